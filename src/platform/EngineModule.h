@@ -1,0 +1,20 @@
+#pragma once
+// A subsystem that joins the frame loop at fixed points (input, physics, rendering,
+// audio). Modules run in the order they were added.
+
+namespace tw {
+
+class EngineModule {
+public:
+    virtual ~EngineModule() = default;
+    // Phase 1: read platform events (input, window, focus, quit).
+    virtual void PollEvents() {}
+    // End of each fixed step, after FixedUpdate and fixed-step routines (physics).
+    virtual void FixedStepEnd() {}
+    // Phase 6: draw the frame. `headless` is true when no window exists.
+    virtual void Render() {}
+    // After the frame's deferred destruction.
+    virtual void FrameEnd() {}
+};
+
+}  // namespace tw

@@ -1,0 +1,52 @@
+#pragma once
+// A fresh headless engine per test, with its assets in a temporary folder the test can
+// fill (scenes, templates, resources), and helpers to step frames.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/Engine.h"
+
+namespace tw::test {
+
+// A unique empty folder, removed when the object dies.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& Path() const { return path_; }
+    // Writes `text` to Path()/relative, making folders as needed.
+    void Write(const std::string& relative, const std::string& text) const;
+
+private:
+    std::string path_;
+};
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    Engine& E() { return *engine_; }
+    // One frame of `dt` seconds (1/60 by default).
+    void Step(double dt = 1.0 / 60.0) { engine_->Step(dt); }
+    void Steps(int n, double dt = 1.0 / 60.0) { engine_->StepFrames(n, dt); }
+
+    // Files under the engine's assets folder.
+    void WriteScene(const std::string& name, const std::string& json) const;
+    void WriteResource(const std::string& relative, const std::string& text) const;
+
+    // Restarts the engine on the same folders (preferences survive on disk).
+    void Restart();
+
+    virtual EngineOptions MakeOptions();
+
+    TempDir dir_;
+    std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace tw::test
