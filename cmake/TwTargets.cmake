@@ -1,11 +1,21 @@
-# The code is built as object libraries and linked whole into every program, so
-# the type registrations that live in static initialisers are never dropped.
+# The code is built as object libraries (one per subsystem folder) and linked whole
+# into every program, so the type registrations in static initialisers are never
+# dropped.
 
 set(TW_ASSETS_DIR "${CMAKE_SOURCE_DIR}/assets")
 set(TW_TEST_DATA_DIR "${CMAKE_SOURCE_DIR}/tests/data")
 
-# tw_link_all(target): link the engine and the game into a program.
-function(tw_link_all target)
-  target_link_libraries(${target} PRIVATE tw_engine tw_game)
+# tw_link_subsystems(target platform animation ...): link those subsystems.
+function(tw_link_subsystems target)
+  foreach(dir ${ARGN})
+    if(TARGET tw_${dir})
+      target_link_libraries(${target} PRIVATE tw_${dir})
+    endif()
+  endforeach()
   target_link_libraries(${target} PRIVATE tw_deps)
+endfunction()
+
+# tw_link_all(target): link the engine and every subsystem.
+function(tw_link_all target)
+  tw_link_subsystems(${target} ${TW_SUBSYSTEMS})
 endfunction()

@@ -1,6 +1,7 @@
 #include "platform/KeyframeCurve.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tw {
 
@@ -21,6 +22,8 @@ int KeyframeCurve::AddKey(Keyframe key) {
 
 float KeyframeCurve::Evaluate(float time) const {
     if (keys_.empty()) return 0.0f;
+    // Not a number compares false with every key time and would run the search off the end.
+    if (std::isnan(time)) return time;
     if (time <= keys_.front().time) return keys_.front().value;
     if (time >= keys_.back().time) return keys_.back().value;
     auto hi = std::upper_bound(keys_.begin(), keys_.end(), time,

@@ -28,7 +28,7 @@ public:
     void SetKeys(std::vector<Keyframe> keys);
     size_t Length() const { return keys_.size(); }
 
-    // 0 with no keys; the key's value with one.
+    // 0 with no keys; the key's value with one; not a number for a time that is not one.
     float Evaluate(float time) const;
 
     // A straight line from (t0, v0) to (t1, v1), tangents on the line.

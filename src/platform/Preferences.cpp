@@ -53,6 +53,20 @@ int BindText(sqlite3_stmt* st, int index, std::string_view text) {
     return sqlite3_bind_text(st, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
+// Binds the kind (?2) and the value (?3).
+int BindValue(sqlite3_stmt* st, const std::variant<int, float, std::string>& value) {
+    if (const int* i = std::get_if<int>(&value)) {
+        const int rc = sqlite3_bind_int(st, 2, kInt);
+        return rc == SQLITE_OK ? sqlite3_bind_int(st, 3, *i) : rc;
+    }
+    if (const float* f = std::get_if<float>(&value)) {
+        const int rc = sqlite3_bind_int(st, 2, kFloat);
+        return rc == SQLITE_OK ? sqlite3_bind_double(st, 3, *f) : rc;  // NaN is stored as NULL
+    }
+    const int rc = sqlite3_bind_int(st, 2, kString);
+    return rc == SQLITE_OK ? BindText(st, 3, std::get<std::string>(value)) : rc;
+}
+
 std::string ColumnText(sqlite3_stmt* st, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
     return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(st, column)))
@@ -86,6 +100,8 @@ void Preferences::Open() {
         status = OpenFile(problem);
     }
     if (status != OpenStatus::Ok) {
+        // Values read before the failure stay readable; nothing is written.
+        CloseDb();
         Log::Error("Preferences file " + path_ + " could not be opened (" + problem +
                    "); changes will not be saved");
     }
@@ -100,11 +116,7 @@ Preferences::OpenStatus Preferences::OpenFile(std::string& problem) {
 
     int rc =
         sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) {
-        OpenStatus s = fail(rc);
-        CloseDb();
-        return s;
-    }
+    if (rc != SQLITE_OK) return fail(rc);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 
     // Checked before anything writes to the file, so a damaged file is set aside as found.
@@ -130,8 +142,9 @@ Preferences::OpenStatus Preferences::OpenFile(std::string& problem) {
     // WAL: a commit is one append to the log. synchronous=NORMAL syncs the log only at
     // checkpoints, so a flushed write is in the operating system's hands when Flush returns
     // and survives a crash or kill of the process; only a power cut or kernel crash can
-    // lose the last few flushes (never corrupting the file). FULL would add an fsync to
-    // every Flush, which measured 6-9x slower here and is worse on phone flash.
+    // lose the last few flushes (never corrupting the file). FULL adds an fsync to every
+    // Flush: 5-8x slower in bench/PreferencesBench.cpp (about 0.2 ms against 0.03 ms on
+    // the development machine), and the fsync is the part that grows on slow storage.
     {
         Statement mode(db_, "PRAGMA journal_mode=WAL");
         rc = mode.PrepareResult();
@@ -146,6 +159,15 @@ Preferences::OpenStatus Preferences::OpenFile(std::string& problem) {
     rc = Exec(db_,
               "CREATE TABLE IF NOT EXISTS prefs("
               "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID");
+    if (rc != SQLITE_OK) return fail(rc);
+    // Kept for the life of the connection: every Flush runs them.
+    rc =
+        sqlite3_prepare_v3(db_, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)",
+                           -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_prepare_v3(db_, "DELETE FROM prefs WHERE key = ?1", -1,
+                                SQLITE_PREPARE_PERSISTENT, &remove_, nullptr);
+    }
     return rc == SQLITE_OK ? OpenStatus::Ok : fail(rc);
 }
 
@@ -154,8 +176,9 @@ Preferences::OpenStatus Preferences::LoadAll(std::string& problem) {
     if (!select.Ok()) {
         const int rc = select.PrepareResult();
         problem = sqlite3_errmsg(db_);
-        if ((rc & 0xff) != SQLITE_ERROR)
+        if ((rc & 0xff) != SQLITE_ERROR) {
             return IsDamage(rc) ? OpenStatus::Damaged : OpenStatus::Failed;
+        }
         // No table yet is a new store; a table of that name with other columns is
         // someone else's database.
         Statement named(db_, "SELECT 1 FROM sqlite_master WHERE name = 'prefs'");
@@ -235,6 +258,9 @@ bool Preferences::SetAside(std::string& setAsideAs, const std::string& problem) 
 }
 
 void Preferences::CloseDb() {
+    sqlite3_finalize(upsert_);
+    sqlite3_finalize(remove_);
+    upsert_ = remove_ = nullptr;
     if (!db_) return;
     sqlite3_close_v2(db_);
     db_ = nullptr;
@@ -317,8 +343,9 @@ bool Preferences::Flush() {
         return false;
     }
 
-    auto refuse = [&] {
+    auto refuse = [&](sqlite3_stmt* failed = nullptr) {
         const std::string why = sqlite3_errmsg(db_);
+        if (failed) sqlite3_reset(failed);
         if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
         Log::Error("Preferences not saved to " + path_ + ": " + why);
         return false;
@@ -326,30 +353,13 @@ bool Preferences::Flush() {
 
     if (Exec(db_, "BEGIN IMMEDIATE") != SQLITE_OK) return refuse();
     if (pendingDeleteAll_ && Exec(db_, "DELETE FROM prefs") != SQLITE_OK) return refuse();
-    if (!pending_.empty()) {
-        Statement upsert(db_, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)");
-        Statement remove(db_, "DELETE FROM prefs WHERE key = ?1");
-        if (!upsert.Ok() || !remove.Ok()) return refuse();
-        for (const auto& [key, value] : pending_) {
-            sqlite3_stmt* st = value ? upsert.Get() : remove.Get();
-            sqlite3_reset(st);
-            int rc = BindText(st, 1, key);
-            if (value) {
-                if (const int* i = std::get_if<int>(&*value)) {
-                    if (rc == SQLITE_OK) rc = sqlite3_bind_int(st, 2, kInt);
-                    if (rc == SQLITE_OK) rc = sqlite3_bind_int(st, 3, *i);
-                } else if (const float* f = std::get_if<float>(&*value)) {
-                    if (rc == SQLITE_OK) rc = sqlite3_bind_int(st, 2, kFloat);
-                    if (rc == SQLITE_OK) {
-                        rc = sqlite3_bind_double(st, 3, *f);  // NaN is stored as NULL
-                    }
-                } else {
-                    if (rc == SQLITE_OK) rc = sqlite3_bind_int(st, 2, kString);
-                    if (rc == SQLITE_OK) rc = BindText(st, 3, std::get<std::string>(*value));
-                }
-            }
-            if (rc != SQLITE_OK || sqlite3_step(st) != SQLITE_DONE) return refuse();
-        }
+    for (const auto& [key, value] : pending_) {
+        sqlite3_stmt* st = value ? upsert_ : remove_;
+        int rc = BindText(st, 1, key);
+        if (rc == SQLITE_OK && value) rc = BindValue(st, *value);
+        if (rc == SQLITE_OK) rc = sqlite3_step(st);
+        if (rc != SQLITE_DONE) return refuse(st);
+        sqlite3_reset(st);
     }
     if (Exec(db_, "COMMIT") != SQLITE_OK) return refuse();
     pending_.clear();

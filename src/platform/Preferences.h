@@ -22,6 +22,7 @@
 #include <variant>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace tw {
 
@@ -69,6 +70,8 @@ private:
 
     std::string path_;
     sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* remove_ = nullptr;
     bool recovered_ = false;
     std::unordered_map<std::string, Value, Hash, std::equal_to<>> values_;
     // Keys changed since the last flush; none = deleted.

@@ -21,6 +21,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -109,15 +110,16 @@ public:
     const FieldType& Type() const { return *type_; }
     const FieldCodec& Codec() const { return *codec_; }
 
-    // `owner` is the object (as Object*) or, for records, the record itself.
-    void* Address(void* owner) const { return address_(owner); }
-    // Typed access; asserts that T is the field's C++ type.
-    template <class T>
-    T& Get(void* owner) const;
+    // `owner` is the object or, for records (void*), the record itself.
+    void* Address(void* record) const { return address_(record); }
+    void* Address(Object* owner) const { return address_(static_cast<void*>(owner)); }
+    // Typed access; throws std::logic_error unless T is the field's C++ type.
+    template <class T, class Owner>
+    T& Get(Owner* owner) const;
 
     // Boxed read and write; false when the value does not fit the field.
-    bool Read(void* owner, Boxed& out) const { return codec_->toBoxed(Address(owner), out); }
-    bool Write(void* owner, const Boxed& in) const { return codec_->fromBoxed(in, Address(owner)); }
+    bool Read(Object* owner, Boxed& out) const { return codec_->toBoxed(Address(owner), out); }
+    bool Write(Object* owner, const Boxed& in) const { return codec_->fromBoxed(in, Address(owner)); }
 
 private:
     std::string name_;
@@ -170,12 +172,16 @@ public:
 template <class E>
 const EnumInfo& EnumInfoOf();
 
-template <class T>
-T& FieldInfo::Get(void* owner) const {
+template <class T, class Owner>
+T& FieldInfo::Get(Owner* owner) const {
     if (type_->cppType != std::type_index(typeid(T))) {
         throw std::logic_error("field " + name_ + " is a " + type_->Describe());
     }
-    return *static_cast<T*>(Address(owner));
+    if constexpr (std::is_base_of_v<Object, Owner>) {
+        return *static_cast<T*>(Address(static_cast<Object*>(owner)));
+    } else {
+        return *static_cast<T*>(Address(static_cast<void*>(owner)));
+    }
 }
 
 }  // namespace tw

@@ -241,6 +241,20 @@ TEST_F(PreferencesFile, RefusedFlushKeepsChangesPending) {
     EXPECT_EQ(Preferences(path_).GetInt("x"), 5);
 }
 
+TEST_F(PreferencesFile, UnopenableFileIsLeftAloneAndFlushFails) {
+    fs::create_directories(fs::path(path_) / "inside");  // a folder where the file should be
+    LogCapture cap;
+    Preferences p(path_);
+    EXPECT_FALSE(p.RecoveredFromDamage());
+    EXPECT_TRUE(cap.ContainsFragment("Preferences file " + path_ + " could not be opened"));
+    p.SetInt("x", 1);
+    EXPECT_EQ(p.GetInt("x"), 1);
+    EXPECT_FALSE(p.Flush());
+    EXPECT_EQ(cap.Count(LogLevel::Error), 2u);
+    EXPECT_TRUE(fs::is_directory(fs::path(path_) / "inside"));
+    EXPECT_FALSE(fs::exists(path_ + ".damaged-1"));
+}
+
 TEST(PreferencesMemory, EmptyPathKeepsValuesPrivateToTheStore) {
     Preferences a;
     a.SetInt("x", 1);
@@ -258,7 +272,9 @@ struct Damage {
     void (*apply)(const std::string& path);
 };
 
-void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
+void PrintTo(const Damage& d, std::ostream* os) {
+    *os << d.name;
+}
 
 void FillGoodStore(const std::string& path) {
     Preferences p(path);

@@ -71,37 +71,61 @@ void Recorder::Note(const char* what) { Trace().push_back(GetName() + "." + what
 
 void Recorder::OnCreate() {
     Note("OnCreate");
-    if (onCreate) onCreate(*this);
+    if (onCreate) {
+        auto hook = onCreate;  // a hook may replace itself while it runs
+        hook(*this);
+    }
 }
 void Recorder::OnEnable() {
     Note("OnEnable");
-    if (onEnable) onEnable(*this);
+    if (onEnable) {
+        auto hook = onEnable;  // a hook may replace itself while it runs
+        hook(*this);
+    }
 }
 void Recorder::Start() {
     Note("Start");
-    if (onStart) onStart(*this);
+    if (onStart) {
+        auto hook = onStart;  // a hook may replace itself while it runs
+        hook(*this);
+    }
 }
 void Recorder::Update() {
     ++updates;
     Note("Update");
-    if (onUpdate) onUpdate(*this);
+    if (onUpdate) {
+        auto hook = onUpdate;  // a hook may replace itself while it runs
+        hook(*this);
+    }
 }
 void Recorder::LateUpdate() {
     Note("LateUpdate");
-    if (onLateUpdate) onLateUpdate(*this);
+    if (onLateUpdate) {
+        auto hook = onLateUpdate;  // a hook may replace itself while it runs
+        hook(*this);
+    }
 }
 void Recorder::FixedUpdate() {
     ++fixedUpdates;
     Note("FixedUpdate");
-    if (onFixedUpdate) onFixedUpdate(*this);
+    if (onFixedUpdate) {
+        auto hook = onFixedUpdate;  // a hook may replace itself while it runs
+        hook(*this);
+    }
 }
 void Recorder::OnDisable() {
     Note("OnDisable");
-    if (onDisable) onDisable(*this);
+    if (onDisable) {
+        auto hook = onDisable;  // a hook may replace itself while it runs
+        hook(*this);
+    }
 }
 void Recorder::OnDestroy() {
     Note("OnDestroy");
-    if (onDestroy) onDestroy(*this);
+    if (onDestroy) {
+        auto hook = onDestroy;  // a hook may replace itself while it runs
+        hook(*this);
+    }
 }
 void Recorder::OnApplicationFocus(bool focus) { Note(focus ? "Focus(true)" : "Focus(false)"); }
 void Recorder::OnApplicationPause(bool paused) { Note(paused ? "Pause(true)" : "Pause(false)"); }
