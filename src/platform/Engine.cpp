@@ -32,6 +32,11 @@ namespace {
 
 Engine* current = nullptr;
 
+std::vector<Engine::ModuleFactory>& ModuleFactories() {
+    static std::vector<Engine::ModuleFactory> factories;
+    return factories;
+}
+
 // Runs one callback; an exception is logged and goes no further.
 template <class F>
 void Call(Component* c, const char* what, F&& f) {
@@ -80,6 +85,12 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     routines_ = std::make_unique<RoutineScheduler>(*this);
     assets_ = std::make_unique<AssetStore>(options_.assetsFolder + "/Resources");
     scenes_ = std::make_unique<SceneManager>(options_.assetsFolder + "/Scenes");
+    for (ModuleFactory make : ModuleFactories()) {
+        if (std::unique_ptr<EngineModule> m = make(*this)) {
+            AddModule(m.get());
+            ownedModules_.push_back(std::move(m));
+        }
+    }
 }
 
 Engine::~Engine() {
@@ -92,10 +103,13 @@ Engine::~Engine() {
     FlushGraveyard();
     assets_->DestroyAll();
     FlushGraveyard();
+    prefs_->Flush();  // whatever was set but not yet flushed is saved on the way out
     scenes_.reset();
     assets_.reset();
     routines_.reset();
     prefs_.reset();
+    modules_.clear();
+    while (!ownedModules_.empty()) ownedModules_.pop_back();  // last made, first gone
     current = nullptr;
 }
 
@@ -258,6 +272,8 @@ void Engine::AddModule(EngineModule* module) {
 
 void Engine::RemoveModule(EngineModule* module) { std::erase(modules_, module); }
 
+void Engine::RegisterModuleFactory(ModuleFactory factory) { ModuleFactories().push_back(factory); }
+
 size_t Engine::LiveComponentCount() const {
     size_t n = 0;
     for (Component* c : all_) n += c->IsDead() ? 0 : 1;
@@ -274,6 +290,7 @@ void Engine::AttachEntity(std::unique_ptr<Entity> entity, Entity* parent, Scene*
     index = std::min(index, list.size());
     list.insert(list.begin() + static_cast<ptrdiff_t>(index), std::move(entity));
     raw->parent_ = parent;
+    raw->transform_->Touch();  // a new chain of parents: world placement may differ
     raw->SetSceneRecursive(parent ? parent->scene_ : scene);
     bool should = raw->ShouldBeActive();
     if (should && !raw->activeInHierarchy_) {
