@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/DateTime.h"
+#include "platform/EngineModule.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
 
@@ -51,6 +52,9 @@ struct EngineOptions {
     float fixedDeltaTime = 0.02f;
     // Start of the simulated "now" of a headless run; the wall clock when unset.
     std::optional<DateTime> startDate;
+    // The screen in pixels: the size of a headless frame, and the size a window opens at.
+    int screenWidth = 1280;
+    int screenHeight = 800;
 };
 
 struct TimeState {
@@ -110,6 +114,19 @@ public:
 
     void AddModule(EngineModule* module);
     void RemoveModule(EngineModule* module);
+    // The first added module of type T, or none.
+    template <class T>
+    T* FindModule() const {
+        for (EngineModule* m : modules_) {
+            if (T* t = dynamic_cast<T*>(m)) return t;
+        }
+        return nullptr;
+    }
+    // A module every engine makes and owns from its construction on (display and input,
+    // for instance); register from a static initialiser. Owned modules outlive the
+    // scenes and assets, so their callbacks may still use them while the engine closes.
+    using ModuleFactory = std::unique_ptr<EngineModule> (*)(Engine&);
+    static void RegisterModuleFactory(ModuleFactory factory);
 
     // Components known to the frame loop (for tests and tools).
     size_t LiveComponentCount() const;
@@ -169,6 +186,7 @@ private:
     std::unique_ptr<AssetStore> assets_;
     std::unique_ptr<SceneManager> scenes_;
     std::vector<EngineModule*> modules_;
+    std::vector<std::unique_ptr<EngineModule>> ownedModules_;
 
     // Phase lists, in creation order; dead entries are nulled and compacted at frame end.
     std::vector<Component*> all_;

@@ -38,6 +38,7 @@ void RectTransform::SetLocalPositionFromLayout(Vector3 p) {
     anchoredPosition_.x += p.x - current.x;
     anchoredPosition_.y += p.y - current.y;
     localPosition_.z = p.z;
+    Touch();
 }
 
 Vector2 RectTransform::GetOffsetMin() const {
@@ -48,6 +49,7 @@ void RectTransform::SetOffsetMin(Vector2 v) {
     Vector2 offset = v - GetOffsetMin();
     sizeDelta_ -= offset;
     anchoredPosition_ += Vector2::Scale(offset, Vector2::One() - pivot_);
+    Touch();
 }
 
 Vector2 RectTransform::GetOffsetMax() const {
@@ -58,6 +60,7 @@ void RectTransform::SetOffsetMax(Vector2 v) {
     Vector2 offset = v - GetOffsetMax();
     sizeDelta_ += offset;
     anchoredPosition_ += Vector2::Scale(offset, pivot_);
+    Touch();
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
@@ -65,6 +68,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     Rect parent = ParentRect();
     float parentSize = i == 0 ? parent.width : parent.height;
     sizeDelta_[i] = size - parentSize * (anchorMax_[i] - anchorMin_[i]);
+    Touch();
 }
 
 void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
@@ -81,6 +85,7 @@ void RectTransform::StretchToParent() {
     anchorMax_ = {1, 1};
     sizeDelta_ = {0, 0};
     anchoredPosition_ = {0, 0};
+    Touch();
 }
 
 }  // namespace tw

@@ -20,15 +20,30 @@ public:
     RectTransform() : Transform(true) {}
 
     Vector2 GetAnchorMin() const { return anchorMin_; }
-    void SetAnchorMin(Vector2 v) { anchorMin_ = v; }
+    void SetAnchorMin(Vector2 v) {
+        anchorMin_ = v;
+        Touch();
+    }
     Vector2 GetAnchorMax() const { return anchorMax_; }
-    void SetAnchorMax(Vector2 v) { anchorMax_ = v; }
+    void SetAnchorMax(Vector2 v) {
+        anchorMax_ = v;
+        Touch();
+    }
     Vector2 GetPivot() const { return pivot_; }
-    void SetPivot(Vector2 v) { pivot_ = v; }
+    void SetPivot(Vector2 v) {
+        pivot_ = v;
+        Touch();
+    }
     Vector2 GetSizeDelta() const { return sizeDelta_; }
-    void SetSizeDelta(Vector2 v) { sizeDelta_ = v; }
+    void SetSizeDelta(Vector2 v) {
+        sizeDelta_ = v;
+        Touch();
+    }
     Vector2 GetAnchoredPosition() const { return anchoredPosition_; }
-    void SetAnchoredPosition(Vector2 v) { anchoredPosition_ = v; }
+    void SetAnchoredPosition(Vector2 v) {
+        anchoredPosition_ = v;
+        Touch();
+    }
     Vector2 GetOffsetMin() const;
     void SetOffsetMin(Vector2 v);
     Vector2 GetOffsetMax() const;

@@ -1,5 +1,7 @@
 #include "platform/Transform.h"
 
+#include <algorithm>
+
 #include "platform/Engine.h"
 #include "platform/Entity.h"
 #include "platform/RectTransform.h"
@@ -25,6 +27,7 @@ void Transform::SetLocalPosition(Vector3 p) {
         return;
     }
     localPosition_ = p;
+    Touch();
 }
 
 Matrix4x4 Transform::LocalMatrix() const { return Matrix4x4::TRS(GetLocalPosition(), localRotation_, localScale_); }
@@ -53,7 +56,13 @@ Quaternion Transform::GetRotation() const {
 
 void Transform::SetRotation(const Quaternion& q) {
     Transform* parent = GetParent();
-    localRotation_ = parent ? parent->GetRotation().Inverse() * q : q;
+    SetLocalRotation(parent ? parent->GetRotation().Inverse() * q : q);
+}
+
+uint64_t Transform::ChainStamp() const {
+    uint64_t s = stamp_;
+    for (Transform* p = GetParent(); p; p = p->GetParent()) s = std::max(s, p->stamp_);
+    return s;
 }
 
 Vector3 Transform::GetLossyScale() const {
@@ -81,7 +90,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetRotation(worldRot);
         Vector3 ps = parent ? parent->GetLossyScale() : Vector3::One();
         auto div = [](float a, float b) { return b != 0 ? a / b : a; };
-        localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+        SetLocalScale({div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)});
     }
 }
 

@@ -21,11 +21,17 @@ public:
     Vector3 GetLocalPosition() const;
     void SetLocalPosition(Vector3 p);
     const Quaternion& GetLocalRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quaternion& q) { localRotation_ = q; }
+    void SetLocalRotation(const Quaternion& q) {
+        localRotation_ = q;
+        Touch();
+    }
     Vector3 GetLocalScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        Touch();
+    }
     Vector3 GetLocalEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(Vector3 deg) { localRotation_ = Quaternion::Euler(deg); }
+    void SetLocalEulerAngles(Vector3 deg) { SetLocalRotation(Quaternion::Euler(deg)); }
 
     // World values; setting converts through the parent.
     Vector3 GetPosition() const;
@@ -48,7 +54,7 @@ public:
     Vector3 InverseTransformVector(Vector3 v) const { return WorldToLocalMatrix().MultiplyVector(v); }
 
     void Translate(Vector3 delta) { SetPosition(GetPosition() + delta); }
-    void Rotate(Vector3 eulerDeg) { localRotation_ = localRotation_ * Quaternion::Euler(eulerDeg); }
+    void Rotate(Vector3 eulerDeg) { SetLocalRotation(localRotation_ * Quaternion::Euler(eulerDeg)); }
 
     // Hierarchy.
     Transform* GetParent() const;
@@ -67,6 +73,13 @@ public:
 
     bool IsRect() const { return isRect_; }
 
+    // Change stamps: every change of local values or parent takes a new process-wide
+    // stamp. The largest stamp up the chain of parents changes whenever the world
+    // placement may have changed, so callers can cache world-space results cheaply.
+    uint64_t Stamp() const { return stamp_; }
+    uint64_t ChainStamp() const;
+    void Touch() { stamp_ = ++stampCounter_; }
+
 protected:
     explicit Transform(bool rect) : isRect_(rect) {}
     Vector3 localPosition_;
@@ -75,6 +88,8 @@ protected:
 
 private:
     bool isRect_ = false;
+    uint64_t stamp_ = 0;
+    static inline uint64_t stampCounter_ = 0;
 };
 
 }  // namespace tw

@@ -1,0 +1,76 @@
+#pragma once
+// A stroke: a chain of anchors evaluated as one Bezier segment per neighbouring pair.
+//
+// GetPointAt(t) spreads t over the segments by their approximate lengths (10 chords per
+// segment, against `resolution` chords for `length`), so the last sliver of t below 1
+// that no span covers gives the end anchor. Cost: `length` is cached behind the dirty
+// flag; GetPointAt caches the anchors' world data and the 10-chord segment lengths and
+// reuses them while no anchor, handle or parent has changed (checked by transform
+// stamps), so a call costs one segment evaluation plus a walk over the spans. The
+// results are bit for bit those of evaluating everything afresh.
+
+#include <vector>
+
+#include "platform/Array.h"
+#include "platform/Component.h"
+#include "platform/Vector.h"
+
+namespace tw {
+
+class BezierPoint;
+
+class BezierCurve : public Component {
+    TW_OBJECT(BezierCurve, Component)
+public:
+    int resolution = 30;
+    Array<Ref<BezierPoint>> points;
+
+    bool close() const { return close_; }
+    void Setclose(bool value);
+    bool dirty() const { return dirty_; }
+    void SetDirty() { dirty_ = true; }
+    float length();
+
+    Vector3 GetPointAt(float t);
+
+    static Vector3 GetPoint(const BezierPoint* p1, const BezierPoint* p2, float t);
+    static Vector3 GetCubicCurvePoint(Vector3 p1, Vector3 p2, Vector3 p3, Vector3 p4, float t);
+    static Vector3 GetQuadraticCurvePoint(Vector3 p1, Vector3 p2, Vector3 p3, float t);
+    static Vector3 GetLinearPoint(Vector3 p1, Vector3 p2, float t);
+    static float ApproximateLength(const BezierPoint* p1, const BezierPoint* p2, int resolution);
+
+    // The same mapping with nothing cached (for tests and benchmarks of the cache).
+    Vector3 GetPointAtUncached(float t);
+
+private:
+    friend struct TypeRegistrar<BezierCurve>;
+
+    // What a segment needs of its two anchors, in world space.
+    struct Anchor {
+        Vector3 position;
+        Vector3 globalHandle1, globalHandle2;
+        bool hasHandle1 = false, hasHandle2 = false;
+    };
+    static Vector3 Evaluate(const Anchor& a, const Anchor& b, float t);
+    static float ApproximateLength(const Anchor& a, const Anchor& b, int resolution);
+    static Anchor Snapshot(const BezierPoint* p);
+    void RefreshCache();
+
+    bool close_ = false;
+    bool dirty_ = true;
+    float length_ = 0;
+
+    // GetPointAt cache, valid while every anchor's stamps match.
+    struct Key {
+        const BezierPoint* point;
+        uint64_t chainStamp;
+        uint64_t revision;
+        bool operator==(const Key&) const = default;
+    };
+    std::vector<Key> cacheKeys_;
+    std::vector<Anchor> anchors_;
+    std::vector<float> spans10_;  // 10-chord length of each segment
+    bool cacheValid_ = false;
+};
+
+}  // namespace tw
