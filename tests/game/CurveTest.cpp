@@ -114,6 +114,8 @@ TEST_F(CurveTest, HandleEditingMirrorsBreaksAndMarksDirty) {
 TEST_F(CurveTest, MovingAnAnchorMakesTheNextLengthRecompute) {
     auto* c = MakeCurve({{{0, 0, 0}, {}, {}}, {{3, 0, 0}, {}, {}}});
     EXPECT_NEAR(c->length(), 3, 1e-5);
+    Steps(2);  // the anchors learn where they are
+    EXPECT_NEAR(c->length(), 3, 1e-5);
     Step();
     c->points[1]->GetTransform()->SetPosition({3, 4, 0});
     EXPECT_NEAR(c->length(), 3, 1e-5);  // not noticed until the anchor's frame step

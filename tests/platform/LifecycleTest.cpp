@@ -18,16 +18,10 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class LifecycleTest : public EngineTest {
+class LifecycleTest : public FrameOnlyEngineTest {
 protected:
-    // No fixed steps unless a test asks for them, so traces show only the frame phases.
-    EngineOptions MakeOptions() override {
-        EngineOptions o = EngineTest::MakeOptions();
-        o.fixedDeltaTime = 1000.0f;
-        return o;
-    }
     void SetUp() override {
-        EngineTest::SetUp();
+        FrameOnlyEngineTest::SetUp();
         Trace().clear();
     }
     // Frames long enough for no fixed step to fall into them unless a test wants one.

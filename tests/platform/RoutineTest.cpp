@@ -19,16 +19,10 @@ using ::testing::ElementsAre;
 
 void Mark(const std::string& what) { Trace().push_back("R." + what); }
 
-class RoutineTest : public EngineTest {
+class RoutineTest : public FrameOnlyEngineTest {
 protected:
-    // No fixed steps unless a test asks for them, so traces show only the frame phases.
-    EngineOptions MakeOptions() override {
-        EngineOptions o = EngineTest::MakeOptions();
-        o.fixedDeltaTime = 1000.0f;
-        return o;
-    }
     void SetUp() override {
-        EngineTest::SetUp();
+        FrameOnlyEngineTest::SetUp();
         Trace().clear();
         host = Entity::Create("H")->AddComponent<Recorder>();
     }

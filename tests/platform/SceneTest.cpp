@@ -20,16 +20,10 @@ constexpr const char* kMenu = R"({"format":"tracewild-scene","version":1,"object
   {"name":"Second","active":false,"components":[{"type":"Recorder"}]}
 ]})";
 
-class SceneTest : public EngineTest {
+class SceneTest : public FrameOnlyEngineTest {
 protected:
-    // No fixed steps unless a test asks for them, so traces show only the frame phases.
-    EngineOptions MakeOptions() override {
-        EngineOptions o = EngineTest::MakeOptions();
-        o.fixedDeltaTime = 1000.0f;
-        return o;
-    }
     void SetUp() override {
-        EngineTest::SetUp();
+        FrameOnlyEngineTest::SetUp();
         Trace().clear();
         WriteScene("Menu", kMenu);
         WriteScene("Game", R"({"format":"tracewild-scene","version":1,"objects":[{"name":"GameRoot"}]})");

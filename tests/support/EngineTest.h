@@ -49,4 +49,15 @@ protected:
     std::unique_ptr<Engine> engine_;
 };
 
+// The same with no fixed steps unless a test sets a step (Time::SetFixedDeltaTime), so
+// callback traces show only the frame phases.
+class FrameOnlyEngineTest : public EngineTest {
+protected:
+    EngineOptions MakeOptions() override {
+        EngineOptions o = EngineTest::MakeOptions();
+        o.fixedDeltaTime = 1000.0f;
+        return o;
+    }
+};
+
 }  // namespace tw::test

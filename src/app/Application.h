@@ -1,0 +1,43 @@
+#pragma once
+// The game's entry component: the framework registry with the game's own options store
+// (OptionsProvider), media player and native bridge.
+//
+// On creation it publishes itself as Current and a new OptionsProvider as AppOptions and
+// Options. Start-up adds the rest of the on-creation steps (the game's media player,
+// the native bridge) and the FillNotifies override.
+
+#include <memory>
+#include <string_view>
+
+#include "app/ApplicationBase.h"
+#include "navigation/PageBaseLink.h"
+
+namespace tw {
+
+class MediaPlayer;
+class OptionsProvider;
+class INativePlugin;
+
+class Application : public ApplicationBase {
+    TW_OBJECT(Application, ApplicationBase)
+public:
+    Application() = default;
+
+    // Designer-set: the game page's link, and the sound of a button click (an audio clip).
+    PageBaseLink GamePageBaseLink;
+    Ref<Asset> ClickSound;
+
+    // Run-time: the game's services, the same objects as MediaPlayer and Options.
+    std::shared_ptr<tw::MediaPlayer> AppMediaPlayer;
+    std::shared_ptr<OptionsProvider> AppOptions;
+    std::shared_ptr<INativePlugin> NativePlugin;
+
+    // The first link of the current entry component's PageLinkList whose SceneName is
+    // `sceneName`. Throws std::out_of_range when there is none (or no entry component).
+    static PageBaseLink GetSceneLink(std::string_view sceneName);
+
+protected:
+    void OnCreate() override;
+};
+
+}  // namespace tw

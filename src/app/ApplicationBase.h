@@ -1,0 +1,32 @@
+#pragma once
+// The screen-space entry component: the registry with the app's page links.
+//
+// Page navigation fills in InitNavigationController (the scene-based controller over
+// StartPage); start-up fills in OnAppStarted (the start-up notification queue).
+
+#include <vector>
+
+#include "app/EntryPointBase.h"
+#include "navigation/PageBaseLink.h"
+
+namespace tw {
+
+class ApplicationBase : public EntryPointBase {
+    TW_OBJECT(ApplicationBase, EntryPointBase)
+public:
+    ApplicationBase() = default;
+
+    // Designer-set: the first page shown, and every page of the app with its scene name
+    // and scene identifier.
+    PageBaseLink StartPage;
+    std::vector<PageBaseLink> PageLinkList;
+
+    UIButtonSimpleBase* CreateUiButtonSimple(Entity* entity) override;
+    UIButtonLockableBase* CreateUiButtonLockable(Entity* entity) override;
+    std::shared_ptr<NavigationControllerBase> InitNavigationController() override;
+    // Takes the link of the page component (PageBase) on `page`; warns and keeps the
+    // start page when there is none.
+    void SetStartPage(Entity* page) override;
+};
+
+}  // namespace tw

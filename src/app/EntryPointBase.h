@@ -1,0 +1,148 @@
+#pragma once
+// The entry component: the first component of the application and the registry of the
+// shared services. It lives on the root object of the application scene, which stays
+// loaded for the whole run; every other part reaches the services and the settings
+// below through it.
+//
+// The statics hold the one instance of each service. They are process-wide: filled
+// once at start-up and never cleared or replaced by the game (a second entry component
+// keeps the existing resource loader). ResetRegistryForTests() empties them.
+//
+// Start-up fills in the on-creation steps after Current (loader, frame rate, launch
+// count, pages, splash screen, notification managers, quality level), the first-frame
+// step (loading screen, news fetch, navigation controller), the focus-gain step (the
+// return-from-store action), FillNotifies and the bodies of OnAppStarted,
+// OnFinishHideSplashScreen, OnSplashScreenStarted and of InitResourcesLoader's choice.
+//
+// Inside derived classes the member Log() hides the engine log class: write tw::Log.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/LoadPage.h"
+#include "app/ResourcesLoadType.h"
+#include "platform/Asset.h"
+#include "platform/Component.h"
+#include "platform/Entity.h"
+#include "platform/Multicast.h"
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+
+namespace tw {
+
+class MediaPlayerBase;
+class NavigationControl;
+class NavigationControllerBase;
+class NotifyManager;
+class OptionsProviderBase;
+class ResourcesLoaderBase;
+class SplashScreenPageBase;
+class UIButtonLockableBase;
+class UIButtonSimpleBase;
+
+class EntryPointBase : public Component {
+    TW_OBJECT(EntryPointBase, Component)
+public:
+    // The registry.
+    // The entry component itself; set first on creation.
+    inline static Ref<EntryPointBase> Current;
+    // The options store; the game's OptionsProvider.
+    inline static std::shared_ptr<OptionsProviderBase> Options;
+    // The media player; the game's MediaPlayer.
+    inline static std::shared_ptr<MediaPlayerBase> MediaPlayer;
+    // The resource loader chosen by LoadType; made once per process.
+    inline static std::shared_ptr<ResourcesLoaderBase> ResourcesLoader;
+    inline static std::shared_ptr<NavigationControllerBase> NavigationController;
+    // The loading screen shown during navigation; none without LoadingSplashScreenTemplate.
+    inline static Ref<Entity> Loading;
+
+    // Test hook: empties every static above, so each test starts from a fresh process
+    // state. Never called by the game.
+    static void ResetRegistryForTests();
+
+    // Designer-set fields.
+    // Base address of the news feed; the feed is NewsUrl/BuildName/ShortName/NewsJsonFile.
+    std::string NewsUrl = "https://news.vantrel.example/notifications";
+    std::string ShortName;
+    // Also this app's key in the promotions' build relations.
+    std::string BuildName;
+    // Fetch the news feed and register the news helper.
+    bool NewsNotify = true;
+    // Register the rate-this-app helper.
+    bool RateAppNotify = true;
+    Ref<Entity> RateUsTemplate;
+    // The promotion flow on the back key, with the promotions to offer.
+    bool ShowPromotion = false;
+    std::vector<std::string> Promos;
+    // Cleared: the main menu hides its more-games button.
+    bool ShowExternalLinks = true;
+    // The device back key navigates back; other parts clear and set it at run time.
+    bool BackNavigationByEscape = true;
+    // The navigation buttons' default loading style.
+    LoadPage LoadTypeBase = LoadPage::Scrolling;
+    bool ShowSplashScreen = false;
+    Ref<Entity> SplashScreenTemplate;
+    // The loading screen shown while a page scene loads.
+    Ref<Entity> LoadingSplashScreenTemplate;
+    // Templates for the child lock banner, the more-games list and the page popups.
+    Ref<Entity> ChildLockTemplate;
+    Ref<Entity> MoreGamesTemplate;
+    Ref<Entity> ImagePopUpTemplate;
+    Ref<Entity> InputPopUpTemplate;
+    Ref<Entity> PopUpTemplate;
+    Ref<Entity> SettingsTemplate;
+    ResourcesLoadType LoadType = ResourcesLoadType::Default;
+
+    // Run-time fields.
+    // The start-up manager (run once the application has started) and the promotion
+    // manager (run each time the level map opens).
+    std::shared_ptr<NotifyManager> InitAppNotifyManager;
+    std::shared_ptr<NotifyManager> PromoNotifyManager;
+    // Called once the application has started; other parts may set it.
+    Action<> AppStarted;
+
+    // A new simple button (UIButtonSimple) on `entity`.
+    virtual UIButtonSimpleBase* CreateUiButtonSimple(Entity* entity) = 0;
+    // A new hold-to-unlock button (UIButtonLockable) on `entity`.
+    virtual UIButtonLockableBase* CreateUiButtonLockable(Entity* entity) = 0;
+    // Creates the navigation controller, stores it in NavigationController and returns it.
+    virtual std::shared_ptr<NavigationControllerBase> InitNavigationController() = 0;
+    // Makes the page on `page` the start page.
+    virtual void SetStartPage(Entity* page) = 0;
+
+    // Creates the resource loader chosen by LoadType unless one exists.
+    virtual void InitResourcesLoader();
+    // For designer tooling after a field edit: InitResourcesLoader().
+    virtual void OnValidate();
+
+    virtual void OnAppStarted() {}
+    virtual void OnFinishHideSplashScreen() {}
+    virtual void OnSplashScreenStarted() {}
+    // Writes `text` to the engine log (info).
+    virtual void Log(std::string_view text);
+
+    // The action to run when the user comes back from a store page; replaces an earlier one.
+    void SetReturnFromStoreAction(Action<> action);
+    // Would fetch a picture for the news; fetches nothing: a routine on this component
+    // waits one frame and ends, and `action` (the picture or none) is never called.
+    RoutineHandle BackgroundLoadImage(std::string imageUrl, Action<Ref<Asset>> action);
+
+protected:
+    EntryPointBase() = default;
+
+    void OnCreate() override;
+    // Registers the notification helpers with the managers.
+    virtual void FillNotifies() {}
+
+    // Designer-set: the feed file's name.
+    std::string NewsJsonFile = "notification.json";
+    // Run-time: the splash screen, every page component under this object, and the
+    // return-from-store action.
+    Ref<SplashScreenPageBase> SplashScreen;
+    std::vector<Ref<NavigationControl>> _allPages;
+    Action<> ReturnFromStoreAction;
+};
+
+}  // namespace tw

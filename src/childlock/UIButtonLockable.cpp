@@ -1,0 +1,9 @@
+#include "childlock/UIButtonLockable.h"
+
+#include "platform/TypeBuilder.h"
+
+namespace tw {
+
+TW_REGISTER_TYPE(UIButtonLockable) {}
+
+}  // namespace tw

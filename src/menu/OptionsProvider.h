@@ -1,0 +1,59 @@
+#pragma once
+// The game's options store: the child's progress through the alphabet and the two
+// sound switches, on top of the options every store has (OptionsProviderBase).
+//
+// Letters are stored by number, 1 to 26 (A = 1); the level map's buttons count from 0
+// (A = 0). With OpenLevels = n the letters 1..n are completed, letter n + 1 is the next
+// one to play and the rest are locked. Every setter writes through at once.
+
+#include "storage/OptionsProviderBase.h"
+
+namespace tw {
+
+// How the map shows one letter button.
+enum class LevelLook { Completed, Next, Locked };
+
+class OptionsProvider : public OptionsProviderBase {
+public:
+    static constexpr int LettersCount = 26;
+
+    // Highest letter number completed so far; 0 when none ("OpenLevels", Int, 0).
+    int OpenLevels() const;
+    void SetOpenLevels(int value);
+    // Number of the letter played last ("LastOpenLevel", Int, 0).
+    int LastOpenLevel() const;
+    void SetLastOpenLevel(int value);
+    // How often the level map was opened for the child ("LevelsMapLaunches", Int, 0).
+    int LevelMapLaunches() const;
+    void SetLevelMapLaunches(int value);
+    // Letters completed, repeats included ("CompletedLevels", Int, 0).
+    int CompletedLevels() const;
+    void SetCompletedLevels(int value);
+    // Music switched on ("PlayBackgroundMusic", Boolean, true).
+    bool PlayBackgroundMusic() const;
+    void SetPlayBackgroundMusic(bool value);
+    // Sounds switched on ("PlaySounds", Boolean, true).
+    bool PlaySounds() const;
+    void SetPlaySounds(bool value);
+
+    // The progress rules, for the pages that apply them. Letter numbers outside 1..26 are
+    // refused with a warning and change nothing.
+    //
+    // A letter starts on the game page: it becomes the letter played last.
+    void OnLetterStarted(int letterNumber);
+    // Its tracing task is complete: it becomes the letter played last, and OpenLevels
+    // rises to it (it never goes down). The completion count is separate
+    // (CountCompletedLevel), as the game page counts it when the cartoon is prepared.
+    void OnLetterCompleted(int letterNumber);
+    // CompletedLevels += 1.
+    void CountCompletedLevel();
+    // LevelMapLaunches += 1; only when the map is opened for the child, not preloaded.
+    void CountLevelMapLaunch();
+    // The look of the map button at 0-based `buttonIndex` for the stored progress.
+    LevelLook GetLevelLook(int buttonIndex) const;
+
+private:
+    static bool IsLetterNumber(int letterNumber, const char* what);
+};
+
+}  // namespace tw

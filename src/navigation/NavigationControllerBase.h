@@ -1,0 +1,46 @@
+#pragma once
+// The navigation controller's interface: forward, back, home, and the start page.
+// Reached through EntryPointBase::NavigationController.
+//
+// Page navigation supplies the scene-based controller (NavigationController) and the
+// back stack (Pages, CurrentPageIndex, the start page link); this is the interface the
+// service registry and the resource loaders hold. `args` is handed to the new page's
+// OnNavigatedTo (empty for none); `loadType` is accepted and ignored.
+
+#include <any>
+
+#include "app/LoadPage.h"
+#include "navigation/IPageBaseLink.h"
+
+namespace tw {
+
+class PageBase;
+
+class NavigationControllerBase {
+public:
+    virtual ~NavigationControllerBase() = default;
+
+    // The page shown now, or none.
+    virtual PageBase* ActivPage() = 0;
+    virtual bool CanGoBack() = 0;
+    virtual void NavitageTo(const IPageBaseLink& next) { NavitageTo(next, std::any()); }
+    virtual void NavitageTo(const IPageBaseLink& next, std::any args) = 0;
+    virtual void NavitageTo(const IPageBaseLink& next, std::any args, LoadPage loadType) = 0;
+    virtual void GoBack() { GoBack(std::any()); }
+    // Writes "quit" to the engine log and asks the engine to quit.
+    virtual void QuitApplication();
+    // The active page's OnNavigatedToCompleted, once the application has started.
+    virtual void RunStartPage();
+    virtual void GoToStartPage() = 0;
+    virtual void GoToStartPage(LoadPage loadType) = 0;
+    virtual void GoBack(std::any args) = 0;
+    virtual void GoBack(std::any args, LoadPage loadType) = 0;
+
+    // Gives the start page its OnNavigatedTo with no argument.
+    void InitStartPage(PageBase* page);
+
+protected:
+    NavigationControllerBase() = default;
+};
+
+}  // namespace tw

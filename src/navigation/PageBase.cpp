@@ -1,0 +1,11 @@
+#include "navigation/PageBase.h"
+
+#include "platform/TypeBuilder.h"
+
+namespace tw {
+
+TW_REGISTER_TYPE(PageBase) {
+    type.Field("PageBaseLink", &PageBase::PageBaseLink);
+}
+
+}  // namespace tw

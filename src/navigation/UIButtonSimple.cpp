@@ -1,0 +1,9 @@
+#include "navigation/UIButtonSimple.h"
+
+#include "platform/TypeBuilder.h"
+
+namespace tw {
+
+TW_REGISTER_TYPE(UIButtonSimple) {}
+
+}  // namespace tw

@@ -1,0 +1,9 @@
+#include "navigation/UIButtonSimpleBase.h"
+
+#include "platform/TypeBuilder.h"
+
+namespace tw {
+
+TW_REGISTER_TYPE(UIButtonSimpleBase) {}
+
+}  // namespace tw
