@@ -139,7 +139,7 @@ void Engine::Step(double frameTime) {
     if (options_.headless) time_.realtime += frameTime;
 
     // 1. platform events
-    for (EngineModule* m : std::vector<EngineModule*>(modules_)) m->PollEvents();
+    ForEachModule([](EngineModule* m) { m->PollEvents(); });
     DispatchFocusAndPause();
     scenes_->ProcessLoads();
     // 2. fixed steps
@@ -168,7 +168,7 @@ void Engine::Step(double frameTime) {
         }
     }
     // 6. rendering
-    for (EngineModule* m : std::vector<EngineModule*>(modules_)) m->Render();
+    ForEachModule([](EngineModule* m) { m->Render(); });
     // 7. end-of-frame routines
     routines_->ResumeEndOfFrame();
     // 8. destruction, scene unloads, then asset unloads
@@ -179,7 +179,7 @@ void Engine::Step(double frameTime) {
     FlushGraveyard();
     assets_->ProcessUnloads();
     FlushGraveyard();
-    for (EngineModule* m : std::vector<EngineModule*>(modules_)) m->FrameEnd();
+    ForEachModule([](EngineModule* m) { m->FrameEnd(); });
 }
 
 void Engine::StepFrames(int count, double frameTime) {
@@ -222,7 +222,7 @@ void Engine::RunFixedSteps() {
             if (!c->wantsFixedUpdate_) listsDirty_ = true;
         }
         routines_->ResumeFixedStep();
-        for (EngineModule* m : std::vector<EngineModule*>(modules_)) m->FixedStepEnd();
+        ForEachModule([](EngineModule* m) { m->FixedStepEnd(); });
         time_.inFixedStep = false;
     }
     if (time_.fixedAccumulator < 0) time_.fixedAccumulator = 0;

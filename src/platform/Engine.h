@@ -170,6 +170,12 @@ private:
     void RunFixedSteps();
     void RunStarts();
     void DispatchFocusAndPause();
+    // By index, without copying the list (no allocation per frame); a module removed
+    // during the walk is skipped, one added joins at the end.
+    template <class F>
+    void ForEachModule(F&& f) {
+        for (size_t i = 0; i < modules_.size(); ++i) f(modules_[i]);
+    }
     void ProcessDestroyQueue();
 
     EngineOptions options_;

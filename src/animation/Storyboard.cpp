@@ -1,0 +1,55 @@
+#include "animation/Storyboard.h"
+
+#include <cassert>
+
+#include "platform/Engine.h"
+#include "platform/Time.h"
+#include "platform/TypeBuilder.h"
+
+namespace tw {
+
+TW_REGISTER_TYPE(Storyboard) {
+    type.Field("IsDestroyOnStop", &Storyboard::IsDestroyOnStop);
+}
+
+Storyboard::Storyboard() = default;
+
+Storyboard::~Storyboard() = default;
+
+void Storyboard::Begin() {
+    IsEnabled = true;
+    for (const auto& child : Children) {
+        if (child) child->InitAnimation();
+    }
+}
+
+void Storyboard::Stop() {
+    IsEnabled = false;
+    if (IsDestroyOnStop) Destroy(this);
+}
+
+void Storyboard::OnCompleted() {
+    Completed.Invoke(this);
+}
+
+void Storyboard::Update() {
+    if (!IsEnabled) return;
+    const float timeDelta = Time::DeltaTime();
+    bool noneRunning = true;
+    const size_t count = Children.size();
+    for (size_t i = 0; i < count && i < Children.size(); ++i) {
+        SimpleAnimationBase* child = Children[i].get();
+        if (!child || !child->IsEnabled) continue;
+        noneRunning = false;
+        child->OnTick(timeDelta);
+        // A handler stopped or destroyed this storyboard: the rest of the pass is void.
+        if (!IsEnabled || IsDead()) return;
+        assert(Children.size() == count && "a Tick handler changed the storyboard's children");
+    }
+    if (!noneRunning) return;
+    IsEnabled = false;
+    OnCompleted();
+    Destroy(this);
+}
+
+}  // namespace tw
