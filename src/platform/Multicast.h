@@ -40,13 +40,16 @@ public:
         return *this;
     }
     Multicast& operator=(std::nullptr_t) {
-        Replace({});
+        Clear();
         return *this;
     }
     template <class F>
         requires std::is_invocable_v<F, Args...> && (!std::is_same_v<std::decay_t<F>, Multicast>)
     Multicast& operator=(F&& f) {
-        Replace({MakeHandler(Function(std::forward<F>(f)), nullptr)});
+        Mutate([h = MakeHandler(Function(std::forward<F>(f)), nullptr)](std::vector<Handler>& list) {
+            list.clear();
+            list.push_back(h);
+        });
         return *this;
     }
     template <class F>
@@ -120,7 +123,9 @@ public:
             std::erase_if(list, [anchor](const Handler& h) { return h.owner.get() == anchor; });
         });
     }
-    void Clear() { Replace({}); }
+    void Clear() {
+        Mutate([](std::vector<Handler>& list) { list.clear(); });
+    }
 
     // True when at least one handler is attached ("set").
     bool IsSet() const { return !handlers_.empty(); }

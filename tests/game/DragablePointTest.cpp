@@ -1,0 +1,248 @@
+// The pen on a stroke, driven through the real pointer reporter by injected touches and
+// mouse events and stepped frames.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "game/BezierCurve.h"
+#include "game/BezierPoint.h"
+#include "game/DragablePoint.h"
+#include "platform/Camera.h"
+#include "platform/Canvas.h"
+#include "platform/Entity.h"
+#include "platform/Input.h"
+#include "platform/RectTransform.h"
+#include "platform/Transform.h"
+#include "support/EngineTest.h"
+#include "ui/PointerManipulationReporter.h"
+
+namespace tw::test {
+namespace {
+
+// Screen 400 x 300 pixels; the camera shows 8 x 6 world units, 50 pixels each, centred
+// on the origin. The stroke runs straight from (-2, 0) to (2, 0), so t = (x + 2) / 4.
+// The reporter's panel covers the left nine tenths of the screen.
+class DragablePointTest : public EngineTest {
+protected:
+    EngineOptions MakeOptions() override {
+        EngineOptions o = EngineTest::MakeOptions();
+        o.screenWidth = 400;
+        o.screenHeight = 300;
+        return o;
+    }
+
+    void SetUp() override {
+        EngineTest::SetUp();
+        Entity* cam = Entity::Create("Camera");
+        cam->GetTransform()->SetPosition({0, 0, -10});
+        cam->AddComponent<Camera>()->orthographicSize = 3;
+
+        Entity* canvas = Entity::Create("Canvas", nullptr, true);
+        canvas->AddComponent<Canvas>();
+        Entity* panel = Entity::Create("Panel", canvas, true);
+        RectTransform* r = panel->GetRectTransform();
+        r->SetAnchorMin({0, 0});
+        r->SetAnchorMax({0.9f, 1});
+        r->SetSizeDelta({0, 0});
+        auto* reporter = panel->AddComponent<PointerManipulationReporter>();
+
+        curve = MakeLine({-2, 0, 0}, {2, 0, 0});
+        Entity* candidate = Entity::Create("Candidate");
+        candidate->AddComponent<PossiblePointOnCurve>();
+
+        Entity* penObject = Entity::Create("Pen");
+        pen = penObject->AddComponent<DragablePoint>();
+        pen->PossiblePointOnCurveTemplate = candidate;
+        pen->CountPossiblePositions = 20;
+        pen->PossiblePositionsStep = 0.01f;
+        pen->Epsilon = 0.3f;
+        pen->BackSpeed = 0.6f;
+        pen->View = Entity::Create("PenView")->GetTransform();
+        pen->PointerManipulationReporter = reporter;
+        pen->NearlyEndAction = [this] { ++finished; };
+        pen->PositionChangeAction = [this](float prev, float t, Vector3, Vector3) { changes.push_back({prev, t}); };
+        Step();
+        pen->Init(curve);
+        pen->IsListenPointers = true;
+        changes.clear();
+    }
+
+    BezierCurve* MakeLine(Vector3 a, Vector3 b) {
+        Entity* stroke = Entity::Create("Stroke");
+        auto* c = stroke->AddComponent<BezierCurve>();
+        for (Vector3 p : {a, b}) {
+            Entity* anchor = Entity::Create("Anchor", stroke);
+            anchor->GetTransform()->SetPosition(p);
+            auto* bp = anchor->AddComponent<BezierPoint>();
+            bp->curve = c;
+            c->points.push_back(bp);
+        }
+        return c;
+    }
+
+    // The screen point over stroke parameter t (y offset in world units).
+    static Vector2 ScreenAt(float t, float dy = 0) { return {200 + (4 * t - 2) * 50, 150 + dy * 50}; }
+    static void Touch(InputEventType type, Vector2 screen) {
+        Input::Post(InputEvent::Touch(type, 1, {screen.x, 300 - screen.y}));
+    }
+    // Holds the pen with a finger and drags it forward to about t, one window at a time.
+    void DragTo(float t) {
+        Touch(InputEventType::TouchDown, ScreenAt(pen->T));
+        Step();
+        while (pen->T < t - 0.15f) {
+            Touch(InputEventType::TouchMove, ScreenAt(pen->T + 0.15f));
+            Step();
+        }
+        // To reach the very end, aim a little past it, where the clamped candidates sit.
+        Touch(InputEventType::TouchMove, ScreenAt(t >= 1 ? t + 0.03f : t));
+        Step();
+    }
+    void Release() {
+        Touch(InputEventType::TouchUp, ScreenAt(pen->T));
+        Step();
+    }
+
+    BezierCurve* curve = nullptr;
+    DragablePoint* pen = nullptr;
+    int finished = 0;
+    std::vector<std::pair<float, float>> changes;
+};
+
+TEST_F(DragablePointTest, InitBuildsTheCandidateWindowAndStartsAtZero) {
+    ASSERT_EQ(pen->PossiblePositionList.size(), 21u);
+    EXPECT_FLOAT_EQ(pen->PossiblePositionList[20]->Offset, 0.2f);
+    EXPECT_FLOAT_EQ(pen->PossiblePositionList[20]->T, 0.2f);
+    EXPECT_EQ(pen->PossiblePositionList[3]->GetEntity()->GetParent(), pen->GetEntity());
+    EXPECT_EQ(pen->T, 0.0f);
+    EXPECT_NEAR(pen->View->GetPosition().x, -2, 1e-5);
+}
+
+TEST_F(DragablePointTest, AFingerAheadOfTheWindowCannotJumpThere) {
+    Touch(InputEventType::TouchDown, ScreenAt(0.5f));
+    Steps(5);
+    EXPECT_EQ(pen->T, 0.0f);
+    EXPECT_FALSE(pen->IsPointerDown());
+    EXPECT_TRUE(changes.empty());
+}
+
+TEST_F(DragablePointTest, DraggingMovesForwardOnlyAndReleasingSlidesBack) {
+    DragTo(0.4f);
+    EXPECT_NEAR(pen->T, 0.4f, 1e-4);
+    EXPECT_TRUE(pen->IsPointerDown());
+    EXPECT_NEAR(pen->View->GetPosition().x, -2 + 4 * pen->T, 1e-4);
+    ASSERT_FALSE(changes.empty());
+    EXPECT_NEAR(changes.back().second, pen->T, 1e-6);
+
+    // Backwards along the stroke: the pen stays where it is.
+    float held = pen->T;
+    for (float t : {0.35f, 0.3f, 0.2f}) {
+        // To reach the very end, aim a little past it, where the clamped candidates sit.
+        Touch(InputEventType::TouchMove, ScreenAt(t >= 1 ? t + 0.03f : t));
+        Step();
+    }
+    EXPECT_EQ(pen->T, held);
+
+    // Released: back at BackSpeed per second, to rest at 0.
+    Release();
+    float afterRelease = pen->T;
+    Step(0.25);
+    EXPECT_NEAR(pen->T, afterRelease - 0.25f * 0.6f, 1e-4);
+    Steps(60);
+    EXPECT_EQ(pen->T, 0.0f);
+    EXPECT_EQ(finished, 0);
+}
+
+TEST_F(DragablePointTest, EasyModeRunsOnPastTheMiddleAndBackBelowIt) {
+    pen->EasyMode = true;
+    DragTo(0.55f);
+    Release();
+    Steps(120);
+    EXPECT_EQ(pen->T, 1.0f);
+    EXPECT_GE(finished, 1);
+
+    pen->Init(curve);
+    finished = 0;
+    DragTo(0.45f);
+    Release();
+    Steps(120);
+    EXPECT_EQ(pen->T, 0.0f);
+    EXPECT_EQ(finished, 0);
+}
+
+TEST_F(DragablePointTest, ReleasedAtNinetySevenPercentFinishesAtNinetySixPointNineSlidesBack) {
+    for (float at : {0.97f, 0.969f}) {
+        pen->Init(curve);
+        finished = 0;
+        pen->UpdatePosition(at);
+        Touch(InputEventType::TouchDown, ScreenAt(at));  // nearest is candidate 0: held, no move
+        Step();
+        ASSERT_TRUE(pen->IsPointerDown());
+        EXPECT_EQ(pen->T, at);
+        Release();
+        Step();
+        if (at >= DragablePoint::PercentsForFinish) {
+            EXPECT_GE(finished, 1) << at;
+        } else {
+            EXPECT_EQ(finished, 0) << at;
+            EXPECT_LT(pen->T, at);
+        }
+    }
+}
+
+TEST_F(DragablePointTest, AFingerHeldAtTheEndDoesNotFinishUntilItLifts) {
+    DragTo(1.0f);
+    Touch(InputEventType::TouchMove, ScreenAt(1.0f, 2.0f));  // wander off the curve, still down
+    Steps(30);
+    EXPECT_NEAR(pen->T, 1.0f, 1e-6);
+    EXPECT_EQ(finished, 0);
+    Touch(InputEventType::TouchUp, ScreenAt(1.0f, 2.0f));
+    Steps(2);
+    EXPECT_GE(finished, 1);
+}
+
+TEST_F(DragablePointTest, ATouchSlidingOutOfThePanelKeepsThePenHeld) {
+    DragTo(0.3f);
+    float held = pen->T;
+    Touch(InputEventType::TouchMove, {390, 150});  // the right quarter: outside the panel
+    Steps(20);
+    EXPECT_TRUE(pen->IsPointerDown());
+    EXPECT_EQ(pen->T, held);  // neither sliding back nor finishing
+    Touch(InputEventType::TouchMove, {100, 250});  // back inside, far from the pen
+    Step();
+    Touch(InputEventType::TouchUp, {100, 250});
+    Step();
+    EXPECT_FALSE(pen->IsPointerDown());
+    Step();
+    EXPECT_LT(pen->T, held);
+}
+
+TEST_F(DragablePointTest, NotListeningIgnoresFingersButStillSlidesAndFinishes) {
+    pen->UpdatePosition(0.98f);
+    pen->IsListenPointers = false;
+    Touch(InputEventType::TouchDown, ScreenAt(0.98f));
+    Step();
+    EXPECT_FALSE(pen->IsPointerDown());
+    EXPECT_GE(finished, 1);
+    EXPECT_LT(pen->T, 0.98f);
+}
+
+TEST_F(DragablePointTest, HoldingAtCandidateZeroNotifiesNothingAndInitReportsOneToZero) {
+    DragTo(0.2f);
+    changes.clear();
+    Touch(InputEventType::TouchMove, ScreenAt(pen->T));  // the nearest candidate is the pen itself
+    Steps(3);
+    EXPECT_TRUE(changes.empty());
+
+    DragTo(1.0f);
+    pen->UpdatePosition(1.0f);
+    changes.clear();
+    pen->Init(MakeLine({0, -1, 0}, {0, 1, 0}));
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].first, 1.0f);
+    EXPECT_EQ(changes[0].second, 0.0f);
+    EXPECT_EQ(pen->PrevT, 0.0f);
+    EXPECT_FALSE(pen->IsPointerDown());
+}
+
+}  // namespace
+}  // namespace tw::test
