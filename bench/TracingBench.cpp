@@ -1,0 +1,95 @@
+// Stroke costs: a curve lookup, and one pen move that re-places every candidate.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "game/BezierCurve.h"
+#include "game/BezierPoint.h"
+#include "game/DragablePoint.h"
+#include "platform/Engine.h"
+#include "platform/Entity.h"
+#include "platform/Log.h"
+#include "platform/Transform.h"
+
+namespace tw {
+namespace {
+
+EngineOptions Options() {
+    EngineOptions o;
+    auto dir = std::filesystem::temp_directory_path() / "tracewild-bench-assets";
+    std::filesystem::create_directories(dir / "Scenes");
+    o.assetsFolder = dir.string();
+    return o;
+}
+
+// A wavy stroke of `segments` cubic segments under a letter root and a stroke object,
+// the way strokes sit inside a letter.
+BezierCurve* MakeStroke(int segments) {
+    Entity* letter = Entity::Create("Letter");
+    letter->GetTransform()->SetPosition({1, 2, 0});
+    Entity* stroke = Entity::Create("Stroke", letter);
+    auto* curve = stroke->AddComponent<BezierCurve>();
+    for (int i = 0; i <= segments; ++i) {
+        Entity* a = Entity::Create("P", stroke);
+        a->GetTransform()->SetLocalPosition({static_cast<float>(i), std::sin(static_cast<float>(i)), 0});
+        auto* p = a->AddComponent<BezierPoint>();
+        p->curve = curve;
+        p->Sethandle2({0.3f, 0.4f, 0});
+        curve->points.push_back(p);
+    }
+    return curve;
+}
+
+void BM_GetPointAt(benchmark::State& state) {
+    Log::SetEchoToStderr(false);
+    Engine engine(Options());
+    BezierCurve* curve = MakeStroke(static_cast<int>(state.range(0)));
+    float t = 0.0f;
+    for (auto _ : state) {
+        t += 0.0137f;
+        if (t >= 1) t -= 1;
+        benchmark::DoNotOptimize(curve->GetPointAt(t));
+    }
+}
+BENCHMARK(BM_GetPointAt)->Arg(1)->Arg(6)->Arg(24);
+
+void BM_GetPointAtUncached(benchmark::State& state) {
+    Log::SetEchoToStderr(false);
+    Engine engine(Options());
+    BezierCurve* curve = MakeStroke(static_cast<int>(state.range(0)));
+    float t = 0.0f;
+    for (auto _ : state) {
+        t += 0.0137f;
+        if (t >= 1) t -= 1;
+        benchmark::DoNotOptimize(curve->GetPointAtUncached(t));
+    }
+}
+BENCHMARK(BM_GetPointAtUncached)->Arg(1)->Arg(6)->Arg(24);
+
+// One pen move: UpdatePosition re-places all candidates (segments, candidates).
+void BM_PenMove(benchmark::State& state) {
+    Log::SetEchoToStderr(false);
+    Engine engine(Options());
+    BezierCurve* curve = MakeStroke(static_cast<int>(state.range(0)));
+    Entity* candidate = Entity::Create("Candidate");
+    candidate->AddComponent<PossiblePointOnCurve>();
+    auto* pen = Entity::Create("Pen")->AddComponent<DragablePoint>();
+    pen->PossiblePointOnCurveTemplate = candidate;
+    pen->CountPossiblePositions = static_cast<int>(state.range(1)) - 1;
+    pen->View = Entity::Create("View")->GetTransform();
+    pen->Init(curve);
+    float t = 0.0f;
+    for (auto _ : state) {
+        t += 0.0011f;
+        if (t >= 0.99f) t = 0.001f;
+        pen->UpdatePosition(t);
+    }
+}
+BENCHMARK(BM_PenMove)->Args({6, 100})->Args({6, 25})->Args({6, 400})->Args({1, 100})->Args({24, 100})->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace tw
+
+BENCHMARK_MAIN();
