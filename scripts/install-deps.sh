@@ -10,6 +10,9 @@ packages=(
   libcurl4-openssl-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
+  # A virtual display with Mesa's software OpenGL, for windowed runs without a screen
+  # (the GPU rendering benchmark, window smoke runs).
+  xvfb xauth libgl1-mesa-dri
 )
 
 missing=()

@@ -1,0 +1,35 @@
+#pragma once
+// Decoded pictures in 8-bit RGBA, and the codecs behind them (PNG and JPEG in, PNG out).
+// The codecs live in the SDL backend (SDL2_image); this header is all the rest sees.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tw {
+
+struct Rgba8 {
+    uint8_t r = 0, g = 0, b = 0, a = 0;
+    constexpr bool operator==(const Rgba8&) const = default;
+};
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    // width * height pixels, the top row first (file order).
+    std::vector<Rgba8> pixels;
+
+    bool Empty() const { return pixels.empty(); }
+    // `y` counts from the top row, as in the file.
+    const Rgba8& At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    Rgba8& At(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+// PNG or JPEG bytes to pixels. Other formats and damaged data give false and a reason.
+bool DecodeImage(const void* data, size_t size, Image& out, std::string& error);
+bool DecodeImageFile(const std::string& path, Image& out, std::string& error);
+// Writes a PNG file (replacing it); false and a reason on failure.
+bool WritePng(const Image& image, const std::string& path, std::string& error);
+
+}  // namespace tw

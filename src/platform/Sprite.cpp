@@ -1,0 +1,52 @@
+#include "platform/Sprite.h"
+
+#include "platform/AssetStore.h"
+#include "platform/Engine.h"
+#include "platform/TypeBuilder.h"
+
+namespace tw {
+
+TW_REGISTER_TYPE(Sprite) {}
+
+namespace {
+
+const bool registered = [] {
+    AssetStore::RegisterKind({&Sprite::StaticType(),
+                              {".png", ".jpg", ".jpeg"},
+                              [](const std::string&, const std::string& path,
+                                 std::string& error) -> std::unique_ptr<Asset> {
+                                  Texture* texture =
+                                      dynamic_cast<Texture*>(Engine::Current().Assets().Load(
+                                          path, Texture::StaticType(), error));
+                                  if (!texture) return nullptr;
+                                  Rect whole(0, 0, static_cast<float>(texture->GetWidth()),
+                                             static_cast<float>(texture->GetHeight()));
+                                  return std::make_unique<Sprite>(Ref<Texture>(texture), whole,
+                                                                  Vector2{0.5f, 0.5f}, 100.0f);
+                              }});
+    return true;
+}();
+
+}  // namespace
+
+Sprite::Sprite(Ref<Texture> texture, Rect rect, Vector2 pivot, float pixelsPerUnit)
+    : texture_(std::move(texture)),
+      rect_(rect),
+      pivot_(pivot),
+      pixelsPerUnit_(pixelsPerUnit > 0 ? pixelsPerUnit : 100.0f) {}
+
+Sprite* Sprite::Create(Texture* texture, Rect rect, Vector2 pivot, float pixelsPerUnit,
+                       std::string name) {
+    auto sprite = std::make_unique<Sprite>(Ref<Texture>(texture), rect, pivot, pixelsPerUnit);
+    if (name.empty() && texture) name = texture->GetName();
+    sprite->SetName(std::move(name));
+    return Engine::Current().Assets().Add(std::move(sprite));
+}
+
+Bounds Sprite::GetBounds() const {
+    Vector2 size = GetSize();
+    Vector3 center{(0.5f - pivot_.x) * size.x, (0.5f - pivot_.y) * size.y, 0};
+    return {center, {size.x, size.y, 0}};
+}
+
+}  // namespace tw

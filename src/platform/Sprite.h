@@ -1,0 +1,51 @@
+#pragma once
+// A rectangle of a texture drawn as a quad: the rectangle in texture pixels (origin at
+// the texture's bottom-left corner), a pivot normalised to the rectangle ((0, 0) its
+// bottom-left, (0.5, 0.5) its centre) and the pixels per world unit.
+//
+// Sprites are made at run time from those values (Create), or loaded from a picture:
+// Load<Sprite>("Images/x") gives the whole picture with a centred pivot and 100 pixels
+// per unit, its texture loaded (and counted) as Load<Texture> would. A sprite keeps
+// its texture alive; unloading the sprite leaves the texture to the next release of
+// unused assets. Sprite sheets (many sprites of one picture, described beside it) build
+// on Create.
+
+#include <string>
+
+#include "platform/Asset.h"
+#include "platform/Bounds.h"
+#include "platform/Rect.h"
+#include "platform/Ref.h"
+#include "platform/Texture.h"
+#include "platform/Vector.h"
+
+namespace tw {
+
+class Sprite final : public Asset {
+    TW_OBJECT(Sprite, Asset)
+public:
+    Sprite() = default;
+    // Pixels per unit at or below 0 count as 100.
+    Sprite(Ref<Texture> texture, Rect rect, Vector2 pivot, float pixelsPerUnit);
+
+    // A run-time sprite owned by the asset store. An empty name takes the texture's.
+    static Sprite* Create(Texture* texture, Rect rect, Vector2 pivot = {0.5f, 0.5f},
+                          float pixelsPerUnit = 100.0f, std::string name = "");
+
+    Texture* GetTexture() const { return texture_.Get(); }
+    Rect GetRect() const { return rect_; }
+    Vector2 GetPivot() const { return pivot_; }
+    float GetPixelsPerUnit() const { return pixelsPerUnit_; }
+    // In world units (before any transform).
+    Vector2 GetSize() const { return rect_.Size() / pixelsPerUnit_; }
+    // Local box around the pivot, in world units (z size 0).
+    Bounds GetBounds() const;
+
+private:
+    Ref<Texture> texture_;
+    Rect rect_;
+    Vector2 pivot_{0.5f, 0.5f};
+    float pixelsPerUnit_ = 100.0f;
+};
+
+}  // namespace tw
