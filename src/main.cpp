@@ -1,7 +1,14 @@
 // tracewild: the game's executable.
-//   tracewild                      opens the game (application scene) and runs until closed
+//   tracewild                        opens the game window (application scene) until closed
 //   tracewild --headless --frames N  steps N frames at 60 fps without a window and exits
-//   tracewild --scene NAME         starts with the scene NAME instead of "Application"
+//   --fullscreen                     starts fullscreen (F11 switches at any time)
+//   --screenshot FILE                writes the last frame drawn as PNG (with --frames N,
+//                                    frame N; in a window without --frames, the frame
+//                                    drawn when the window is closed)
+//   --size WxH                       the screen (headless) or window size, 1280x800
+//   --scene NAME                     starts with the scene NAME instead of "Application"
+//   --audio-out FILE                 writes the sound to FILE (16-bit 48 kHz stereo WAV)
+//                                    instead of the sound card
 
 #include <csignal>
 #include <cstdio>
@@ -9,7 +16,12 @@
 #include <string>
 
 #include "platform/AppServices.h"
+#include "platform/AudioModule.h"
+#include "platform/AudioOutput.h"
+#include "platform/Display.h"
+#include "platform/DisplayModule.h"
 #include "platform/Engine.h"
+#include "platform/EngineModule.h"
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
 
@@ -23,26 +35,76 @@ void OnSignal(int) {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: tracewild [--headless] [--frames N] [--scene NAME] [--assets DIR] [--seed N]\n");
+                 "usage: tracewild [--headless] [--frames N] [--fullscreen] [--screenshot FILE] "
+                 "[--size WxH]\n"
+                 "                 [--scene NAME] [--assets DIR] [--seed N] [--audio-out FILE]\n");
     return 2;
+}
+
+// Stops the run after `frames` frames (when given) and asks for the screenshot in the
+// frame that is going to be the last one.
+class RunControl final : public tw::EngineModule {
+public:
+    RunControl(tw::Engine& engine, long frames, std::string screenshot)
+        : engine_(engine), frames_(frames), screenshot_(std::move(screenshot)) {}
+
+    void PollEvents() override {
+        ++frame_;
+        tw::DisplayModule& display = tw::DisplayModule::Of(engine_);
+        const bool last = (frames_ > 0 && frame_ >= frames_) || display.QuitReceived();
+        if (last && !asked_ && !screenshot_.empty()) {
+            display.RequestScreenshot(screenshot_);
+            asked_ = true;
+        }
+    }
+    void FrameEnd() override {
+        if (frames_ > 0 && frame_ >= frames_) engine_.RequestQuit();
+    }
+
+private:
+    tw::Engine& engine_;
+    long frames_;
+    std::string screenshot_;
+    long frame_ = 0;
+    bool asked_ = false;
+};
+
+bool ParseSize(const char* text, int& w, int& h) {
+    return std::sscanf(text, "%dx%d", &w, &h) == 2 && w > 0 && h > 0 && w <= 16384 && h <= 16384;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     bool headless = false;
+    bool fullScreen = false;
     long frames = -1;
     std::string scene = "Application";
+    std::string screenshot;
+    std::string audioOut;
     tw::EngineOptions options;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         if (a == "--headless") {
             headless = true;
+        } else if (a == "--fullscreen") {
+            fullScreen = true;
         } else if (a == "--frames") {
             const char* v = next();
             if (!v) return Usage();
             frames = std::strtol(v, nullptr, 10);
+        } else if (a == "--screenshot") {
+            const char* v = next();
+            if (!v) return Usage();
+            screenshot = v;
+        } else if (a == "--size") {
+            const char* v = next();
+            if (!v || !ParseSize(v, options.screenWidth, options.screenHeight)) return Usage();
+        } else if (a == "--audio-out") {
+            const char* v = next();
+            if (!v) return Usage();
+            audioOut = v;
         } else if (a == "--scene") {
             const char* v = next();
             if (!v) return Usage();
@@ -65,24 +127,51 @@ int main(int argc, char** argv) {
     }
     options.headless = headless;
     tw::Engine engine(options);
+    tw::DisplayModule& display = tw::DisplayModule::Of(engine);
     if (!headless) {
+        tw::WindowSettings window;
+        window.width = options.screenWidth;
+        window.height = options.screenHeight;
+        window.fullScreen = fullScreen;
+        std::string error;
+        std::unique_ptr<tw::DisplayBackend> d = tw::CreateWindowDisplay(window, error);
+        if (!d) {
+            std::fprintf(stderr, "tracewild: %s (--headless runs without a window)\n",
+                         error.c_str());
+            return 1;
+        }
+        display.SetDisplay(std::move(d));
         engine.App().SetTargetFrameRate(60);
-        std::string dir = engine.App().PersistentDataPath();
-        (void)dir;
     }
+    if (!audioOut.empty()) {
+        std::string audioError;
+        auto wav = tw::WavFileOutput::Create(audioOut, 48000, 2, audioError);
+        if (!wav) {
+            std::fprintf(stderr, "tracewild: %s\n", audioError.c_str());
+            return 1;
+        }
+        tw::AudioModule::Of(engine).SetOutput(std::move(wav));
+    }
+    RunControl control(engine, headless && frames < 0 ? 1 : frames, screenshot);
+    engine.AddModule(&control);
+
     std::string error = engine.Scenes().LoadSceneNow(scene);
     if (!error.empty()) {
         std::fprintf(stderr, "tracewild: %s\n", error.c_str());
         return 1;
     }
+    int code = 0;
     if (headless) {
-        for (long f = 0; frames < 0 ? f < 1 : f < frames; ++f) engine.Step(1.0 / 60.0);
-        return 0;
+        for (long f = 0; f < (frames < 0 ? 1 : frames); ++f)
+            engine.Step(1.0 / 60.0);
+    } else {
+        running = &engine;
+        std::signal(SIGINT, OnSignal);
+        std::signal(SIGTERM, OnSignal);
+        code = engine.Run();
+        running = nullptr;
     }
-    running = &engine;
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
-    int code = engine.Run();
-    running = nullptr;
+    engine.RemoveModule(&control);
+    if (display.FailedScreenshots() > 0) code = 1;
     return code;
 }

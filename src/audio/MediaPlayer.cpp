@@ -1,0 +1,232 @@
+#include "audio/MediaPlayer.h"
+
+#include <array>
+#include <string_view>
+
+#include "animation/DoubleAnimation.h"
+#include "animation/Storyboard.h"
+#include "app/Application.h"
+#include "menu/OptionsProvider.h"
+#include "platform/Log.h"
+
+namespace tw {
+
+namespace {
+
+struct AmbienceGroup {
+    std::string_view letters;
+    const char* name;
+};
+
+// The first group holding the letter wins.
+constexpr std::array<AmbienceGroup, 6> kAmbience = {{
+    {"AEGIOY", "meadow_ambiance"},
+    {"BDFHJN", "river_ambiance"},
+    {"CKMPRTW", "childroom_ambiance"},
+    {"QSV", "circus_ambiance"},
+    {"LZ", "space_ambiance"},
+    {"UX", "sea_shore_ambiance"},
+}};
+
+const std::array<std::string, 26>& TracingNames() {
+    static const std::array<std::string, 26> names = [] {
+        std::array<std::string, 26> n;
+        n[0] = "A_grass_trace";
+        for (int i = 1; i < 26; ++i)
+            n[static_cast<size_t>(i)] = std::string(1, static_cast<char>('A' + i)) + "_trace";
+        return n;
+    }();
+    return names;
+}
+
+}  // namespace
+
+std::string MediaPlayer::AmbienceName(char letter) {
+    for (const AmbienceGroup& g : kAmbience) {
+        if (g.letters.find(letter) != std::string_view::npos) return g.name;
+    }
+    return {};
+}
+
+std::string MediaPlayer::TracingSoundName(char letter) {
+    for (const std::string& name : TracingNames()) {
+        if (name[0] == letter) return name;
+    }
+    return {};
+}
+
+MediaPlayer::MediaPlayer(Ref<Entity> root, std::string soundsPath)
+    : MediaPlayerBase(std::move(root), std::move(soundsPath)) {
+    if (auto* app = dynamic_cast<Application*>(EntryPointBase::Current.Get())) {
+        _clickSound = app->ClickSound.As<AudioClip>();
+        _optionsProvider = app->AppOptions;
+    }
+    if (!_optionsProvider)
+        _optionsProvider = std::dynamic_pointer_cast<OptionsProvider>(EntryPointBase::Options);
+    _mainMusic = LoadAudioClip("Sounds/MainMusic");
+    if (_root) {
+        if (!_mainMusicAudioSource) {
+            _mainMusicAudioSource = _root->AddComponent<AudioSource>();
+            _mainMusicAudioSource->playOnCreation = false;
+            _mainMusicAudioSource->SetLoop(true);
+        }
+        if (!_soundsAudioSource) {
+            _soundsAudioSource = _root->AddComponent<AudioSource>();
+            _soundsAudioSource->playOnCreation = false;
+        }
+        _mainMusicAudioSource->SetClip(_mainMusic);
+    }
+}
+
+MediaPlayer::~MediaPlayer() {
+    // Its completion would call back into this player.
+    if (_volumeStoryboard) _volumeStoryboard->Stop();
+}
+
+void MediaPlayer::SetIsMuted(bool muted) {
+    _soundMuted = muted;
+    if (_optionsProvider) _optionsProvider->SetPlaySounds(!muted);
+    VolumeChanger(_soundsAudioSource, muted ? 0.0f : 1.0f, false, muted);
+}
+
+void MediaPlayer::SetIsMusicMuted(bool muted) {
+    _isMusicMuted = muted;
+    if (_optionsProvider) _optionsProvider->SetPlayBackgroundMusic(!muted);
+    VolumeChanger(_mainMusicAudioSource, muted ? 0.0f : _currentMusicVolume, false, muted);
+    // A fade still running would raise the volume again; the channel's own mute holds.
+    if (muted && _mainMusicAudioSource) _mainMusicAudioSource->SetMute(true);
+}
+
+void MediaPlayer::PlayMainBackgroundMusic() {
+    PlayMusic(_mainMusic, MainMusicVolume);
+}
+
+void MediaPlayer::PlayCustomBackgroundMusic(std::string_view letter) {
+    const std::string name = letter.empty() ? std::string() : AmbienceName(letter[0]);
+    if (name.empty()) {
+        Log::Error("MediaPlayer: no ambience for the letter \"" + std::string(letter) +
+                   "\"; the music stays");
+        return;
+    }
+    PlayMusic(LoadAudioClip("Sounds/Ambiance/" + name), AmbienceVolume);
+}
+
+void MediaPlayer::PlayMusic(Ref<AudioClip> clip, float volume) {
+    _currentMusicVolume = volume;
+    Ref<AudioSource> music = _mainMusicAudioSource;
+    if (!music) return;
+    if (music->GetClip() != clip) {
+        SwitchMusicSounds(clip);
+    } else {
+        music->SetClip(clip);
+        music->SetTime(0.0f);
+        music->Play();
+        VolumeChanger(music, volume, true, _isMusicMuted);
+    }
+    music->SetMute(_isMusicMuted);
+}
+
+void MediaPlayer::StopBackgroundMusic() {
+    if (!_mainMusicAudioSource) return;
+    _mainMusicAudioSource->SetClip(nullptr);
+    _mainMusicAudioSource->SetMute(_isMusicMuted);
+}
+
+void MediaPlayer::SetSFXData(std::string_view letter, int soundsCount) {
+    _currentSoundName = letter.empty() ? std::string() : TracingSoundName(letter[0]);
+    if (_currentSoundName.empty()) {
+        Log::Error("MediaPlayer: no tracing sounds for the letter \"" + std::string(letter) + "\"");
+    }
+    _soundsCount = soundsCount;
+    _soundIndex = 1;
+}
+
+void MediaPlayer::PlayTracingSound() {
+    Ref<AudioSource> effects = _soundsAudioSource;
+    if (_soundMuted || !effects || effects->IsPlaying() || _currentSoundName.empty()) return;
+    if (_soundIndex > _soundsCount) _soundIndex = 1;
+    effects->SetClip(
+        LoadAudioClip("Sounds/Effects/Tracing/" + _currentSoundName + std::to_string(_soundIndex)));
+    effects->Play();
+    _soundIndex += 1;
+}
+
+void MediaPlayer::PlayCartoonSound(const std::string& path) {
+    VolumeChanger(_mainMusicAudioSource, 0.0f, true, _isMusicMuted);
+    Ref<AudioSource> effects = _soundsAudioSource;
+    if (!effects) return;
+    effects->SetClip(LoadAudioClip(path));
+    if (!IsMuted()) {
+        effects->SetTime(0.0f);
+        effects->Play();
+    }
+}
+
+void MediaPlayer::PlayClickSound() {
+    MediaPlayerBase::PlaySound(_clickSound, false, false);
+}
+
+void MediaPlayer::StopAllSounds() {
+    MediaPlayerBase::StopAllSounds();
+    if (_soundsAudioSource) _soundsAudioSource->Stop();
+}
+
+TimeSpan MediaPlayer::PlaySoundsLine(const std::vector<std::string>& sounds) {
+    _soundLines.push_back(std::make_shared<std::vector<std::string>>(sounds));
+    float t = 0.0f;
+    for (const std::string& name : sounds) {
+        auto it = NameSoundMap.find(name);
+        Ref<AudioSource> source = it != NameSoundMap.end() && it->second && it->second->GetClip()
+                                      ? it->second
+                                      : LoadSound(name);
+        DeferredSoundPlay(source, t, false);
+        t += ClipLength(source) + VoiceOverGapSeconds;
+    }
+    return TimeSpan::FromSeconds(t);
+}
+
+void MediaPlayer::VolumeChanger(Ref<AudioSource> source, float newVolume, bool smoothly, bool mute,
+                                Action<> onComplete) {
+    if (!source) return;
+    if (!mute) source->SetMute(false);
+    if (!smoothly) {
+        source->SetVolume(newVolume);
+        return;
+    }
+    if (_volumeStoryboard) {
+        Ref<Storyboard> running = _volumeStoryboard;
+        _volumeStoryboard = nullptr;
+        running->Stop();  // no completion; removes the component
+    }
+    if (!_root) return;
+    auto fade = std::make_shared<DoubleAnimation>();
+    fade->From = source->GetVolume();
+    fade->To = newVolume;
+    fade->Duration = TimeSpan::FromSeconds(FadeSeconds);
+    fade->Tick += [source](float volume) {
+        if (source) source->SetVolume(volume);
+    };
+    auto* storyboard = _root->AddComponent<Storyboard>();
+    storyboard->Children.push_back(fade);
+    Ref<Storyboard> self = storyboard;
+    storyboard->Completed += [this, self, source, mute, onComplete](Storyboard*) {
+        if (_volumeStoryboard == self) _volumeStoryboard = nullptr;
+        if (mute && source) source->SetMute(true);
+        onComplete.Invoke();
+    };
+    _volumeStoryboard = storyboard;
+    storyboard->Begin();
+}
+
+void MediaPlayer::SwitchMusicSounds(Ref<AudioClip> clip) {
+    Ref<AudioSource> music = _mainMusicAudioSource;
+    VolumeChanger(music, 0.0f, true, _isMusicMuted, [this, music, clip] {
+        if (!music) return;
+        music->SetClip(clip);
+        music->SetVolume(0.0f);
+        music->Play();
+        VolumeChanger(music, _currentMusicVolume, true, _isMusicMuted);
+    });
+}
+
+}  // namespace tw
