@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/ApplicationBase.h"
+#include "platform/AudioClip.h"
 #include "navigation/PageBaseLink.h"
 
 namespace tw {
@@ -25,7 +26,7 @@ public:
 
     // Designer-set: the game page's link, and the sound of a button click (an audio clip).
     PageBaseLink GamePageBaseLink;
-    Ref<Asset> ClickSound;
+    Ref<AudioClip> ClickSound;
 
     // Run-time: the game's services, the same objects as MediaPlayer and Options.
     std::shared_ptr<tw::MediaPlayer> AppMediaPlayer;

@@ -2,6 +2,7 @@
 // Copies template references into an Application (designer tooling; nothing in the
 // game calls it).
 
+#include "platform/AudioClip.h"
 #include "platform/Asset.h"
 #include "platform/Component.h"
 #include "platform/Entity.h"
@@ -27,7 +28,7 @@ public:
     Ref<Entity> PopUpTemplate;
     Ref<Entity> SettingsTemplate;
     Ref<Entity> SplashScreenTemplate;
-    Ref<Asset> ClickSound;
+    Ref<AudioClip> ClickSound;
 
     // Stores `application` in App and copies the templates and ClickSound into its
     // same-named fields.

@@ -24,6 +24,7 @@
 #include "platform/TypeBuilder.h"
 #include "promotion/NativePluginFactory.h"
 #include "resources/ResourcesLoaderBase.h"
+#include "support/AudioListen.h"
 #include "support/EngineTest.h"
 
 namespace tw::test {
@@ -83,7 +84,7 @@ protected:
                               "objects": [{"name": ")") +
                               name + R"("}]})");
         }
-        WriteResource("Sounds/click.txt", "a click");
+        WriteResource("Sounds/click.wav", Bytes(EncodeWav(Tone(0.05))));
     }
     void TearDown() override {
         EntryPointBase::ResetRegistryForTests();
@@ -292,7 +293,7 @@ TEST_F(RegistryTest, SetterCopiesItsTemplatesAndClickSoundIntoTheApplication) {
         templates.push_back(Entity::Create(name));
         FieldOf<Ref<Entity>>(setter, name) = templates.back();
     }
-    setter->ClickSound = E().Assets().Load<Asset>("Sounds/click");
+    setter->ClickSound = E().Assets().Load<AudioClip>("Sounds/click");
     ASSERT_TRUE(setter->ClickSound);
 
     setter->InitApp(app);
