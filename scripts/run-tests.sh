@@ -10,4 +10,10 @@ for preset in release asan; do
   scripts/build.sh "$preset"
   echo "== $preset: test"
   ctest --test-dir "build/$preset" --output-on-failure -j "$jobs"
+  if [ "$preset" = release ] && command -v xvfb-run >/dev/null 2>&1; then
+    echo "== $preset: window smoke run under Xvfb"
+    shot="$(mktemp -d)/frame.png"
+    xvfb-run -a -s "-screen 0 1280x800x24" build/release/tracewild --frames 30 --screenshot "$shot"
+    test -s "$shot"
+  fi
 done

@@ -6,6 +6,7 @@
 #include "game/BezierPoint.h"
 #include "platform/Entity.h"
 #include "platform/Mathf.h"
+#include "platform/SpriteRenderer.h"
 #include "platform/Transform.h"
 #include "platform/TypeBuilder.h"
 
@@ -15,6 +16,11 @@ TW_REGISTER_TYPE(BezierCurve) {
     type.Field("resolution", &BezierCurve::resolution);
     type.Field("close", &BezierCurve::close_);
     type.Field("points", &BezierCurve::points);
+}
+
+void BezierCurve::OnCreate() {
+    PointSprites.clear();
+    for (SpriteRenderer* r : GetEntity()->GetComponentsInChildren<SpriteRenderer>(false)) PointSprites.push_back(r);
 }
 
 void BezierCurve::Setclose(bool value) {

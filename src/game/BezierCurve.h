@@ -18,12 +18,16 @@
 namespace tw {
 
 class BezierPoint;
+class SpriteRenderer;
 
 class BezierCurve : public Component {
     TW_OBJECT(BezierCurve, Component)
 public:
     int resolution = 30;
     Array<Ref<BezierPoint>> points;
+    // Sprite renderers on this object and its active descendants, found on creation, in
+    // hierarchy order (the letter task uses the first two as the stroke's markers).
+    Array<Ref<SpriteRenderer>> PointSprites;
 
     bool close() const { return close_; }
     void Setclose(bool value);
@@ -41,6 +45,9 @@ public:
 
     // The same mapping with nothing cached (for tests and benchmarks of the cache).
     Vector3 GetPointAtUncached(float t);
+
+protected:
+    void OnCreate() override;
 
 private:
     friend struct TypeRegistrar<BezierCurve>;

@@ -10,6 +10,7 @@
 #include "game/BezierPoint.h"
 #include "game/PointOnCurve.h"
 #include "platform/Entity.h"
+#include "platform/SpriteRenderer.h"
 #include "platform/Transform.h"
 #include "support/EngineTest.h"
 
@@ -145,6 +146,24 @@ TEST_F(CurveTest, PointsOnACurveClampAndPossiblePointsPlaceTheirObject) {
     ahead->UpdatePosition(0.2f);
     EXPECT_EQ(ahead->T, 0.0f);
     EXPECT_EQ(ahead->PositionOnCurve, Vector3(0, 0, 0));
+}
+
+TEST_F(CurveTest, PointSpritesAreTheActiveRenderersInHierarchyOrder) {
+    Entity* stroke = Entity::Create("Stroke");
+    stroke->SetActive(false);
+    auto* own = stroke->AddComponent<SpriteRenderer>();
+    Entity* a = Entity::Create("A", stroke);
+    Entity* hidden = Entity::Create("Hidden", stroke);
+    hidden->SetActive(false);
+    hidden->AddComponent<SpriteRenderer>();
+    auto* deep = Entity::Create("Deep", a)->AddComponent<SpriteRenderer>();
+    auto* second = Entity::Create("B", stroke)->AddComponent<SpriteRenderer>();
+    auto* curve = stroke->AddComponent<BezierCurve>();
+    stroke->SetActive(true);
+    ASSERT_EQ(curve->PointSprites.size(), 3u);
+    EXPECT_EQ(curve->PointSprites[0].Get(), own);
+    EXPECT_EQ(curve->PointSprites[1].Get(), deep);
+    EXPECT_EQ(curve->PointSprites[2].Get(), second);
 }
 
 TEST_F(CurveTest, CachedMappingEqualsFreshEvaluationBitForBit) {
