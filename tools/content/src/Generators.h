@@ -1,0 +1,14 @@
+#pragma once
+// The generator's parts; each writes its own assets and can run alone (--only NAME).
+
+#include "Common.h"
+
+namespace content {
+
+void GenerateLetters(const Paths& paths);  // letters, markers, pen, map letters, contact sheet
+void GenerateWords(const Paths& paths);    // the word letters of the animal names
+void GenerateSounds(const Paths& paths);   // music, ambience, tracing, effects, cartoons
+void GenerateSpeech(const Paths& paths);   // voice-overs through Festival
+void GenerateArt(const Paths& paths);      // animals, scenery and interface from SVG
+
+}  // namespace content

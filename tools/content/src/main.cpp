@@ -1,0 +1,55 @@
+// twcontent: regenerates the game's letters, pictures and sounds from tools/content/sources.
+//   twcontent --root REPO [--work DIR] [--only letters,words,sounds,speech,art]
+
+#include <iostream>
+#include <set>
+#include <sstream>
+
+#include "Generators.h"
+#include "Letters.h"
+
+using namespace content;
+
+void content::GenerateLetters(const Paths& paths) {
+    WriteLetters(paths, ReadLetters(paths.sources / "letters.txt"));
+}
+void content::GenerateWords(const Paths& paths) {
+    WriteWordLetters(paths);
+}
+
+int main(int argc, char** argv) {
+    fs::path root = fs::current_path(), work;
+    std::set<std::string> only;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--root" && i + 1 < argc) {
+            root = argv[++i];
+        } else if (a == "--work" && i + 1 < argc) {
+            work = argv[++i];
+        } else if (a == "--only" && i + 1 < argc) {
+            std::stringstream s(argv[++i]);
+            std::string part;
+            while (std::getline(s, part, ','))
+                only.insert(part);
+        } else {
+            std::cerr << "usage: twcontent --root REPO [--work DIR] [--only "
+                         "letters,words,sounds,speech,art]\n";
+            return 2;
+        }
+    }
+    Paths paths{root / "tools/content/sources", root / "assets/Resources", root / "docs",
+                work.empty() ? root / "build/content-work" : work};
+    fs::create_directories(paths.work);
+    auto wanted = [&](const std::string& name) { return only.empty() || only.count(name) > 0; };
+    try {
+        if (wanted("letters")) GenerateLetters(paths);
+        if (wanted("words")) GenerateWords(paths);
+        if (wanted("art")) GenerateArt(paths);
+        if (wanted("sounds")) GenerateSounds(paths);
+        if (wanted("speech")) GenerateSpeech(paths);
+    } catch (const std::exception& e) {
+        std::cerr << "twcontent: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
