@@ -19,22 +19,22 @@ bool DecodeWav(const void* data, size_t size, AudioData& out, std::string& error
         error = SDL_GetError();
         return false;
     }
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wavFormat;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
+    if (!SDL_LoadWAV_RW(rw, 1, &wavFormat, &buffer, &length)) {
         error = std::string("damaged or unsupported WAV data (") + SDL_GetError() + ")";
         return false;
     }
-    const int channels = spec.channels > 2 ? 2 : spec.channels;
-    if (channels <= 0 || spec.freq <= 0) {
+    const int channels = wavFormat.channels > 2 ? 2 : wavFormat.channels;
+    if (channels <= 0 || wavFormat.freq <= 0) {
         SDL_FreeWAV(buffer);
         error = "WAV data without channels or sample rate";
         return false;
     }
     SDL_AudioCVT cvt;
-    const int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
-                                        static_cast<Uint8>(channels), spec.freq);
+    const int built = SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS,
+                                        static_cast<Uint8>(channels), wavFormat.freq);
     if (built < 0) {
         SDL_FreeWAV(buffer);
         error = std::string("WAV sample format cannot be converted (") + SDL_GetError() + ")";
@@ -62,7 +62,7 @@ bool DecodeWav(const void* data, size_t size, AudioData& out, std::string& error
     }
     AudioData result;
     result.channels = channels;
-    result.sampleRate = spec.freq;
+    result.sampleRate = wavFormat.freq;
     result.samples.resize(bytes / sizeof(int16_t));
     std::memcpy(result.samples.data(), work.data(), bytes);
     out = std::move(result);
