@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/TypeBuilder.h"
 #include "resources/ResourcesLoaderBase.h"
+#include "resources/ResourcesLoaders.h"
 #include "storage/OptionsProviderBase.h"
 
 namespace tw {
@@ -53,7 +54,7 @@ void EntryPointBase::OnCreate() {
 void EntryPointBase::InitResourcesLoader() {
     // Made once per process; later entry components keep it.
     if (ResourcesLoader) return;
-    // The loader of each LoadType comes with resource loading.
+    ResourcesLoader = CreateResourcesLoader(LoadType);
 }
 
 void EntryPointBase::OnValidate() {

@@ -11,6 +11,7 @@
 
 #include "app/LoadPage.h"
 #include "navigation/IPageBaseLink.h"
+#include "platform/Multicast.h"
 
 namespace tw {
 
@@ -38,6 +39,14 @@ public:
 
     // Gives the start page its OnNavigatedTo with no argument.
     void InitStartPage(PageBase* page);
+
+    // Scene hooks, each given the current page's link and the next page's (none when
+    // there is no next page). A page change runs them right after the current page's
+    // scene is unloaded and before the next one starts loading: OnUnloadScene, then
+    // OnLoadScene. Either may be unset. The streaming-assets helper sets both to close
+    // and open the pages' asset bundles.
+    Action<const IPageBaseLink*, const IPageBaseLink*> OnUnloadScene;
+    Action<const IPageBaseLink*, const IPageBaseLink*> OnLoadScene;
 
 protected:
     NavigationControllerBase() = default;

@@ -13,16 +13,33 @@ namespace {
 const bool registered = [] {
     AssetStore::RegisterKind({&Sprite::StaticType(),
                               {".png", ".jpg", ".jpeg"},
-                              [](const std::string&, const std::string& path,
+                              [](const std::string& file, const std::string& path,
                                  std::string& error) -> std::unique_ptr<Asset> {
                                   Texture* texture =
                                       dynamic_cast<Texture*>(Engine::Current().Assets().Load(
                                           path, Texture::StaticType(), error));
                                   if (!texture) return nullptr;
+                                  // A sheet gives its first sprite; the others are the
+                                  // texture's (GetSubAsset, GetSprites).
+                                  if (texture->HasSpriteList()) {
+                                      const Sprite* first = texture->GetSprite(0);
+                                      if (!first) {
+                                          error = file +
+                                                  ".meta: the sprite list holds no complete sprite";
+                                          Engine::Current().Assets().Unload(texture);
+                                          return nullptr;
+                                      }
+                                      auto sprite = std::make_unique<Sprite>(
+                                          Ref<Texture>(texture), first->GetRect(),
+                                          first->GetPivot(), first->GetPixelsPerUnit());
+                                      sprite->SetName(first->GetName());
+                                      return sprite;
+                                  }
                                   Rect whole(0, 0, static_cast<float>(texture->GetWidth()),
                                              static_cast<float>(texture->GetHeight()));
                                   return std::make_unique<Sprite>(Ref<Texture>(texture), whole,
-                                                                  Vector2{0.5f, 0.5f}, 100.0f);
+                                                                  Vector2{0.5f, 0.5f},
+                                                                  texture->GetSheetPixelsPerUnit());
                               }});
     return true;
 }();
@@ -41,6 +58,11 @@ Sprite* Sprite::Create(Texture* texture, Rect rect, Vector2 pivot, float pixelsP
     if (name.empty() && texture) name = texture->GetName();
     sprite->SetName(std::move(name));
     return Engine::Current().Assets().Add(std::move(sprite));
+}
+
+Asset* Sprite::GetSubAsset(const std::string& name) const {
+    const Texture* texture = texture_.Get();
+    return texture ? texture->GetSubAsset(name) : nullptr;
 }
 
 Bounds Sprite::GetBounds() const {

@@ -7,8 +7,14 @@
 // Load<Sprite>("Images/x") gives the whole picture with a centred pivot and 100 pixels
 // per unit, its texture loaded (and counted) as Load<Texture> would. A sprite keeps
 // its texture alive; unloading the sprite leaves the texture to the next release of
-// unused assets. Sprite sheets (many sprites of one picture, described beside it) build
-// on Create.
+// unused assets.
+//
+// Sprite sheets: when the picture has a meta text with a sprite list beside it
+// (Texture.h, SpriteMeta.h), Load<Sprite> gives the first sprite of the list (its
+// rectangle, pixels per unit and name; a list without a complete sprite fails the load),
+// and a picture without a list takes its pixels per unit from the meta text. The sheet's
+// sprites by name: GetSubAsset on the sprite or its texture, or {"asset": path, "name":
+// sprite} in scene files.
 
 #include <string>
 
@@ -40,6 +46,8 @@ public:
     Vector2 GetSize() const { return rect_.Size() / pixelsPerUnit_; }
     // Local box around the pivot, in world units (z size 0).
     Bounds GetBounds() const;
+    // The named sprite of the same sheet (see Texture::GetSubAsset).
+    Asset* GetSubAsset(const std::string& name) const override;
 
 private:
     Ref<Texture> texture_;

@@ -1,0 +1,9 @@
+#include "resources/StreamingAssetsHelperBase.h"
+
+#include "platform/TypeBuilder.h"
+
+namespace tw {
+
+TW_REGISTER_TYPE(StreamingAssetsHelperBase) {}
+
+}  // namespace tw
