@@ -3,23 +3,25 @@
 // and from PlayButtonClick() for events a designer binds. The sound plays over whatever
 // else plays (MediaPlayer::PlayClickSound).
 //
-// OnPointerDown is the control's pointer hook; the UI toolkit's pointer events call it
-// (until then, whoever raises the events does).
+// The UI event system calls OnPointerDown when the control (a raycast target on this
+// object or a child) is pressed.
 
 #include <memory>
 
 #include "platform/Component.h"
+#include "platform/PointerEvents.h"
 
 namespace tw {
 
 class MediaPlayer;
 
-class ClickSound : public Component {
+class ClickSound : public Component, public IPointerDownHandler {
     TW_OBJECT(ClickSound, Component)
 public:
     ClickSound() = default;
 
     void OnPointerDown();
+    void OnPointerDown(const PointerEventData&) override { OnPointerDown(); }
     void PlayButtonClick();
 
 protected:

@@ -4,11 +4,13 @@
 // sound (MediaPlayerBase::PlaySound(clip, true, false) on EntryPointBase::MediaPlayer)
 // and logs "Play sound".
 //
-// The On* operations are the control's pointer hooks; the UI toolkit's pointer events
-// call them (until then, whoever raises the events does).
+// The UI event system calls the pointer handlers when the control (a raycast target on
+// this object or a child) is touched; the argument-less operations do the same for
+// events a designer binds.
 
 #include "platform/AudioClip.h"
 #include "platform/Component.h"
+#include "platform/PointerEvents.h"
 #include "platform/Ref.h"
 #include "platform/TypeInfo.h"
 
@@ -24,7 +26,12 @@ enum class Trigger {
 
 TW_DECLARE_ENUM(Trigger)
 
-class UIPlaySound : public Component {
+class UIPlaySound : public Component,
+                    public IPointerClickHandler,
+                    public IPointerDownHandler,
+                    public IPointerUpHandler,
+                    public IPointerExitHandler,
+                    public IPointerEnterHandler {
     TW_OBJECT(UIPlaySound, Component)
 public:
     UIPlaySound() = default;
@@ -38,6 +45,12 @@ public:
     void OnPointerUp();
     void OnPointerExit();
     void OnPointerEnter();
+
+    void OnPointerClick(const PointerEventData&) override { OnPointerClick(); }
+    void OnPointerDown(const PointerEventData&) override { OnPointerDown(); }
+    void OnPointerUp(const PointerEventData&) override { OnPointerUp(); }
+    void OnPointerExit(const PointerEventData&) override { OnPointerExit(); }
+    void OnPointerEnter(const PointerEventData&) override { OnPointerEnter(); }
 
 private:
     void PlayOn(Trigger when);

@@ -52,6 +52,11 @@ public:
     // Keeps the screen saver and display sleep off while true.
     virtual void SetKeepAwake(bool keepAwake) { (void)keepAwake; }
     virtual float Dpi() const { return 96.0f; }
+    // Text input on or off (TextInput events; the on-screen keyboard on phones).
+    virtual void SetTextInput(bool active, bool hideInputLine) {
+        (void)active;
+        (void)hideInputLine;
+    }
 };
 
 struct WindowSettings {

@@ -12,6 +12,7 @@
 #include "platform/SceneManager.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Transform.h"
+#include "platform/WorldGraphic.h"
 
 namespace tw {
 
@@ -25,6 +26,11 @@ const bool registered = [] {
     });
     return true;
 }();
+
+std::vector<DisplayModule::InputHook>& InputHooks() {
+    static std::vector<DisplayModule::InputHook> hooks;
+    return hooks;
+}
 
 bool Ended(const Touch& t) {
     return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled;
@@ -70,8 +76,19 @@ void DisplayModule::SetDisplay(std::unique_ptr<DisplayBackend> display) {
         height_ = h;
     }
     display_->SetKeepAwake(sleepTimeout_ == SleepTimeout::NeverSleep);
+    display_->SetTextInput(textInput_, hideInputLine_);
     for (Canvas* c : std::vector<Canvas*>(canvases_))
         c->FitToScreen();
+}
+
+void DisplayModule::SetTextInput(bool active, bool hideInputLine) {
+    textInput_ = active;
+    hideInputLine_ = hideInputLine;
+    if (display_) display_->SetTextInput(active, hideInputLine);
+}
+
+void DisplayModule::RegisterInputHook(InputHook hook) {
+    InputHooks().push_back(hook);
 }
 
 bool DisplayModule::UseSoftwareDisplay() {
@@ -141,6 +158,8 @@ void DisplayModule::PollEvents() {
         display_->OutputSize(w, h);
         ApplyResize(w, h);
     }
+    for (InputHook hook : InputHooks())
+        hook(engine_);
 }
 
 void DisplayModule::BeginInputFrame() {
@@ -153,6 +172,7 @@ void DisplayModule::BeginInputFrame() {
     input_.mouseUp.fill(false);
     input_.keyDown.fill(false);
     input_.keyUp.fill(false);
+    input_.inputString.clear();
 }
 
 void DisplayModule::CancelTouches() {
@@ -230,6 +250,8 @@ bool DisplayModule::Apply(const InputEvent& e) {
                 input_.keyHeld[key] = true;
                 input_.keyDown[key] = true;
                 if (e.key == KeyCode::F11) SetFullScreen(!IsFullScreen());
+                if (e.key == KeyCode::Backspace) input_.inputString += '\b';
+                if (e.key == KeyCode::Return) input_.inputString += '\n';
             }
             return true;
         case InputEventType::KeyUp:
@@ -272,6 +294,9 @@ bool DisplayModule::Apply(const InputEvent& e) {
         case InputEventType::Quit:
             quitReceived_ = true;
             engine_.RequestQuit();
+            return true;
+        case InputEventType::TextInput:
+            input_.inputString += e.text;
             return true;
     }
     return true;
@@ -331,6 +356,8 @@ void DisplayModule::Collect(Entity* e, int canvasIndex) {
         if (!c || !c->IsActiveAndEnabled()) continue;
         if (typeid(*c) == typeid(SpriteRenderer)) {
             world_.push_back({static_cast<SpriteRenderer*>(c)->sortingOrder, sequence_++, c});
+        } else if (auto* w = dynamic_cast<WorldGraphic*>(c)) {
+            world_.push_back({w->sortingOrder, sequence_++, c});
         } else if (canvasIndex >= 0) {
             if (auto* g = dynamic_cast<CanvasGraphic*>(c)) {
                 canvasItems_[static_cast<size_t>(canvasIndex)].graphics.push_back(g);
@@ -348,6 +375,18 @@ void DisplayModule::DrawWorld(const Camera* camera) {
     const Matrix4x4 view = camera->WorldToScreenMatrix();
     const float w = static_cast<float>(width_), h = static_cast<float>(height_);
     for (const WorldItem& item : world_) {
+        if (typeid(*item.renderer) != typeid(SpriteRenderer)) {
+            if (item.renderer->IsDead()) continue;
+            try {
+                stats_.sprites +=
+                    static_cast<WorldGraphic*>(item.renderer)->DrawWorld(drawList_, view, {w, h});
+            } catch (const std::exception& ex) {
+                Log::Error(std::string("Draw of ") + item.renderer->GetType().Name() +
+                               " failed: " + ex.what(),
+                           item.renderer);
+            }
+            continue;
+        }
         const auto* r = static_cast<const SpriteRenderer*>(item.renderer);
         const Sprite* s = r->sprite.Get();
         if (!s) continue;

@@ -37,6 +37,7 @@ struct InputState {
     std::array<bool, 3> mouseHeld{}, mouseDown{}, mouseUp{};
     Vector2 mousePosition;
     std::array<bool, static_cast<size_t>(KeyCode::Count)> keyHeld{}, keyDown{}, keyUp{};
+    std::string inputString;  // see Input::InputString
 };
 
 struct FrameStats {
@@ -87,6 +88,18 @@ public:
     // A quit event (the window was closed) arrived; the engine stops after this frame.
     bool QuitReceived() const { return quitReceived_; }
 
+    // Text input (ScreenKeyboard): while on, typed characters arrive as TextInput events
+    // (and phones show their on-screen keyboard). `hideInputLine` asks the keyboard not
+    // to show its own line of the edited text. Kept when the display changes.
+    void SetTextInput(bool active, bool hideInputLine);
+    bool IsTextInputActive() const { return textInput_; }
+    bool IsInputLineHidden() const { return hideInputLine_; }
+
+    // Functions run at the end of every PollEvents, once the frame's input is applied
+    // (the UI's pointer events use it). Register from a static initialiser.
+    using InputHook = void (*)(Engine& engine);
+    static void RegisterInputHook(InputHook hook);
+
     // Cameras and canvases register while enabled (creation order is kept).
     void AddCamera(Camera* camera);
     void RemoveCamera(Camera* camera);
@@ -101,7 +114,7 @@ private:
     struct WorldItem {
         int order;
         int sequence;
-        const Component* renderer;
+        Component* renderer;  // a SpriteRenderer or a WorldGraphic
     };
     struct CanvasItem {
         Canvas* canvas;
@@ -137,6 +150,8 @@ private:
     bool focused_ = true;
     bool minimised_ = false;
     bool quitReceived_ = false;
+    bool textInput_ = false;
+    bool hideInputLine_ = false;
     int failedScreenshots_ = 0;
 
     std::vector<Camera*> cameras_;

@@ -66,6 +66,10 @@ bool Input::GetKeyUp(KeyCode k) {
     return ValidKey(k) && State().keyUp[KeyIndex(k)];
 }
 
+const std::string& Input::InputString() {
+    return State().inputString;
+}
+
 void Input::Post(const InputEvent& event) {
     if (DisplayModule* d = DisplayModule::Current()) d->Post(event);
 }

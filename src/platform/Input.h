@@ -13,6 +13,7 @@
 // the next frame, so every touch is seen in phase Began and every button press as held
 // for at least one frame.
 
+#include <string>
 #include <vector>
 
 #include "platform/Vector.h"
@@ -107,8 +108,9 @@ enum class InputEventType {
     FocusLost,
     Minimised,  // hidden: minimised, or sent to the background
     Restored,
-    Resized,  // position: the new size of the drawable area in pixels
-    Quit,     // the window was closed
+    Resized,    // position: the new size of the drawable area in pixels
+    Quit,       // the window was closed
+    TextInput,  // text: characters typed while text input is on (UTF-8)
 };
 
 struct InputEvent {
@@ -117,21 +119,26 @@ struct InputEvent {
     KeyCode key = KeyCode::None;
     // Window pixels with the origin at the top-left corner, as devices report them.
     Vector2 position;
+    std::string text;  // TextInput only
 
     static InputEvent Touch(InputEventType type, int finger, Vector2 windowPixel) {
-        return {type, finger, KeyCode::None, windowPixel};
+        return {type, finger, KeyCode::None, windowPixel, {}};
     }
     static InputEvent Mouse(InputEventType type, Vector2 windowPixel, int button = 0) {
-        return {type, button, KeyCode::None, windowPixel};
+        return {type, button, KeyCode::None, windowPixel, {}};
     }
-    static InputEvent Key(InputEventType type, KeyCode key) { return {type, 0, key, {}}; }
+    static InputEvent Key(InputEventType type, KeyCode key) { return {type, 0, key, {}, {}}; }
     static InputEvent Resize(int width, int height) {
         return {InputEventType::Resized,
                 0,
                 KeyCode::None,
-                {static_cast<float>(width), static_cast<float>(height)}};
+                {static_cast<float>(width), static_cast<float>(height)},
+                {}};
     }
-    static InputEvent Window(InputEventType type) { return {type, 0, KeyCode::None, {}}; }
+    static InputEvent Window(InputEventType type) { return {type, 0, KeyCode::None, {}, {}}; }
+    static InputEvent Text(std::string utf8) {
+        return {InputEventType::TextInput, 0, KeyCode::None, {}, std::move(utf8)};
+    }
 };
 
 class Input {
@@ -151,6 +158,11 @@ public:
     static bool GetKey(KeyCode key);
     static bool GetKeyDown(KeyCode key);
     static bool GetKeyUp(KeyCode key);
+
+    // The text typed this frame, in order: characters from text input (UTF-8; they come
+    // only while text input is on, see ScreenKeyboard), '\b' for each Backspace and '\n'
+    // for each Return pressed. Empty in most frames.
+    static const std::string& InputString();
 
     // Queues an event for the start of the next frame (phase 1); events are applied in
     // the order posted. Without an engine it does nothing.

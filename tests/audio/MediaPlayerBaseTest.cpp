@@ -7,7 +7,12 @@
 #include "audio/MediaPlayerBase.h"
 #include "audio/UIPlaySound.h"
 #include "platform/AssetStore.h"
+#include "platform/Canvas.h"
 #include "platform/Entity.h"
+#include "platform/Input.h"
+#include "platform/RectTransform.h"
+#include "platform/Screen.h"
+#include "platform/UIImage.h"
 #include "platform/Log.h"
 #include "support/AudioListen.h"
 
@@ -225,6 +230,24 @@ TEST_F(MediaPlayerBaseTest, UIPlaySoundPlaysOnItsTriggerOnly) {
             }
         }
     }
+}
+
+TEST_F(MediaPlayerBaseTest, UIPlaySoundHearsTheControlsPointerEvents) {
+    auto* clip = AudioClip::Create("tap", Tone(0.2));
+    Entity* canvas = Entity::Create("Canvas", nullptr, true);
+    canvas->AddComponent<Canvas>();
+    Entity* button = Entity::Create("Button", canvas, true);
+    button->GetRectTransform()->SetSizeDelta({200, 200});  // centred on the screen
+    button->AddComponent<UIImage>();
+    auto* sound = button->AddComponent<UIPlaySound>();
+    sound->audioClip = clip;
+    Step();
+    LogCapture log;
+    const Vector2 centre{Screen::Width() / 2.0f, Screen::Height() / 2.0f};
+    Input::Post(InputEvent::Touch(InputEventType::TouchDown, 0, centre));
+    Step();
+    EXPECT_TRUE(log.Contains("Play sound", LogLevel::Info));
+    EXPECT_TRUE(player_->NameSoundMap.contains("tap") && player_->NameSoundMap["tap"]->IsPlaying());
 }
 
 }  // namespace

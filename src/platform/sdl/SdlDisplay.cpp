@@ -166,6 +166,9 @@ std::unique_ptr<SdlDisplay> SdlDisplay::OpenWindow(const WindowSettings& setting
         d->maxTextureHeight_ = info.max_texture_height;
     }
     SDL_EnableScreenSaver();
+    // SDL starts text input with the video system on desktops; it stays off until a
+    // text field asks for it (ScreenKeyboard), so typing elsewhere makes no text events.
+    SDL_StopTextInput();
     int w = 0, h = 0;
     d->OutputSize(w, h);
     Log::Info("Window: " + std::to_string(w) + "x" + std::to_string(h) + " pixels, " +
@@ -342,6 +345,15 @@ void SdlDisplay::SetKeepAwake(bool keepAwake) {
     }
 }
 
+void SdlDisplay::SetTextInput(bool active, bool hideInputLine) {
+    if (!window_) return;
+    // The input method's own line of composed text (desktop input methods); SDL's
+    // on-screen keyboard on Android never shows a separate line of the edited text.
+    SDL_SetHint(SDL_HINT_IME_SHOW_UI, hideInputLine ? "0" : "1");
+    if (active && !SDL_IsTextInputActive()) SDL_StartTextInput();
+    if (!active && SDL_IsTextInputActive()) SDL_StopTextInput();
+}
+
 float SdlDisplay::Dpi() const {
     float dpi = 0;
     if (window_) {
@@ -459,6 +471,10 @@ void SdlDisplay::Translate(const SDL_Event& e, std::vector<InputEvent>& out) {
             if (e.type == SDL_FINGERUP) fingerUsed_[static_cast<size_t>(id)] = false;
             break;
         }
+        case SDL_TEXTINPUT:
+            if (e.text.windowID == SDL_GetWindowID(window_))
+                out.push_back(InputEvent::Text(e.text.text));
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (e.key.repeat) break;

@@ -38,6 +38,7 @@ public:
     bool IsFullScreen() const override;
     void SetKeepAwake(bool keepAwake) override;
     float Dpi() const override;
+    void SetTextInput(bool active, bool hideInputLine) override;
 
     SDL_Renderer* Renderer() const { return renderer_; }
     // The renderer's copy of `texture`, uploaded again when the texture changed; none

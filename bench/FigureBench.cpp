@@ -1,0 +1,257 @@
+// Skeletal figures: 200 figures of 20 bones and 20 slots each, all animating (every bone
+// turned, moved and scaled by its own keys, some segments curved, a looping animation
+// with an event), drawn every frame on a 1280x800 screen. One iteration is one engine
+// frame (Engine::Step: the figures' updates, poses, bone placements, quads, batching).
+//   EngineOnly: into a display that discards the batches: what the figures cost the
+//               engine before any pixel is filled.
+//   Software:   SDL's software renderer filling the pixels as well.
+// Global operator new is replaced by a counting one; "allocs/frame" counts every
+// allocation of the timed frames, the engine's own frame dispatch included (an empty
+// frame makes 9).
+// Target: at most 2 ms per engine-only frame (an eighth of a 60 fps frame); the figures
+// add no allocation to steady frames.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "platform/AssetStore.h"
+#include "platform/Camera.h"
+#include "platform/Display.h"
+#include "platform/DisplayModule.h"
+#include "platform/Engine.h"
+#include "platform/Entity.h"
+#include "platform/Log.h"
+#include "platform/SkeletonAnimation.h"
+#include "platform/SkeletonData.h"
+#include "platform/Sprite.h"
+#include "platform/Texture.h"
+#include "platform/Transform.h"
+
+namespace {
+
+bool g_counting = false;
+uint64_t g_allocations = 0;
+
+[[gnu::noinline]] void* Allocate(std::size_t size, std::size_t alignment = 0) {
+    if (g_counting) ++g_allocations;
+    if (size == 0) size = 1;
+    return alignment > alignof(std::max_align_t)
+               ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)
+               : std::malloc(size);
+}
+
+[[gnu::noinline]] void Release(void* p) noexcept {
+    std::free(p);
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (void* p = Allocate(size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    if (void* p = Allocate(size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t size, std::align_val_t a) {
+    if (void* p = Allocate(size, static_cast<std::size_t>(a))) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size, std::align_val_t a) {
+    if (void* p = Allocate(size, static_cast<std::size_t>(a))) return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return Allocate(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return Allocate(size);
+}
+void operator delete(void* p) noexcept {
+    Release(p);
+}
+void operator delete[](void* p) noexcept {
+    Release(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    Release(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    Release(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    Release(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    Release(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    Release(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    Release(p);
+}
+
+namespace tw {
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 800;
+constexpr int kFigures = 200;
+constexpr int kBones = 20;
+
+class NullDisplay final : public DisplayBackend {
+public:
+    std::string RendererName() const override { return "none"; }
+    bool HasWindow() const override { return false; }
+    void OutputSize(int& w, int& h) const override {
+        w = kWidth;
+        h = kHeight;
+    }
+    void Resize(int, int) override {}
+    void Begin(Color) override {}
+    void Draw(const Texture*, const RenderVertex* v, int n, const int*, int) override {
+        benchmark::DoNotOptimize(v);
+        benchmark::DoNotOptimize(n);
+    }
+    bool ReadPixels(Image&) override { return false; }
+    void Present() override {}
+};
+
+// A tree of 20 bones (bone i hangs from bone (i - 1) / 2), one slot each, and a 2 s
+// looping animation with five keys per timeline.
+std::string FigureJson() {
+    std::string bones, slots, timelines;
+    for (int i = 0; i < kBones; ++i) {
+        const std::string name = "b" + std::to_string(i);
+        bones += (i ? "," : "") + std::string("{\"name\": \"") + name + "\"" +
+                 (i ? ", \"parent\": \"b" + std::to_string((i - 1) / 2) +
+                          "\", \"x\": " + std::to_string(12 + i % 3 * 4) +
+                          ", \"rotation\": " + std::to_string(i * 37 % 360)
+                    : std::string()) +
+                 "}";
+        slots += (i ? "," : "") + std::string("{\"name\": \"") + name + "\", \"bone\": \"" + name +
+                 "\", \"attachment\": \"part\", \"attachments\": {\"part\": {\"sprite\": "
+                 "\"part\"}}}";
+        std::string rotate, translate, scale;
+        for (int k = 0; k < 5; ++k) {
+            const std::string t = std::to_string(k * 0.5);
+            const char* curve = k % 2 ? ", \"curve\": \"smooth\"" : "";
+            rotate += (k ? "," : "") + std::string("{\"time\": ") + t +
+                      ", \"angle\": " + std::to_string((k % 2 ? 1 : -1) * (10 + i)) + curve + "}";
+            translate += (k ? "," : "") + std::string("{\"time\": ") + t +
+                         ", \"x\": " + std::to_string(k % 3) +
+                         ", \"y\": " + std::to_string(k % 2 * 3) + "}";
+            scale += (k ? "," : "") + std::string("{\"time\": ") + t +
+                     ", \"x\": " + std::to_string(1 + k % 2 * 0.2) + ", \"y\": 1}";
+        }
+        timelines += (i ? "," : "") + std::string("\"") + name + "\": {\"rotate\": [" + rotate +
+                     "], \"translate\": [" + translate + "], \"scale\": [" + scale + "]}";
+    }
+    return R"({"format": "tracewild-skeleton", "version": 1, "bones": [)" + bones +
+           "], \"slots\": [" + slots + "], \"animations\": {\"move\": {\"bones\": {" + timelines +
+           "}, \"events\": [{\"time\": 1, \"name\": \"step\"}]}}}";
+}
+
+class Figures {
+public:
+    explicit Figures(bool software) {
+        EngineOptions o;
+        o.headless = true;
+        o.screenWidth = kWidth;
+        o.screenHeight = kHeight;
+        o.randomSeed = 1;
+        Log::SetEchoToStderr(false);
+        engine_ = std::make_unique<Engine>(o);
+        DisplayModule& display = DisplayModule::Of(*engine_);
+        if (software) {
+            if (!display.UseSoftwareDisplay()) error_ = "no software display";
+        } else {
+            display.SetDisplay(std::make_unique<NullDisplay>());
+        }
+        display.SetRenderEveryFrame(true);
+
+        Entity* cam = Entity::Create("Camera");
+        cam->GetTransform()->SetPosition({0, 0, -10});
+        cam->AddComponent<Camera>()->orthographicSize = kHeight / 200.0f;  // 100 px a unit
+        Texture* texture = Texture::Create(24, 12, "Part");
+        texture->Fill({1, 0.6f, 0.2f, 0.9f});
+        Sprite* part = Sprite::Create(texture, Rect(0, 0, 24, 12), {0.1f, 0.5f});
+        std::string error;
+        auto data = SkeletonData::Parse(
+            FigureJson(), "Bench.skeleton.json", error,
+            [part](const std::string&, const std::string&, std::string&) { return part; });
+        if (!data) {
+            error_ = error;
+            return;
+        }
+        SkeletonData* shared = engine_->Assets().Add(std::move(data));
+        for (int i = 0; i < kFigures; ++i) {
+            Entity* e = Entity::Create("Figure");
+            e->GetTransform()->SetPosition({-5.6f + (i % 20) * 0.6f, -3.2f + (i / 20) * 0.7f, 0});
+            auto* f = e->AddComponent<SkeletonAnimation>();
+            f->skeletonData = shared;
+            f->startingAnimation = "move";
+            f->startingLoop = true;
+            f->GetAnimationState().EventTriggered += [this](const SkeletonEvent&) { ++events_; };
+            // Out of step with each other.
+            f->timeScale = 0.8f + 0.4f * static_cast<float>(i) / kFigures;
+        }
+    }
+    ~Figures() {
+        engine_.reset();
+        Log::SetEchoToStderr(true);
+    }
+
+    const std::string& Error() const { return error_; }
+    void Frame() { engine_->Step(1.0 / 60.0); }
+    int Quads() const { return DisplayModule::Of(*engine_).LastFrameStats().sprites; }
+    int DrawCalls() const { return DisplayModule::Of(*engine_).LastFrameStats().drawCalls; }
+    long Events() const { return events_; }
+
+private:
+    std::unique_ptr<Engine> engine_;
+    std::string error_;
+    long events_ = 0;
+};
+
+void Run(benchmark::State& state, bool software) {
+    Figures figures(software);
+    if (!figures.Error().empty()) {
+        state.SkipWithError(figures.Error().c_str());
+        return;
+    }
+    for (int i = 0; i < 130; ++i)
+        figures.Frame();  // past the first loop: caches grown
+    g_allocations = 0;
+    g_counting = true;
+    for (auto _ : state)
+        figures.Frame();
+    g_counting = false;
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(g_allocations) /
+                                                        static_cast<double>(state.iterations()));
+    state.counters["quads"] = figures.Quads();
+    state.counters["drawCalls"] = figures.DrawCalls();
+    state.counters["events"] = static_cast<double>(figures.Events());
+}
+
+void BM_FiguresEngineOnly(benchmark::State& state) {
+    Run(state, false);
+}
+void BM_FiguresSoftware(benchmark::State& state) {
+    Run(state, true);
+}
+
+BENCHMARK(BM_FiguresEngineOnly)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_FiguresSoftware)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+}  // namespace tw
+
+BENCHMARK_MAIN();
