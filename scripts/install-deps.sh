@@ -9,6 +9,8 @@ packages=(
   libbox2d-dev libsqlite3-dev nlohmann-json3-dev libzip-dev
   libcurl4-openssl-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # libFuzzer comes with clang's runtime.
+  clang libclang-rt-14-dev
   fonts-dejavu-core
   # A virtual display with Mesa's software OpenGL, for windowed runs without a screen
   # (the GPU rendering benchmark, window smoke runs).

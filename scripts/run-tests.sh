@@ -17,3 +17,15 @@ for preset in release asan; do
     test -s "$shot"
   fi
 done
+
+# Short fuzz runs of the file readers (longer runs: see docs/benchmarks.md).
+echo "== fuzz: short runs"
+[ -f build/fuzz/build.ninja ] || cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs" --target fuzz_sprite_meta fuzz_asset_bundle
+corpus="$(mktemp -d)"
+mkdir -p "$corpus/meta" "$corpus/bundle"
+build/fuzz/tools/fuzz/fuzz_sprite_meta -max_total_time=10 -timeout=10 -rss_limit_mb=1024 \
+  "$corpus/meta" tools/fuzz/corpus/meta
+build/fuzz/tools/fuzz/fuzz_asset_bundle -max_total_time=10 -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+  "$corpus/bundle" build/fuzz/tests/bundles
+rm -rf "$corpus"
