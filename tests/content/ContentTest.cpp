@@ -15,21 +15,16 @@
 #include <string>
 #include <vector>
 
+#include "ContentNames.h"
 #include "Decoders.h"
 
 namespace {
 
+using content_test::kAnimals;
+using content_test::kResources;
+using content_test::kThemes;
 using content_test::Picture;
 using content_test::Sound;
-
-const std::string kResources = std::string(TW_ASSETS_DIR) + "/Resources/";
-
-const char* const kAnimals[26] = {
-    "ANTELOPE",    "BEAVER",     "CAT",        "DUCK",     "EAGLE", "FLAMINGO", "GOAT",
-    "HAMSTER",     "IGUANA",     "JAGUAR",     "KANGAROO", "LLAMA", "MONKEY",   "NEWT",
-    "OSTRICH",     "PARROT",     "QUAIL",      "RACCOON",  "SEAL",  "TIGER",    "URCHIN",
-    "VIPER SNAKE", "WOODPECKER", "X RAY FISH", "YAK",      "ZEBRA"};
-const char* const kThemes[6] = {"meadow", "river", "childroom", "circus", "space", "sea_shore"};
 const char* const kAmbiences[6] = {"meadow_ambiance", "river_ambiance", "childroom_ambiance",
                                    "circus_ambiance", "space_ambiance", "sea_shore_ambiance"};
 

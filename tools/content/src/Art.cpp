@@ -6,8 +6,10 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <set>
 
 #include "Catalogue.h"
+#include "Figures.h"
 #include "Generators.h"
 #include "Image.h"
 #include "Rigs.h"
@@ -18,18 +20,29 @@ namespace {
 
 constexpr int kPartPadding = 3;
 
-std::vector<std::string> WriteSheet(const Paths& paths, const std::string& resource, const Svg& svg,
-                                    double scale) {
+// Returns where each sprite was cut from the drawing, for the figures made of them.
+SheetLayout WriteSheet(const Paths& paths, const std::string& resource, const Svg& svg,
+                       double scale) {
     if (svg.SpriteIds().empty())
         throw ContentError(resource + ": the drawing has no <g id=... class=\"sprite\"> groups");
     SheetBuilder sheet;
+    SheetLayout layout;
+    layout.scale = scale;
     for (const std::string& id : svg.SpriteIds()) {
         double ox = 0, oy = 0;
         Surface part = svg.RenderPart(id, scale, kPartPadding, &ox, &oy);
+        layout.parts.push_back({id, ox, oy, Width(part) / scale, Height(part) / scale});
         sheet.Add(id, std::move(part), ox, oy);
     }
     sheet.Write(paths, resource);
-    return svg.SpriteIds();
+    return layout;
+}
+
+std::vector<std::string> NamesOf(const SheetLayout& layout) {
+    std::vector<std::string> names;
+    for (const SheetPart& p : layout.parts)
+        names.push_back(p.name);
+    return names;
 }
 
 // The map's letter pads: for each letter its part and its centre, in the part picture's
@@ -65,6 +78,7 @@ void GenerateArt(const Paths& paths) {
     Info("art: animals, scenery and interface");
     fs::path art = paths.sources / "art";
     std::map<std::string, std::vector<std::string>> sheets;  // resource -> sprite names
+    std::map<std::string, SheetLayout> layouts;              // the sheets figures can use
     std::vector<std::string> lines = SourceLines(ReadText(art / "manifest.txt"));
     for (size_t n = 0; n < lines.size(); ++n) {
         std::string where = "manifest.txt:" + std::to_string(n + 1);
@@ -80,7 +94,8 @@ void GenerateArt(const Paths& paths) {
         } else if (w[0] == "sheet" && w.size() == 4) {
             // sheet RESOURCE FILE SCALE: every sprite group, SCALE pixels per drawing unit.
             Svg svg(art / w[2]);
-            sheets[w[1]] = WriteSheet(paths, w[1], svg, ToNumber(w[3], where));
+            layouts[w[1]] = WriteSheet(paths, w[1], svg, ToNumber(w[3], where));
+            sheets[w[1]] = NamesOf(layouts[w[1]]);
         } else if (w[0] == "tiles" && w.size() == 5) {
             // tiles PREFIX FILE SCALE TILEWIDTH: the drawing cut into pictures PREFIX0, PREFIX1,
             // ... side by side, so neighbouring tiles line up exactly.
@@ -110,7 +125,8 @@ void GenerateArt(const Paths& paths) {
         Svg svg(paths.sources / "animals" / (file + ".svg"));
         WritePicture(paths, std::string("Animals/Stills/") + name, svg.Render(1.0));
         std::string sheet = std::string("Animals/Parts/") + name;
-        sheets[sheet] = WriteSheet(paths, sheet, svg, 1.0);
+        layouts[sheet] = WriteSheet(paths, sheet, svg, 1.0);
+        sheets[sheet] = NamesOf(layouts[sheet]);
     }
     std::vector<Rig> rigs = ReadRigs(paths.sources / "rigs");
     for (const Rig& rig : rigs) {
@@ -124,6 +140,10 @@ void GenerateArt(const Paths& paths) {
             throw ContentError(std::string("no rig sketch for ") + name);
     Info("art: " + std::to_string(sheets.size()) + " pictures and sheets, " +
          std::to_string(rigs.size()) + " rig sketches checked");
+    std::set<std::string> made;
+    for (const auto& [resource, names] : sheets)
+        made.insert(resource);
+    WriteFigures(paths, rigs, layouts, made);
 }
 
 }  // namespace content

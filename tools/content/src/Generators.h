@@ -9,6 +9,6 @@ void GenerateLetters(const Paths& paths);  // letters, markers, pen, map letters
 void GenerateWords(const Paths& paths);    // the word letters of the animal names
 void GenerateSounds(const Paths& paths);   // music, ambience, tracing, effects, cartoons
 void GenerateSpeech(const Paths& paths);   // voice-overs through Festival
-void GenerateArt(const Paths& paths);      // animals, scenery and interface from SVG
+void GenerateArt(const Paths& paths);      // animals, scenery, interface, figures
 
 }  // namespace content

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <regex>
 #include <sstream>
 
@@ -213,6 +214,9 @@ Surface Svg::RenderPart(const std::string& id, double scale, int pad, double* or
     auto* handle = static_cast<RsvgHandle*>(handle_);
     std::string ref = "#" + id;
     RsvgRectangle viewport{0, 0, width_ * scale, height_ * scale};
+    // librsvg's ink extents bound the group but can reach back to the drawing's corner,
+    // which would cut parts many times their size: render what they bound, then crop to
+    // the pixels themselves.
     RsvgRectangle ink{}, logical{};
     GError* error = nullptr;
     if (!rsvg_handle_get_geometry_for_layer(handle, ref.c_str(), &viewport, &ink, &logical,
@@ -221,19 +225,43 @@ Surface Svg::RenderPart(const std::string& id, double scale, int pad, double* or
         if (error) g_error_free(error);
         throw ContentError(file_.string() + ": group '" + id + "': " + message);
     }
-    double x0 = std::floor(ink.x) - pad, y0 = std::floor(ink.y) - pad;
-    int w = static_cast<int>(std::ceil(ink.x + ink.width) + pad - x0);
-    int h = static_cast<int>(std::ceil(ink.y + ink.height) + pad - y0);
+    const int left = static_cast<int>(std::floor(ink.x)) - 1;
+    const int top = static_cast<int>(std::floor(ink.y)) - 1;
+    const int fullW = static_cast<int>(std::ceil(ink.x + ink.width)) + 1 - left;
+    const int fullH = static_cast<int>(std::ceil(ink.y + ink.height)) + 1 - top;
+    Surface full = NewSurface(fullW, fullH);
+    {
+        Context cr = NewContext(full);
+        cairo_translate(cr.get(), -left, -top);
+        if (!rsvg_handle_render_layer(handle, cr.get(), ref.c_str(), &viewport, &error)) {
+            std::string message = error ? error->message : "render failed";
+            if (error) g_error_free(error);
+            throw ContentError(file_.string() + ": group '" + id + "': " + message);
+        }
+    }
+    cairo_surface_flush(full.get());
+    const unsigned char* data = cairo_image_surface_get_data(full.get());
+    const int stride = cairo_image_surface_get_stride(full.get());
+    int minX = fullW, minY = fullH, maxX = -1, maxY = -1;
+    for (int y = 0; y < fullH; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < fullW; ++x) {
+            if ((row[x] >> 24) == 0) continue;
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+    }
+    if (maxX < 0) throw ContentError(file_.string() + ": group '" + id + "' draws nothing");
+    const int x0 = minX - pad, y0 = minY - pad;
+    const int w = maxX - minX + 1 + 2 * pad, h = maxY - minY + 1 + 2 * pad;
     Surface s = NewSurface(w, h);
     Context cr = NewContext(s);
-    cairo_translate(cr.get(), -x0, -y0);
-    if (!rsvg_handle_render_layer(handle, cr.get(), ref.c_str(), &viewport, &error)) {
-        std::string message = error ? error->message : "render failed";
-        if (error) g_error_free(error);
-        throw ContentError(file_.string() + ": group '" + id + "': " + message);
-    }
-    if (originX) *originX = x0 / scale;
-    if (originY) *originY = y0 / scale;
+    cairo_set_source_surface(cr.get(), full.get(), -x0, -y0);
+    cairo_paint(cr.get());
+    if (originX) *originX = (left + x0) / scale;
+    if (originY) *originY = (top + y0) / scale;
     return s;
 }
 

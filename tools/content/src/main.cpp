@@ -1,4 +1,5 @@
-// twcontent: regenerates the game's letters, pictures and sounds from tools/content/sources.
+// twcontent: regenerates the game's letters, pictures, figures and sounds from
+// tools/content/sources.
 //   twcontent --root REPO [--work DIR] [--only letters,words,sounds,speech,art]
 
 #include <iostream>

@@ -1,0 +1,19 @@
+#pragma once
+// The fixed vocabulary the content follows: the 26 animals by letter, the six ambience
+// groups' themes and where the checks find the shipped resources.
+
+#include <string>
+
+namespace content_test {
+
+inline const std::string kResources = std::string(TW_ASSETS_DIR) + "/Resources/";
+
+inline const char* const kAnimals[26] = {
+    "ANTELOPE",    "BEAVER",     "CAT",        "DUCK",     "EAGLE", "FLAMINGO", "GOAT",
+    "HAMSTER",     "IGUANA",     "JAGUAR",     "KANGAROO", "LLAMA", "MONKEY",   "NEWT",
+    "OSTRICH",     "PARROT",     "QUAIL",      "RACCOON",  "SEAL",  "TIGER",    "URCHIN",
+    "VIPER SNAKE", "WOODPECKER", "X RAY FISH", "YAK",      "ZEBRA"};
+inline const char* const kThemes[6] = {"meadow", "river", "childroom",
+                                       "circus", "space", "sea_shore"};
+
+}  // namespace content_test
