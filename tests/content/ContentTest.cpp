@@ -269,7 +269,7 @@ std::vector<SheetCase> NamedSheets() {
     cases.push_back({"Map/Letters", letters});
     cases.push_back({"Map/DottedLetters", dotted});
     for (int p = 0; p < 6; ++p)
-        cases.push_back({"Map/Part" + std::to_string(p), {}, 1, 2048, 1536});
+        cases.push_back({"Map/Scenery" + std::to_string(p), {}, 1, 2048, 1536});
     cases.push_back({"Map/Decor",
                      {"decor_stars", "check", "lock", "butterfly_body", "butterfly_wing_l",
                       "butterfly_wing_r", "bee_body", "bee_wing", "bird_body", "bird_wing"}});
