@@ -7,11 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -23,124 +19,46 @@
 #include "platform/Engine.h"
 #include "platform/Entity.h"
 #include "platform/Log.h"
-
-namespace {
-
-bool g_countFrames = false;  // inside the timed loop
-bool g_inTicks = false;      // inside a storyboard's or timer's step
-uint64_t g_frameAllocations = 0;
-uint64_t g_tickAllocations = 0;
-
-[[gnu::noinline]] void* Allocate(std::size_t size, std::size_t alignment = 0) {
-    if (g_countFrames) {
-        ++g_frameAllocations;
-        if (g_inTicks) ++g_tickAllocations;
-    }
-    if (size == 0) size = 1;
-    void* p = alignment > alignof(std::max_align_t)
-                  ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)
-                  : std::malloc(size);
-    return p;
-}
-
-// Out of line, so the compiler does not pair the free with the inlined operator new.
-[[gnu::noinline]] void Release(void* p) noexcept {
-    std::free(p);
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (void* p = Allocate(size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    if (void* p = Allocate(size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, std::align_val_t a) {
-    if (void* p = Allocate(size, static_cast<std::size_t>(a))) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t a) {
-    if (void* p = Allocate(size, static_cast<std::size_t>(a))) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return Allocate(size);
-}
-void operator delete(void* p) noexcept {
-    Release(p);
-}
-void operator delete[](void* p) noexcept {
-    Release(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    Release(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    Release(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    Release(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    Release(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    Release(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    Release(p);
-}
+#include "support/CountingAllocator.h"
+#include "support/TempDir.h"
 
 namespace tw {
 namespace {
 
-// Counts allocations while it lives.
-class CountAllocations {
+// Counts allocations while it lives: those of the engine's frames, and those of the
+// storyboards' and timers' steps (marked) among them.
+class CountFrameAllocations {
 public:
-    CountAllocations() {
-        g_frameAllocations = 0;
-        g_tickAllocations = 0;
-        g_countFrames = true;
-    }
-    ~CountAllocations() { g_countFrames = false; }
     void Report(benchmark::State& state) const {
-        state.counters["tickAllocs"] = static_cast<double>(g_tickAllocations);
+        state.counters["tickAllocs"] = static_cast<double>(count_.Marked());
         state.counters["frameAllocs/frame"] = benchmark::Counter(
-            static_cast<double>(g_frameAllocations), benchmark::Counter::kAvgIterations);
+            static_cast<double>(count_.All()), benchmark::Counter::kAvgIterations);
     }
+
+private:
+    bench::CountAllocations count_;
 };
 
 // The storyboard and timer with their steps marked for the tick count.
 class CountedStoryboard final : public Storyboard {
 protected:
     void Update() override {
-        g_inTicks = true;
+        bench::MarkedSpan tick;
         Storyboard::Update();
-        g_inTicks = false;
     }
 };
 
 class CountedTimer final : public DispatcherTimer {
 protected:
     void FixedUpdate() override {
-        g_inTicks = true;
+        bench::MarkedSpan tick;
         DispatcherTimer::FixedUpdate();
-        g_inTicks = false;
     }
 };
 
 EngineOptions Options(float fixedStep) {
     EngineOptions o;
-    auto dir = std::filesystem::temp_directory_path() / "tracewild-bench-assets";
-    std::filesystem::create_directories(dir / "Scenes");
-    std::filesystem::create_directories(dir / "Resources");
-    o.assetsFolder = dir.string();
+    o.assetsFolder = bench::EmptyAssetsFolder();
     o.fixedDeltaTime = fixedStep;
     return o;
 }
@@ -219,7 +137,7 @@ void BM_TenThousandAnimationsOneFrame(benchmark::State& state) {
     }
     engine.Step(1.0 / 60);  // first-frame steps
     {
-        CountAllocations count;
+        CountFrameAllocations count;
         for (auto _ : state)
             engine.Step(1.0 / 60);
         count.Report(state);
@@ -241,7 +159,7 @@ void BM_EmptyFrame(benchmark::State& state) {
     Log::SetEchoToStderr(false);
     Engine engine(Options(1000.0f));
     engine.Step(1.0 / 60);
-    CountAllocations count;
+    CountFrameAllocations count;
     for (auto _ : state)
         engine.Step(1.0 / 60);
     count.Report(state);
@@ -264,7 +182,7 @@ void BM_ThousandTimersFixedStep(benchmark::State& state) {
     }
     engine.Step(0);  // first-frame steps
     {
-        CountAllocations count;
+        CountFrameAllocations count;
         for (auto _ : state)
             engine.Step(0.02);
         count.Report(state);

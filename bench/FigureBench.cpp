@@ -14,89 +14,21 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 
 #include "platform/AssetStore.h"
 #include "platform/Camera.h"
-#include "platform/Display.h"
 #include "platform/DisplayModule.h"
 #include "platform/Engine.h"
 #include "platform/Entity.h"
-#include "platform/Log.h"
 #include "platform/SkeletonAnimation.h"
 #include "platform/SkeletonData.h"
 #include "platform/Sprite.h"
 #include "platform/Texture.h"
 #include "platform/Transform.h"
-
-namespace {
-
-bool g_counting = false;
-uint64_t g_allocations = 0;
-
-[[gnu::noinline]] void* Allocate(std::size_t size, std::size_t alignment = 0) {
-    if (g_counting) ++g_allocations;
-    if (size == 0) size = 1;
-    return alignment > alignof(std::max_align_t)
-               ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)
-               : std::malloc(size);
-}
-
-[[gnu::noinline]] void Release(void* p) noexcept {
-    std::free(p);
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (void* p = Allocate(size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    if (void* p = Allocate(size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, std::align_val_t a) {
-    if (void* p = Allocate(size, static_cast<std::size_t>(a))) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t a) {
-    if (void* p = Allocate(size, static_cast<std::size_t>(a))) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return Allocate(size);
-}
-void operator delete(void* p) noexcept {
-    Release(p);
-}
-void operator delete[](void* p) noexcept {
-    Release(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    Release(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    Release(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    Release(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    Release(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    Release(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    Release(p);
-}
+#include "support/BenchEngine.h"
+#include "support/CountingAllocator.h"
 
 namespace tw {
 namespace {
@@ -105,24 +37,6 @@ constexpr int kWidth = 1280;
 constexpr int kHeight = 800;
 constexpr int kFigures = 200;
 constexpr int kBones = 20;
-
-class NullDisplay final : public DisplayBackend {
-public:
-    std::string RendererName() const override { return "none"; }
-    bool HasWindow() const override { return false; }
-    void OutputSize(int& w, int& h) const override {
-        w = kWidth;
-        h = kHeight;
-    }
-    void Resize(int, int) override {}
-    void Begin(Color) override {}
-    void Draw(const Texture*, const RenderVertex* v, int n, const int*, int) override {
-        benchmark::DoNotOptimize(v);
-        benchmark::DoNotOptimize(n);
-    }
-    bool ReadPixels(Image&) override { return false; }
-    void Present() override {}
-};
 
 // A tree of 20 bones (bone i hangs from bone (i - 1) / 2), one slot each, and a 2 s
 // looping animation with five keys per timeline.
@@ -161,22 +75,11 @@ std::string FigureJson() {
 
 class Figures {
 public:
-    explicit Figures(bool software) {
-        EngineOptions o;
-        o.headless = true;
-        o.screenWidth = kWidth;
-        o.screenHeight = kHeight;
-        o.randomSeed = 1;
-        Log::SetEchoToStderr(false);
-        engine_ = std::make_unique<Engine>(o);
-        DisplayModule& display = DisplayModule::Of(*engine_);
-        if (software) {
-            if (!display.UseSoftwareDisplay()) error_ = "no software display";
-        } else {
-            display.SetDisplay(std::make_unique<NullDisplay>());
-        }
-        display.SetRenderEveryFrame(true);
-
+    explicit Figures(bool software)
+        : engine_(kWidth, kHeight,
+                  software ? bench::BenchEngine::Output::Software
+                           : bench::BenchEngine::Output::Discard),
+          error_(engine_.Error()) {
         Entity* cam = Entity::Create("Camera");
         cam->GetTransform()->SetPosition({0, 0, -10});
         cam->AddComponent<Camera>()->orthographicSize = kHeight / 200.0f;  // 100 px a unit
@@ -204,11 +107,6 @@ public:
             f->timeScale = 0.8f + 0.4f * static_cast<float>(i) / kFigures;
         }
     }
-    ~Figures() {
-        engine_.reset();
-        Log::SetEchoToStderr(true);
-    }
-
     const std::string& Error() const { return error_; }
     void Frame() { engine_->Step(1.0 / 60.0); }
     int Quads() const { return DisplayModule::Of(*engine_).LastFrameStats().sprites; }
@@ -216,7 +114,7 @@ public:
     long Events() const { return events_; }
 
 private:
-    std::unique_ptr<Engine> engine_;
+    bench::BenchEngine engine_;
     std::string error_;
     long events_ = 0;
 };
@@ -229,12 +127,14 @@ void Run(benchmark::State& state, bool software) {
     }
     for (int i = 0; i < 130; ++i)
         figures.Frame();  // past the first loop: caches grown
-    g_allocations = 0;
-    g_counting = true;
-    for (auto _ : state)
-        figures.Frame();
-    g_counting = false;
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(g_allocations) /
+    uint64_t allocations = 0;
+    {
+        bench::CountAllocations count;
+        for (auto _ : state)
+            figures.Frame();
+        allocations = count.All();
+    }
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations) /
                                                         static_cast<double>(state.iterations()));
     state.counters["quads"] = figures.Quads();
     state.counters["drawCalls"] = figures.DrawCalls();

@@ -1,37 +1,16 @@
 // Typed options on a file store: a write is one flushed transaction (value and tag),
 // a read two key tests and two lookups. Files go to $TW_BENCH_DIR (default /tmp).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "menu/OptionsProvider.h"
 #include "platform/Engine.h"
+#include "support/TempDir.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class TempDir {
-public:
-    TempDir() {
-        const char* base = std::getenv("TW_BENCH_DIR");
-        std::string pattern =
-            std::string(base && *base ? base : "/tmp") + "/tw-options-bench-XXXXXX";
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path_.empty()) fs::remove_all(path_, ec);
-    }
-    bool Ok() const { return !path_.empty(); }
-    std::string File(const char* name) const { return (fs::path(path_) / name).string(); }
-
-private:
-    std::string path_;
-};
+using tw::bench::TempDir;
 
 tw::EngineOptions Options(const TempDir& dir) {
     tw::EngineOptions o;
@@ -41,7 +20,7 @@ tw::EngineOptions Options(const TempDir& dir) {
 }
 
 void BM_OptionWrite(benchmark::State& state) {
-    TempDir dir;
+    TempDir dir("tw-options-bench");
     if (!dir.Ok()) return state.SkipWithError("no temporary folder");
     tw::Engine engine(Options(dir));
     tw::OptionsProvider options;
@@ -52,7 +31,7 @@ void BM_OptionWrite(benchmark::State& state) {
 BENCHMARK(BM_OptionWrite)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_OptionRead(benchmark::State& state) {
-    TempDir dir;
+    TempDir dir("tw-options-bench");
     if (!dir.Ok()) return state.SkipWithError("no temporary folder");
     tw::Engine engine(Options(dir));
     tw::OptionsProvider options;
@@ -63,7 +42,7 @@ void BM_OptionRead(benchmark::State& state) {
 BENCHMARK(BM_OptionRead)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_OptionReadAbsent(benchmark::State& state) {
-    TempDir dir;
+    TempDir dir("tw-options-bench");
     if (!dir.Ok()) return state.SkipWithError("no temporary folder");
     tw::Engine engine(Options(dir));
     tw::OptionsProvider options;
@@ -73,7 +52,7 @@ void BM_OptionReadAbsent(benchmark::State& state) {
 BENCHMARK(BM_OptionReadAbsent)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_FirstLaunchRead(benchmark::State& state) {
-    TempDir dir;
+    TempDir dir("tw-options-bench");
     if (!dir.Ok()) return state.SkipWithError("no temporary folder");
     tw::Engine engine(Options(dir));
     tw::OptionsProvider options;

@@ -3,39 +3,19 @@
 // hides the sync cost.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "platform/Log.h"
 #include "platform/Preferences.h"
+#include "support/TempDir.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class TempDir {
-public:
-    TempDir() {
-        const char* base = std::getenv("TW_BENCH_DIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/tw-prefs-bench-XXXXXX";
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path_.empty()) fs::remove_all(path_, ec);
-    }
-    bool Ok() const { return !path_.empty(); }
-    std::string File(const char* name) const { return (fs::path(path_) / name).string(); }
-
-private:
-    std::string path_;
-};
+using tw::bench::TempDir;
 
 void BM_FlushedWrite(benchmark::State& state) {
-    TempDir dir;
+    TempDir dir("tw-prefs-bench");
     if (!dir.Ok()) return state.SkipWithError("no temporary folder");
     tw::Preferences prefs(dir.File("prefs.db"));
     int i = 0;
@@ -47,7 +27,7 @@ void BM_FlushedWrite(benchmark::State& state) {
 BENCHMARK(BM_FlushedWrite)->UseRealTime()->Repetitions(10)->ReportAggregatesOnly(true);
 
 void BM_HundredSetsOneFlush(benchmark::State& state) {
-    TempDir dir;
+    TempDir dir("tw-prefs-bench");
     if (!dir.Ok()) return state.SkipWithError("no temporary folder");
     tw::Preferences prefs(dir.File("prefs.db"));
     std::string keys[100];
@@ -67,7 +47,7 @@ BENCHMARK(BM_HundredSetsOneFlush)->UseRealTime()->Repetitions(10)->ReportAggrega
 // The store's commit, as raw SQLite, under each synchronous level (1 NORMAL, 2 FULL): the
 // figures behind the level the store uses.
 void BM_CommitBySyncLevel(benchmark::State& state) {
-    TempDir dir;
+    TempDir dir("tw-prefs-bench");
     if (!dir.Ok()) return state.SkipWithError("no temporary folder");
     const int level = static_cast<int>(state.range(0));
     state.SetLabel(level == 2 ? "FULL" : "NORMAL");

@@ -19,16 +19,15 @@
 #include <vector>
 
 #include "platform/Camera.h"
-#include "platform/Display.h"
 #include "platform/DisplayModule.h"
 #include "platform/Engine.h"
 #include "platform/Entity.h"
-#include "platform/Log.h"
 #include "platform/Sprite.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Texture.h"
 #include "platform/Transform.h"
 #include "platform/sdl/RawGeometry.h"
+#include "support/BenchEngine.h"
 
 namespace tw {
 namespace {
@@ -74,40 +73,17 @@ Texture* MakeDisc() {
     return t;
 }
 
-// Takes the batches and does nothing with them.
-class NullDisplay final : public DisplayBackend {
-public:
-    std::string RendererName() const override { return "none"; }
-    bool HasWindow() const override { return false; }
-    void OutputSize(int& w, int& h) const override {
-        w = kWidth;
-        h = kHeight;
-    }
-    void Resize(int, int) override {}
-    void Begin(Color) override {}
-    void Draw(const Texture*, const RenderVertex* v, int n, const int*, int) override {
-        benchmark::DoNotOptimize(v);
-        benchmark::DoNotOptimize(n);
-    }
-    bool ReadPixels(Image&) override { return false; }
-    void Present() override {}
-};
-
 enum class Backend { Software, Window, Null };
 
 class Scene500 {
 public:
-    explicit Scene500(Backend backend) : quads_(MakeQuads()) {
-        const bool window = backend == Backend::Window;
-        EngineOptions o;
-        o.headless = true;
-        o.screenWidth = kWidth;
-        o.screenHeight = kHeight;
-        o.randomSeed = 1;
-        Log::SetEchoToStderr(false);
-        engine_ = std::make_unique<Engine>(o);
-        DisplayModule& display = DisplayModule::Of(*engine_);
-        if (window) {
+    explicit Scene500(Backend backend)
+        : quads_(MakeQuads()),
+          engine_(kWidth, kHeight, OutputFor(backend)),
+          error_(engine_.Error()) {
+        if (!error_.empty()) return;
+        DisplayModule& display = engine_.Display();
+        if (backend == Backend::Window) {
             WindowSettings w;
             w.width = kWidth;
             w.height = kHeight;
@@ -125,13 +101,7 @@ public:
                          "; the display must be at least 2048x1536";
                 return;
             }
-        } else if (backend == Backend::Null) {
-            display.SetDisplay(std::make_unique<NullDisplay>());
-        } else if (!display.UseSoftwareDisplay()) {
-            error_ = "no software display";
-            return;
         }
-        display.SetRenderEveryFrame(true);
         name_ = display.GetDisplay()->RendererName();
 
         Entity* cam = Entity::Create("Camera");
@@ -163,11 +133,6 @@ public:
                 indices_.push_back(k);
         }
         vertices_.resize(kSprites * 4);
-    }
-    ~Scene500() {
-        raw_.reset();
-        engine_.reset();
-        Log::SetEchoToStderr(true);
     }
 
     const std::string& Error() const { return error_; }
@@ -216,9 +181,20 @@ public:
     }
 
 private:
+    static bench::BenchEngine::Output OutputFor(Backend backend) {
+        switch (backend) {
+            case Backend::Software:
+                return bench::BenchEngine::Output::Software;
+            case Backend::Null:
+                return bench::BenchEngine::Output::Discard;
+            default:
+                return bench::BenchEngine::Output::Caller;
+        }
+    }
+
     std::vector<Quad> quads_;
-    std::unique_ptr<Engine> engine_;
-    std::unique_ptr<RawGeometry> raw_;
+    bench::BenchEngine engine_;
+    std::unique_ptr<RawGeometry> raw_;  // after the engine: destroyed before it
     Texture* texture_ = nullptr;
     std::vector<Transform*> transforms_;
     std::vector<RenderVertex> vertices_;

@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <filesystem>
 
 #include "game/BezierCurve.h"
 #include "game/BezierPoint.h"
@@ -12,15 +11,14 @@
 #include "platform/Entity.h"
 #include "platform/Log.h"
 #include "platform/Transform.h"
+#include "support/TempDir.h"
 
 namespace tw {
 namespace {
 
 EngineOptions Options() {
     EngineOptions o;
-    auto dir = std::filesystem::temp_directory_path() / "tracewild-bench-assets";
-    std::filesystem::create_directories(dir / "Scenes");
-    o.assetsFolder = dir.string();
+    o.assetsFolder = bench::EmptyAssetsFolder();
     return o;
 }
 
@@ -42,7 +40,9 @@ BezierCurve* MakeStroke(int segments) {
     return curve;
 }
 
-void BM_GetPointAt(benchmark::State& state) {
+// `Lookup` is BezierCurve::GetPointAt or GetPointAtUncached.
+template <Vector3 (BezierCurve::*Lookup)(float)>
+void BM_Lookup(benchmark::State& state) {
     Log::SetEchoToStderr(false);
     Engine engine(Options());
     BezierCurve* curve = MakeStroke(static_cast<int>(state.range(0)));
@@ -50,23 +50,15 @@ void BM_GetPointAt(benchmark::State& state) {
     for (auto _ : state) {
         t += 0.0137f;
         if (t >= 1) t -= 1;
-        benchmark::DoNotOptimize(curve->GetPointAt(t));
+        benchmark::DoNotOptimize((curve->*Lookup)(t));
     }
 }
-BENCHMARK(BM_GetPointAt)->Arg(1)->Arg(6)->Arg(24);
-
-void BM_GetPointAtUncached(benchmark::State& state) {
-    Log::SetEchoToStderr(false);
-    Engine engine(Options());
-    BezierCurve* curve = MakeStroke(static_cast<int>(state.range(0)));
-    float t = 0.0f;
-    for (auto _ : state) {
-        t += 0.0137f;
-        if (t >= 1) t -= 1;
-        benchmark::DoNotOptimize(curve->GetPointAtUncached(t));
-    }
-}
-BENCHMARK(BM_GetPointAtUncached)->Arg(1)->Arg(6)->Arg(24);
+BENCHMARK(BM_Lookup<&BezierCurve::GetPointAt>)->Name("BM_GetPointAt")->Arg(1)->Arg(6)->Arg(24);
+BENCHMARK(BM_Lookup<&BezierCurve::GetPointAtUncached>)
+    ->Name("BM_GetPointAtUncached")
+    ->Arg(1)
+    ->Arg(6)
+    ->Arg(24);
 
 // One pen move: UpdatePosition re-places all candidates (segments, candidates).
 void BM_PenMove(benchmark::State& state) {

@@ -21,17 +21,16 @@
 
 #include "platform/Canvas.h"
 #include "platform/CanvasGroup.h"
-#include "platform/Display.h"
 #include "platform/DisplayModule.h"
 #include "platform/Engine.h"
 #include "platform/Entity.h"
-#include "platform/Log.h"
 #include "platform/RectTransform.h"
 #include "platform/Sprite.h"
 #include "platform/Texture.h"
 #include "platform/UIEventSystem.h"
 #include "platform/UIImage.h"
 #include "platform/UIText.h"
+#include "support/BenchEngine.h"
 
 namespace tw {
 namespace {
@@ -41,43 +40,13 @@ constexpr int kHeight = 800;
 constexpr int kImages = 300;
 constexpr int kTexts = 50;
 
-class NullDisplay final : public DisplayBackend {
-public:
-    std::string RendererName() const override { return "none"; }
-    bool HasWindow() const override { return false; }
-    void OutputSize(int& w, int& h) const override {
-        w = kWidth;
-        h = kHeight;
-    }
-    void Resize(int, int) override {}
-    void Begin(Color) override {}
-    void Draw(const Texture*, const RenderVertex* v, int n, const int*, int) override {
-        benchmark::DoNotOptimize(v);
-        benchmark::DoNotOptimize(n);
-    }
-    bool ReadPixels(Image&) override { return false; }
-    void Present() override {}
-};
-
 class UiScene {
 public:
-    explicit UiScene(bool software) {
-        EngineOptions o;
-        o.headless = true;
-        o.screenWidth = kWidth;
-        o.screenHeight = kHeight;
-        o.randomSeed = 1;
-        o.assetsFolder = TW_ASSETS_DIR;  // the game's fonts
-        Log::SetEchoToStderr(false);
-        engine_ = std::make_unique<Engine>(o);
-        DisplayModule& display = DisplayModule::Of(*engine_);
-        if (software) {
-            display.UseSoftwareDisplay();
-        } else {
-            display.SetDisplay(std::make_unique<NullDisplay>());
-        }
-        display.SetRenderEveryFrame(true);
-
+    explicit UiScene(bool software)
+        : engine_(
+              kWidth, kHeight,
+              software ? bench::BenchEngine::Output::Software : bench::BenchEngine::Output::Discard,
+              TW_ASSETS_DIR) {  // the game's fonts
         Entity* root = Entity::Create("Canvas", nullptr, true);
         root->AddComponent<Canvas>();
         // One sheet of four pictures, as game art comes.
@@ -138,11 +107,6 @@ public:
         for (int i = 0; i < 3; ++i)
             Frame(false);  // glyphs rasterised, layouts made
     }
-    ~UiScene() {
-        engine_.reset();
-        Log::SetEchoToStderr(true);
-    }
-
     void Frame(bool changeTexts) {
         for (size_t i = 0; i < images_.size(); i += 7) {
             Vector2 p = images_[i]->GetAnchoredPosition();
@@ -159,7 +123,7 @@ public:
     const FrameStats& Stats() const { return DisplayModule::Of(*engine_).LastFrameStats(); }
 
 private:
-    std::unique_ptr<Engine> engine_;
+    bench::BenchEngine engine_;
     std::vector<RectTransform*> images_;
     std::vector<UIText*> texts_;
     int64_t frame_ = 0;

@@ -1,12 +1,11 @@
 #include "platform/AnimationClip.h"
 
-#include "platform/AssetStore.h"
 #include "platform/Component.h"
 #include "platform/Entity.h"
 #include "platform/FieldTraits.h"
+#include "platform/JsonFields.h"
 #include "platform/Log.h"
 #include "platform/RectTransform.h"
-#include "platform/SceneFile.h"
 #include "platform/Transform.h"
 #include "platform/TypeBuilder.h"
 
@@ -15,55 +14,14 @@ namespace tw {
 TW_REGISTER_ENUM(WrapMode, {"Once", 0}, {"Loop", 1}, {"PingPong", 2}, {"ClampForever", 3})
 TW_REGISTER_TYPE(AnimationClip) {}
 
+using namespace json_fields;
+
 namespace {
 
 const bool registered = [] {
-    AssetStore::RegisterKind({&AnimationClip::StaticType(),
-                              {".clip.json"},
-                              [](const std::string& file, const std::string& path,
-                                 std::string& error) -> std::unique_ptr<Asset> {
-                                  std::string text;
-                                  if (!ReadTextFile(file, text)) {
-                                      error = file + ": cannot be read";
-                                      return nullptr;
-                                  }
-                                  return AnimationClip::Parse(text, path + ".clip.json", error);
-                              }});
+    RegisterJsonKind<AnimationClip>(".clip.json");
     return true;
 }();
-
-struct ParseError {
-    std::string what;
-};
-
-[[noreturn]] void Fail(const std::string& where, const std::string& what) {
-    throw ParseError{where.empty() ? what : where + ": " + what};
-}
-
-void CheckKeys(const Json& j, std::initializer_list<const char*> allowed,
-               const std::string& where) {
-    if (!j.is_object()) Fail(where, "expected an object, found " + field_detail::JsonKind(j));
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        bool ok = false;
-        for (const char* a : allowed)
-            ok = ok || it.key() == a;
-        if (!ok) Fail(where, "unknown key \"" + it.key() + "\"");
-    }
-}
-
-float Number(const Json& j, const std::string& where, const char* what) {
-    try {
-        return field_detail::ReadFloat(j);
-    } catch (const FieldError& e) {
-        Fail(where, std::string(what) + ": " + e.what());
-    }
-}
-
-std::string String(const Json& j, const char* key, const std::string& where) {
-    if (!j.contains(key)) return {};
-    if (!j[key].is_string()) Fail(where, std::string("\"") + key + "\" must be a string");
-    return j[key].get<std::string>();
-}
 
 int Channel(const std::string& name, std::string_view letters) {
     if (name.size() != 1) return -1;
@@ -191,26 +149,10 @@ KeyframeCurve ReadKeys(const Json& keys, bool linear, const std::string& where) 
 
 std::unique_ptr<AnimationClip> AnimationClip::Parse(std::string_view text, const std::string& label,
                                                     std::string& error) {
-    error.clear();
-    Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        error = label + ": not valid JSON: " + e.what();
-        return nullptr;
-    }
     auto clip = std::make_unique<AnimationClip>();
-    try {
+    const bool read = ReadDocument(text, label, error, [&](const Json& root) {
         CheckKeys(root, {"format", "version", "length", "wrapMode", "curves", "events"}, "");
-        if (String(root, "format", "") != "tracewild-clip")
-            Fail("", "\"format\" must be \"tracewild-clip\"");
-        if (!root.contains("version") || !root["version"].is_number_integer())
-            Fail("", "\"version\" must be an integer");
-        const int version = root["version"].get<int>();
-        if (version < 1 || version > kVersion) {
-            Fail("", "version " + std::to_string(version) +
-                         " is not supported (this engine reads " + std::to_string(kVersion) + ")");
-        }
+        CheckHeader(root, "tracewild-clip", kVersion);
         if (root.contains("wrapMode")) {
             const std::string mode = String(root, "wrapMode", "");
             const int64_t* v = EnumInfoOf<WrapMode>().ValueOf(mode);
@@ -250,15 +192,10 @@ std::unique_ptr<AnimationClip> AnimationClip::Parse(std::string_view text, const
                 const std::string where = "event " + std::to_string(i);
                 CheckKeys(e, {"time", "function", "int", "float", "string"}, where);
                 AnimationEventArgs ev;
-                if (!e.contains("time")) Fail(where, "\"time\" is missing");
-                ev.time = Number(e["time"], where, "\"time\"");
-                if (ev.time < 0) Fail(where, "\"time\" must not be negative");
+                ev.time = Time(e, where);
                 ev.function = String(e, "function", where);
                 if (ev.function.empty()) Fail(where, "\"function\" is missing");
-                if (e.contains("int")) {
-                    if (!e["int"].is_number_integer()) Fail(where, "\"int\" must be an integer");
-                    ev.intParameter = e["int"].get<int>();
-                }
+                ev.intParameter = Integer(e, "int", 0, where);
                 if (e.contains("float")) ev.floatParameter = Number(e["float"], where, "\"float\"");
                 ev.stringParameter = String(e, "string", where);
                 last = std::max(last, ev.time);
@@ -277,10 +214,8 @@ std::unique_ptr<AnimationClip> AnimationClip::Parse(std::string_view text, const
                              std::to_string(last) + " s)");
             }
         }
-    } catch (const ParseError& e) {
-        error = label + ": " + e.what;
-        return nullptr;
-    }
+    });
+    if (!read) return nullptr;
     return clip;
 }
 

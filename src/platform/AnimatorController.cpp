@@ -3,64 +3,21 @@
 #include "platform/AssetStore.h"
 #include "platform/Engine.h"
 #include "platform/FieldTraits.h"
-#include "platform/SceneFile.h"
+#include "platform/JsonFields.h"
 #include "platform/TypeBuilder.h"
 
 namespace tw {
 
 TW_REGISTER_TYPE(AnimatorController) {}
 
+using namespace json_fields;
+
 namespace {
 
 const bool registered = [] {
-    AssetStore::RegisterKind({&AnimatorController::StaticType(),
-                              {".animator.json"},
-                              [](const std::string& file, const std::string& path,
-                                 std::string& error) -> std::unique_ptr<Asset> {
-                                  std::string text;
-                                  if (!ReadTextFile(file, text)) {
-                                      error = file + ": cannot be read";
-                                      return nullptr;
-                                  }
-                                  return AnimatorController::Parse(text, path + ".animator.json",
-                                                                   error);
-                              }});
+    RegisterJsonKind<AnimatorController>(".animator.json");
     return true;
 }();
-
-struct ParseError {
-    std::string what;
-};
-
-[[noreturn]] void Fail(const std::string& where, const std::string& what) {
-    throw ParseError{where.empty() ? what : where + ": " + what};
-}
-
-void CheckKeys(const Json& j, std::initializer_list<const char*> allowed,
-               const std::string& where) {
-    if (!j.is_object()) Fail(where, "expected an object, found " + field_detail::JsonKind(j));
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        bool ok = false;
-        for (const char* a : allowed)
-            ok = ok || it.key() == a;
-        if (!ok) Fail(where, "unknown key \"" + it.key() + "\"");
-    }
-}
-
-std::string String(const Json& j, const char* key, const std::string& where) {
-    if (!j.contains(key)) return {};
-    if (!j[key].is_string()) Fail(where, std::string("\"") + key + "\" must be a string");
-    return j[key].get<std::string>();
-}
-
-float Number(const Json& j, const char* key, float fallback, const std::string& where) {
-    if (!j.contains(key)) return fallback;
-    try {
-        return field_detail::ReadFloat(j[key]);
-    } catch (const FieldError& e) {
-        Fail(where, std::string("\"") + key + "\": " + e.what());
-    }
-}
 
 }  // namespace
 
@@ -82,27 +39,11 @@ std::unique_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
                                                               const std::string& label,
                                                               std::string& error,
                                                               const ClipLoader& loadClip) {
-    error.clear();
-    Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        error = label + ": not valid JSON: " + e.what();
-        return nullptr;
-    }
     auto c = std::make_unique<AnimatorController>();
-    try {
+    const bool read = ReadDocument(text, label, error, [&](const Json& root) {
         CheckKeys(root, {"format", "version", "triggers", "defaultState", "states", "transitions"},
                   "");
-        if (String(root, "format", "") != "tracewild-animator")
-            Fail("", "\"format\" must be \"tracewild-animator\"");
-        if (!root.contains("version") || !root["version"].is_number_integer())
-            Fail("", "\"version\" must be an integer");
-        const int version = root["version"].get<int>();
-        if (version < 1 || version > kVersion) {
-            Fail("", "version " + std::to_string(version) +
-                         " is not supported (this engine reads " + std::to_string(kVersion) + ")");
-        }
+        CheckHeader(root, "tracewild-animator", kVersion);
         if (root.contains("triggers")) {
             if (!root["triggers"].is_array()) Fail("", "\"triggers\" must be a list of names");
             for (const Json& t : root["triggers"]) {
@@ -179,10 +120,8 @@ std::unique_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
                 c->transitions.push_back(tr);
             }
         }
-    } catch (const ParseError& e) {
-        error = label + ": " + e.what;
-        return nullptr;
-    }
+    });
+    if (!read) return nullptr;
     return c;
 }
 

@@ -48,18 +48,21 @@ void BoxCollider2D::OnDisable() {
     Release();
 }
 
-void BoxCollider2D::Release() {
-    PhysicsWorld* w = PhysicsWorld::Current();
-    if (!w) return;
-    w->Remove(this);
+void BoxCollider2D::DropFixture() {
     if (fixture_) {
         if (auto* rb = reinterpret_cast<Rigidbody2D*>(fixtureBody_->GetUserData().pointer))
             rb->massDirty_ = true;
         WakeTouching(fixtureBody_);
         fixtureBody_->DestroyFixture(fixture_);
     }
-    fixture_ = nullptr;
-    fixtureBody_ = nullptr;
+    ForgetFixture();
+}
+
+void BoxCollider2D::Release() {
+    PhysicsWorld* w = PhysicsWorld::Current();
+    if (!w) return;
+    w->Remove(this);
+    DropFixture();
     if (ownBody_) w->World()->DestroyBody(ownBody_);
     ownBody_ = nullptr;
 }
@@ -144,14 +147,7 @@ void BoxCollider2D::SyncBeforeStep() {
         same = material[i] == material_[i];
     if (same) return;
 
-    if (fixture_) {
-        if (auto* old = reinterpret_cast<Rigidbody2D*>(fixtureBody_->GetUserData().pointer))
-            old->massDirty_ = true;
-        WakeTouching(fixtureBody_);
-        fixtureBody_->DestroyFixture(fixture_);
-    }
-    fixture_ = nullptr;
-    fixtureBody_ = nullptr;
+    DropFixture();
     std::copy(corners, corners + 8, shape_);
     std::copy(material, material + 3, material_);
     // Box2D merges corners closer than its slop; such a box has no shape to simulate

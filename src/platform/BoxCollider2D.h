@@ -51,6 +51,10 @@ protected:
     void OnDisable() override;
 
 private:
+    // Takes the fixture off its body (its mass is worked out again, what touched it
+    // wakes) and forgets it.
+    void DropFixture();
+
     b2Fixture* fixture_ = nullptr;
     b2Body* fixtureBody_ = nullptr;
     b2Body* ownBody_ = nullptr;  // static body when no Rigidbody2D is attached

@@ -1,6 +1,6 @@
 #include "platform/DesignerAsset.h"
 
-#include "platform/AssetStore.h"
+#include "platform/JsonFields.h"
 #include "platform/SceneFile.h"
 #include "platform/TypeBuilder.h"
 
@@ -12,16 +12,8 @@ TW_REGISTER_TYPE(Asset) {}
 namespace {
 
 const bool registered = [] {
-    AssetStore::RegisterKind({&DesignerAsset::StaticType(),
-                              {".asset.json"},
-                              [](const std::string& file, const std::string& path, std::string& error) -> std::unique_ptr<Asset> {
-                                  std::string text;
-                                  if (!ReadTextFile(file, text)) {
-                                      error = file + ": cannot be read";
-                                      return nullptr;
-                                  }
-                                  return SceneFileReader::ReadDesignerAsset(text, path + ".asset.json", error);
-                              }});
+    json_fields::RegisterJsonKind(DesignerAsset::StaticType(), ".asset.json",
+                                  SceneFileReader::ReadDesignerAsset);
     return true;
 }();
 

@@ -394,11 +394,8 @@ void DisplayModule::DrawWorld(const Camera* camera) {
         const Texture* texture = s->GetTexture();
         Rect uv;
         if (texture) {
-            const float tw = static_cast<float>(texture->GetWidth()),
-                        th = static_cast<float>(texture->GetHeight());
-            if (tw <= 0 || th <= 0) continue;
-            const Rect px = s->GetRect();
-            uv = {px.x / tw, px.y / th, px.width / tw, px.height / th};
+            if (texture->GetWidth() <= 0 || texture->GetHeight() <= 0) continue;
+            uv = s->GetUV();
         } else if (material && material->mainTexture) {
             texture = material->mainTexture.Get();
             uv = {0, 0, 1, 1};
@@ -409,30 +406,8 @@ void DisplayModule::DrawWorld(const Camera* camera) {
         if (color.a <= 0) continue;
 
         const Matrix4x4 m = view * r->GetTransform()->LocalToWorldMatrix();
-        const Vector2 size = s->GetSize(), pivot = s->GetPivot();
-        const float x0 = -pivot.x * size.x, y0 = -pivot.y * size.y;
-        const float x1 = x0 + size.x, y1 = y0 + size.y;
-        const float lx[4] = {x0, x1, x1, x0},
-                    ly[4] = {y1, y1, y0, y0};  // TL, TR, BR, BL (see DrawList)
-        float sx[4], sy[4];
-        float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
-        for (int k = 0; k < 4; ++k) {
-            sx[k] = m.m[0][0] * lx[k] + m.m[1][0] * ly[k] + m.m[3][0];
-            sy[k] = m.m[0][1] * lx[k] + m.m[1][1] * ly[k] + m.m[3][1];
-            minX = std::min(minX, sx[k]);
-            maxX = std::max(maxX, sx[k]);
-            minY = std::min(minY, sy[k]);
-            maxY = std::max(maxY, sy[k]);
-        }
-        if (maxX < 0 || minX > w || maxY < 0 || minY > h) continue;  // off screen
-
-        const float u0 = uv.XMin(), u1 = uv.XMax();
-        const float vb = 1.0f - uv.YMin(), vt = 1.0f - uv.YMax();
-        const float us[4] = {u0, u1, u1, u0}, vs[4] = {vt, vt, vb, vb};
-        RenderVertex v[4];
-        for (int k = 0; k < 4; ++k)
-            v[k] = DrawList::MakeVertex(sx[k], h - sy[k], us[k], vs[k], color);
-        drawList_.AddQuad(texture, v);
+        if (!drawList_.AddPlacedQuad(texture, uv, m, s->GetSize(), s->GetPivot(), color, {w, h}))
+            continue;  // off screen
         ++stats_.sprites;
     }
 }

@@ -48,6 +48,34 @@ void DrawList::AddQuad(const Texture* texture, const RenderVertex vertices[4]) {
     ++quads_;
 }
 
+bool DrawList::AddPlacedQuad(const Texture* texture, Rect uv, const Matrix4x4& m, Vector2 size,
+                             Vector2 pivot, Color color, Vector2 screen) {
+    const float x0 = -pivot.x * size.x, y0 = -pivot.y * size.y;
+    const float x1 = x0 + size.x, y1 = y0 + size.y;
+    // Top-left, top-right, bottom-right, bottom-left, as the vertex form of AddQuad wants.
+    const float lx[4] = {x0, x1, x1, x0}, ly[4] = {y1, y1, y0, y0};
+    float sx[4], sy[4];
+    float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
+    for (int k = 0; k < 4; ++k) {
+        sx[k] = m.m[0][0] * lx[k] + m.m[1][0] * ly[k] + m.m[3][0];
+        sy[k] = m.m[0][1] * lx[k] + m.m[1][1] * ly[k] + m.m[3][1];
+        minX = std::min(minX, sx[k]);
+        maxX = std::max(maxX, sx[k]);
+        minY = std::min(minY, sy[k]);
+        maxY = std::max(maxY, sy[k]);
+    }
+    if (maxX < 0 || minX > screen.x || maxY < 0 || minY > screen.y) return false;
+    const float u0 = uv.XMin(), u1 = uv.XMax();
+    // Texture v grows upwards; window rows grow downwards.
+    const float vb = 1.0f - uv.YMin(), vt = 1.0f - uv.YMax();
+    const float us[4] = {u0, u1, u1, u0}, vs[4] = {vt, vt, vb, vb};
+    RenderVertex v[4];
+    for (int k = 0; k < 4; ++k)
+        v[k] = MakeVertex(sx[k], height_ - sy[k], us[k], vs[k], color);
+    AddQuad(texture, v);
+    return true;
+}
+
 void DrawList::Flush() {
     if (!display_ || vertices_.empty()) return;
     display_->Draw(texture_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),

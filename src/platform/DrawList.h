@@ -6,6 +6,7 @@
 
 #include "platform/Color.h"
 #include "platform/Display.h"
+#include "platform/Matrix4x4.h"
 #include "platform/Rect.h"
 #include "platform/Vector.h"
 
@@ -28,6 +29,12 @@ public:
     // rectangle copies; other quads go through its triangle filler, which samples
     // small textures coarsely.
     void AddQuad(const Texture* texture, const RenderVertex vertices[4]);
+    // A quad of `size` local units around `pivot` (a fraction of the size from its
+    // bottom-left corner), placed by `toScreen` (local units to screen pixels, bottom-left
+    // origin), showing `uv` as above. A quad wholly off the `screen` rectangle (its size in
+    // pixels) is not added; returns whether it was.
+    bool AddPlacedQuad(const Texture* texture, Rect uv, const Matrix4x4& toScreen, Vector2 size,
+                       Vector2 pivot, Color color, Vector2 screen);
 
     // Sends what is pending; the frame's last call.
     void Flush();

@@ -6,7 +6,7 @@
 #include "platform/AssetStore.h"
 #include "platform/Engine.h"
 #include "platform/FieldTraits.h"
-#include "platform/SceneFile.h"
+#include "platform/JsonFields.h"
 #include "platform/Skeleton.h"
 #include "platform/TypeBuilder.h"
 
@@ -14,67 +14,17 @@ namespace tw {
 
 TW_REGISTER_TYPE(SkeletonData) {}
 
+using namespace json_fields;
+
 namespace {
 
 const bool registered = [] {
-    AssetStore::RegisterKind({&SkeletonData::StaticType(),
-                              {".skeleton.json"},
-                              [](const std::string& file, const std::string& path,
-                                 std::string& error) -> std::unique_ptr<Asset> {
-                                  std::string text;
-                                  if (!ReadTextFile(file, text)) {
-                                      error = file + ": cannot be read";
-                                      return nullptr;
-                                  }
-                                  return SkeletonData::Parse(text, path + ".skeleton.json", error);
-                              }});
+    RegisterJsonKind<SkeletonData>(".skeleton.json");
     return true;
 }();
 
-// Thrown while reading; the parser adds the file name around it.
-struct ParseError {
-    std::string what;
-};
-
-[[noreturn]] void Fail(const std::string& where, const std::string& what) {
-    throw ParseError{where.empty() ? what : where + ": " + what};
-}
-
 std::string Quoted(const std::string& s) {
     return "'" + s + "'";
-}
-
-// Every key of `j` must be one of `allowed`.
-void CheckKeys(const Json& j, std::initializer_list<const char*> allowed,
-               const std::string& where) {
-    if (!j.is_object()) Fail(where, "expected an object, found " + field_detail::JsonKind(j));
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        bool ok = false;
-        for (const char* a : allowed)
-            ok = ok || it.key() == a;
-        if (!ok) Fail(where, "unknown key \"" + it.key() + "\"");
-    }
-}
-
-float Number(const Json& j, const char* key, float fallback, const std::string& where) {
-    if (!j.contains(key)) return fallback;
-    try {
-        return field_detail::ReadFloat(j[key]);
-    } catch (const FieldError& e) {
-        Fail(where, std::string("\"") + key + "\": " + e.what());
-    }
-}
-
-std::string String(const Json& j, const char* key, const std::string& where, bool required) {
-    if (!j.contains(key)) {
-        if (required) Fail(where, std::string("\"") + key + "\" is missing");
-        return {};
-    }
-    if (!j[key].is_string()) {
-        Fail(where, std::string("\"") + key + "\" must be a string, found " +
-                        field_detail::JsonKind(j[key]));
-    }
-    return j[key].get<std::string>();
 }
 
 Color ReadColorAt(const Json& j, const char* key, Color fallback, const std::string& where) {
@@ -121,9 +71,7 @@ void ReadKeys(const Json& list, Timeline& t, AnimationData& anim, const std::str
         const std::string at = where + " key " + std::to_string(i);
         const Json& k = list[i];
         CheckKeys(k, keys, at);
-        if (!k.contains("time")) Fail(at, "\"time\" is missing");
-        const float time = Number(k, "time", 0, at);
-        if (time < 0) Fail(at, "\"time\" must not be negative");
+        const float time = Time(k, at);
         if (!t.times.empty() && time < t.times.back()) Fail(at, "keys must be in time order");
         t.times.push_back(time);
         values(k, at);
@@ -183,26 +131,10 @@ Sprite* SkeletonData::ResolveSprite(const std::string& path, const std::string& 
 std::unique_ptr<SkeletonData> SkeletonData::Parse(std::string_view text, const std::string& label,
                                                   std::string& error,
                                                   const SpriteResolver& resolver) {
-    error.clear();
-    Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        error = label + ": not valid JSON: " + e.what();
-        return nullptr;
-    }
     auto data = std::make_unique<SkeletonData>();
-    try {
+    const bool read = ReadDocument(text, label, error, [&](const Json& root) {
         CheckKeys(root, {"format", "version", "pixelsPerUnit", "bones", "slots", "animations"}, "");
-        if (String(root, "format", "", true) != "tracewild-skeleton")
-            Fail("", "\"format\" must be \"tracewild-skeleton\"");
-        if (!root.contains("version") || !root["version"].is_number_integer())
-            Fail("", "\"version\" must be an integer");
-        const int version = root["version"].get<int>();
-        if (version < 1 || version > kVersion) {
-            Fail("", "version " + std::to_string(version) +
-                         " is not supported (this engine reads " + std::to_string(kVersion) + ")");
-        }
+        CheckHeader(root, "tracewild-skeleton", kVersion);
         data->pixelsPerUnit = Number(root, "pixelsPerUnit", 100, "");
         if (!(data->pixelsPerUnit > 0)) Fail("", "\"pixelsPerUnit\" must be above 0");
 
@@ -387,15 +319,9 @@ std::unique_ptr<SkeletonData> SkeletonData::Parse(std::string_view text, const s
                         const std::string ew = at + ", event " + std::to_string(i);
                         CheckKeys(e, {"time", "name", "int", "float", "string"}, ew);
                         AnimationEventData ev;
-                        if (!e.contains("time")) Fail(ew, "\"time\" is missing");
-                        ev.time = Number(e, "time", 0, ew);
-                        if (ev.time < 0) Fail(ew, "\"time\" must not be negative");
+                        ev.time = Time(e, ew);
                         ev.name = String(e, "name", ew, true);
-                        if (e.contains("int")) {
-                            if (!e["int"].is_number_integer())
-                                Fail(ew, "\"int\" must be an integer");
-                            ev.intValue = e["int"].get<int>();
-                        }
+                        ev.intValue = Integer(e, "int", 0, ew);
                         ev.floatValue = Number(e, "float", 0, ew);
                         ev.stringValue = String(e, "string", ew, false);
                         last = std::max(last, ev.time);
@@ -417,10 +343,8 @@ std::unique_ptr<SkeletonData> SkeletonData::Parse(std::string_view text, const s
                 data->animations.push_back(std::move(anim));
             }
         }
-    } catch (const ParseError& e) {
-        error = label + ": " + e.what;
-        return nullptr;
-    }
+    });
+    if (!read) return nullptr;
     return data;
 }
 

@@ -8,6 +8,29 @@
 
 namespace tw {
 
+namespace {
+
+// Calls `visit(slot, sprite, placement)` for each slot that shows a sprite now, in slot
+// order; `placement` maps the sprite's local units to the figure's space.
+template <class Visit>
+void ForEachShownSprite(const Skeleton& skeleton, Visit&& visit) {
+    const SkeletonData& data = *skeleton.Data();
+    const auto& bones = skeleton.Bones();
+    const auto& slots = skeleton.Slots();
+    for (size_t i = 0; i < slots.size(); ++i) {
+        const Skeleton::Slot& slot = slots[i];
+        const SlotData& sd = data.slots[i];
+        if (slot.attachment < 0 || static_cast<size_t>(slot.attachment) >= sd.attachments.size())
+            continue;
+        const AttachmentData& att = sd.attachments[static_cast<size_t>(slot.attachment)];
+        const Sprite* sprite = att.sprite.Get();
+        if (!sprite) continue;
+        visit(slot, *sprite, bones[static_cast<size_t>(sd.bone)].world * att.local);
+    }
+}
+
+}  // namespace
+
 SkeletonPlayer::SkeletonPlayer() : state_(&skeleton_) {}
 
 bool SkeletonPlayer::EnsureBuilt() {
@@ -74,62 +97,43 @@ int SkeletonPlayer::DrawSlots(DrawList& list, const Matrix4x4& figureToScreen, C
                               Vector2 screen) {
     if (!EnsureBuilt()) return 0;
     skeleton_.UpdateWorldTransform();
-    const SkeletonData& data = *skeleton_.Data();
-    const auto& bones = skeleton_.Bones();
-    const auto& slots = skeleton_.Slots();
     int quads = 0;
-    for (size_t i = 0; i < slots.size(); ++i) {
-        const Skeleton::Slot& slot = slots[i];
-        const SlotData& sd = data.slots[i];
-        if (slot.attachment < 0 || static_cast<size_t>(slot.attachment) >= sd.attachments.size())
-            continue;
-        const AttachmentData& att = sd.attachments[static_cast<size_t>(slot.attachment)];
-        const Sprite* sprite = att.sprite.Get();
-        if (!sprite) continue;
+    ForEachShownSprite(skeleton_, [&](const Skeleton::Slot& slot, const Sprite& sprite,
+                                      const Affine2D& placement) {
         const Color c = tint * slot.color;
-        if (c.a <= 0) continue;
-        const Affine2D placement = bones[static_cast<size_t>(sd.bone)].world * att.local;
-        const Rect r = sprite->GetRect();
-        if (AddSpriteQuad(list, *sprite, figureToScreen * placement.ToMatrix(), {r.width, r.height},
+        if (c.a <= 0) return;
+        const Rect r = sprite.GetRect();
+        if (AddSpriteQuad(list, sprite, figureToScreen * placement.ToMatrix(), {r.width, r.height},
                           c, screen))
             ++quads;
-    }
+    });
     return quads;
 }
 
 bool SkeletonPlayer::SlotBounds(const Matrix4x4& figureToWorld, Vector3& min, Vector3& max) {
     if (!EnsureBuilt()) return false;
     skeleton_.UpdateWorldTransform();
-    const SkeletonData& data = *skeleton_.Data();
     bool any = false;
-    for (size_t i = 0; i < skeleton_.Slots().size(); ++i) {
-        const Skeleton::Slot& slot = skeleton_.Slots()[i];
-        const SlotData& sd = data.slots[i];
-        if (slot.attachment < 0 || static_cast<size_t>(slot.attachment) >= sd.attachments.size())
-            continue;
-        const AttachmentData& att = sd.attachments[static_cast<size_t>(slot.attachment)];
-        const Sprite* sprite = att.sprite.Get();
-        if (!sprite) continue;
-        const Matrix4x4 m =
-            figureToWorld *
-            (skeleton_.Bones()[static_cast<size_t>(sd.bone)].world * att.local).ToMatrix();
-        const Rect r = sprite->GetRect();
-        const Vector2 pivot = sprite->GetPivot();
-        const float x0 = -pivot.x * r.width, y0 = -pivot.y * r.height;
-        const Vector3 corners[4] = {{x0, y0, 0},
-                                    {x0 + r.width, y0, 0},
-                                    {x0, y0 + r.height, 0},
-                                    {x0 + r.width, y0 + r.height, 0}};
-        for (const Vector3& corner : corners) {
-            const Vector3 p = m.MultiplyPoint(corner);
-            if (!any) {
-                min = max = p;
-                any = true;
+    ForEachShownSprite(
+        skeleton_, [&](const Skeleton::Slot&, const Sprite& sprite, const Affine2D& placement) {
+            const Matrix4x4 m = figureToWorld * placement.ToMatrix();
+            const Rect r = sprite.GetRect();
+            const Vector2 pivot = sprite.GetPivot();
+            const float x0 = -pivot.x * r.width, y0 = -pivot.y * r.height;
+            const Vector3 corners[4] = {{x0, y0, 0},
+                                        {x0 + r.width, y0, 0},
+                                        {x0, y0 + r.height, 0},
+                                        {x0 + r.width, y0 + r.height, 0}};
+            for (const Vector3& corner : corners) {
+                const Vector3 p = m.MultiplyPoint(corner);
+                if (!any) {
+                    min = max = p;
+                    any = true;
+                }
+                min = {std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z)};
+                max = {std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z)};
             }
-            min = {std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z)};
-            max = {std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z)};
-        }
-    }
+        });
     return any;
 }
 

@@ -52,6 +52,13 @@ Sprite::Sprite(Ref<Texture> texture, Rect rect, Vector2 pivot, float pixelsPerUn
       pivot_(pivot),
       pixelsPerUnit_(pixelsPerUnit > 0 ? pixelsPerUnit : 100.0f) {}
 
+Rect Sprite::GetUV() const {
+    const Texture* t = GetTexture();
+    if (!t || t->GetWidth() <= 0 || t->GetHeight() <= 0) return {0, 0, 1, 1};
+    const float w = static_cast<float>(t->GetWidth()), h = static_cast<float>(t->GetHeight());
+    return {rect_.x / w, rect_.y / h, rect_.width / w, rect_.height / h};
+}
+
 Sprite* Sprite::Create(Texture* texture, Rect rect, Vector2 pivot, float pixelsPerUnit,
                        std::string name) {
     auto sprite = std::make_unique<Sprite>(Ref<Texture>(texture), rect, pivot, pixelsPerUnit);

@@ -44,6 +44,9 @@ public:
     float GetPixelsPerUnit() const { return pixelsPerUnit_; }
     // In world units (before any transform).
     Vector2 GetSize() const { return rect_.Size() / pixelsPerUnit_; }
+    // The rectangle as a part of the texture, normalised (v up); the whole texture when
+    // there is none or it is empty.
+    Rect GetUV() const;
     // Local box around the pivot, in world units (z size 0).
     Bounds GetBounds() const;
     // The named sprite of the same sheet (see Texture::GetSubAsset).

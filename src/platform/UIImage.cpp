@@ -30,15 +30,6 @@ TW_REGISTER_TYPE(UIImage) {
 
 namespace {
 
-// The sprite's part of its texture, normalised (v up); the whole texture without one.
-Rect SpriteUV(const Sprite* s) {
-    const Texture* t = s ? s->GetTexture() : nullptr;
-    if (!t || t->GetWidth() <= 0 || t->GetHeight() <= 0) return {0, 0, 1, 1};
-    const float w = static_cast<float>(t->GetWidth()), h = static_cast<float>(t->GetHeight());
-    const Rect px = s->GetRect();
-    return {px.x / w, px.y / h, px.width / w, px.height / h};
-}
-
 // `r` narrowed to the sprite's proportions, placed by the pivot.
 Rect Fit(Rect r, const Sprite* s, Vector2 pivot) {
     if (!s) return r;
@@ -72,22 +63,20 @@ void Emit(DrawList& list, const Texture* texture, const Matrix4x4& m, Rect local
 // The drawn part for Filled images: cut along the fill direction.
 void Cut(Rect& local, Rect& uv, FillMethod method, int origin, float amount) {
     amount = std::clamp(amount, 0.0f, 1.0f);
+    // One axis of the rectangle and of its uv: start and length.
+    auto cut = [&](float& start, float& length, float& uvStart, float& uvLength) {
+        const float keep = length * amount, keepUV = uvLength * amount;
+        if (origin == 1) {
+            start += length - keep;
+            uvStart += uvLength - keepUV;
+        }
+        length = keep;
+        uvLength = keepUV;
+    };
     if (method == FillMethod::Horizontal) {
-        const float keep = local.width * amount, keepUV = uv.width * amount;
-        if (origin == 1) {
-            local.x += local.width - keep;
-            uv.x += uv.width - keepUV;
-        }
-        local.width = keep;
-        uv.width = keepUV;
+        cut(local.x, local.width, uv.x, uv.width);
     } else {
-        const float keep = local.height * amount, keepUV = uv.height * amount;
-        if (origin == 1) {
-            local.y += local.height - keep;
-            uv.y += uv.height - keepUV;
-        }
-        local.height = keep;
-        uv.height = keepUV;
+        cut(local.y, local.height, uv.y, uv.height);
     }
 }
 
@@ -143,7 +132,7 @@ void UIImage::Draw(DrawList& list) {
     const Rect r = rect->GetRect();
     if (r.width <= 0 || r.height <= 0) return;
     const Matrix4x4 m = rect->LocalToWorldMatrix();
-    Rect uv = SpriteUV(s);
+    Rect uv = s ? s->GetUV() : Rect(0, 0, 1, 1);
     const Vector2 pivot = rect->GetPivot();
 
     switch (type) {

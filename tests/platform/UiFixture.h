@@ -17,6 +17,7 @@
 #include "platform/Input.h"
 #include "platform/PointerEvents.h"
 #include "platform/RectTransform.h"
+#include "platform/ScreenFixture.h"
 #include "platform/Sprite.h"
 #include "platform/Texture.h"
 #include "platform/TypeBuilder.h"
@@ -59,26 +60,17 @@ private:
     }
 };
 
-class UiTest : public EngineTest {
+class UiTest : public ScreenTest<400, 300> {
 protected:
-    static constexpr int kWidth = 400;
-    static constexpr int kHeight = 300;
-
-    EngineOptions MakeOptions() override {
-        EngineOptions o = EngineTest::MakeOptions();
-        o.screenWidth = kWidth;
-        o.screenHeight = kHeight;
-        return o;
-    }
     void SetUp() override {
-        EngineTest::SetUp();
+        ScreenTest::SetUp();
         PointerTrace().clear();
         canvasObject_ = Entity::Create("Canvas", nullptr, true);
         canvas_ = canvasObject_->AddComponent<Canvas>();
     }
     void TearDown() override {
         PointerTrace().clear();
-        EngineTest::TearDown();
+        ScreenTest::TearDown();
     }
 
     // The game's fonts, copied into this test's resources.
@@ -111,13 +103,11 @@ protected:
         return image;
     }
     Sprite* SolidSprite(Color color, int w = 8, int h = 8) {
-        Texture* t = Texture::Create(w, h);
-        t->SetFilterMode(FilterMode::Point);
-        t->Fill(color);
-        return Sprite::Create(t, Rect(0, 0, float(w), float(h)));
+        return Sprite::Create(SolidTexture(color, w, h), Rect(0, 0, float(w), float(h)));
     }
 
     // Pointer input, applied at the next frame.
+    using ScreenTest::At;
     static InputEvent At(InputEventType type, int id, Vector2 screen) {
         return InputEvent::Touch(type, id, {screen.x, float(kHeight) - screen.y});
     }
@@ -144,13 +134,6 @@ protected:
     }
 
     UIEventSystem& Events() { return *UIEventSystem::Current(); }
-    DisplayModule& Display() { return DisplayModule::Of(E()); }
-    tw::Image Render() {
-        Display().CaptureNextFrame();
-        Step();
-        return Display().LastCapture();
-    }
-    static Rgba8 At(const tw::Image& img, int x, int y) { return img.At(x, img.height - 1 - y); }
 
     Entity* canvasObject_ = nullptr;
     Canvas* canvas_ = nullptr;

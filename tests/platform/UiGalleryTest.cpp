@@ -11,20 +11,15 @@
 namespace tw::test {
 namespace {
 
-class UiGalleryTest : public EngineTest {
+class UiGalleryTest : public ScreenTest<1280, 800> {
 protected:
-    static constexpr int kWidth = 1280;
-    static constexpr int kHeight = 800;
-
     EngineOptions MakeOptions() override {
-        EngineOptions o = EngineTest::MakeOptions();
+        EngineOptions o = ScreenTest::MakeOptions();
         o.assetsFolder = TW_ASSETS_DIR;
-        o.screenWidth = kWidth;
-        o.screenHeight = kHeight;
         return o;
     }
     void SetUp() override {
-        EngineTest::SetUp();
+        ScreenTest::SetUp();
         ASSERT_EQ(E().Scenes().LoadSceneNow("UIGallery"), "");
         for (Entity* root : E().Scenes().GetSceneByName("UIGallery")->GetRootObjects()) {
             if (root->GetName() == "Canvas") canvas_ = root;
@@ -33,11 +28,6 @@ protected:
         gallery_ = canvas_->GetComponent<UIGallery>();
         ASSERT_NE(gallery_, nullptr);
         Step();
-    }
-    tw::Image Render() {
-        DisplayModule::Of(E()).CaptureNextFrame();
-        Step();
-        return DisplayModule::Of(E()).LastCapture();
     }
     // The scene is laid out from the top-left corner; y counts down from the top here.
     static Rgba8 Pixel(const tw::Image& img, int x, int yFromTop) { return img.At(x, yFromTop); }
@@ -51,15 +41,9 @@ protected:
         Entity* e = canvas_->FindChild(path);
         return e && e->GetComponent<UIText>() ? e->GetComponent<UIText>()->text : "<missing>";
     }
+    // Wider than the render tests': the gallery's art is scaled and blended.
     static ::testing::AssertionResult Near(Rgba8 got, Rgba8 want, int tolerance = 12) {
-        auto off = [&](uint8_t a, uint8_t b) { return std::abs(int(a) - int(b)) > tolerance; };
-        if (off(got.r, want.r) || off(got.g, want.g) || off(got.b, want.b)) {
-            return ::testing::AssertionFailure()
-                   << "pixel (" << int(got.r) << ", " << int(got.g) << ", " << int(got.b)
-                   << "), expected (" << int(want.r) << ", " << int(want.g) << ", " << int(want.b)
-                   << ")";
-        }
-        return ::testing::AssertionSuccess();
+        return test::Near(got, want, tolerance);
     }
 
     Entity* canvas_ = nullptr;
