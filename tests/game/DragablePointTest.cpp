@@ -13,7 +13,7 @@
 #include "platform/Input.h"
 #include "platform/RectTransform.h"
 #include "platform/Transform.h"
-#include "support/EngineTest.h"
+#include "support/ScreenTest.h"
 #include "ui/PointerManipulationReporter.h"
 
 namespace tw::test {
@@ -22,17 +22,11 @@ namespace {
 // Screen 400 x 300 pixels; the camera shows 8 x 6 world units, 50 pixels each, centred
 // on the origin. The stroke runs straight from (-2, 0) to (2, 0), so t = (x + 2) / 4.
 // The reporter's panel covers the left nine tenths of the screen.
-class DragablePointTest : public EngineTest {
+class DragablePointTest : public ScreenTest<400, 300> {
 protected:
-    EngineOptions MakeOptions() override {
-        EngineOptions o = EngineTest::MakeOptions();
-        o.screenWidth = 400;
-        o.screenHeight = 300;
-        return o;
-    }
 
     void SetUp() override {
-        EngineTest::SetUp();
+        ScreenTest::SetUp();
         Entity* cam = Entity::Create("Camera");
         cam->GetTransform()->SetPosition({0, 0, -10});
         cam->AddComponent<Camera>()->orthographicSize = 3;

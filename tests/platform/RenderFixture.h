@@ -12,7 +12,7 @@
 #include "platform/Entity.h"
 #include "platform/Image.h"
 #include "platform/Material.h"
-#include "platform/ScreenFixture.h"
+#include "support/ScreenTest.h"
 #include "platform/Sprite.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Texture.h"

@@ -17,7 +17,7 @@
 #include "platform/Input.h"
 #include "platform/PointerEvents.h"
 #include "platform/RectTransform.h"
-#include "platform/ScreenFixture.h"
+#include "support/ScreenTest.h"
 #include "platform/Sprite.h"
 #include "platform/Texture.h"
 #include "platform/TypeBuilder.h"

@@ -11,7 +11,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/RectTransform.h"
-#include "support/EngineTest.h"
+#include "support/ScreenTest.h"
 #include "ui/PointerManipulationReporter.h"
 
 namespace tw::test {
@@ -21,16 +21,10 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 // Screen 400 x 300; the panel is the left half.
-class PointerReporterTest : public EngineTest {
+class PointerReporterTest : public ScreenTest<400, 300> {
 protected:
-    EngineOptions MakeOptions() override {
-        EngineOptions o = EngineTest::MakeOptions();
-        o.screenWidth = 400;
-        o.screenHeight = 300;
-        return o;
-    }
     void SetUp() override {
-        EngineTest::SetUp();
+        ScreenTest::SetUp();
         Entity* canvas = Entity::Create("Canvas", nullptr, true);
         canvas->AddComponent<Canvas>();
         Entity* panel = Entity::Create("Panel", canvas, true);
