@@ -21,6 +21,22 @@ Json Num(double v) {
     return Json(r);
 }
 
+// Animation events as figures and clips keep them; only the key of the event's name
+// differs ("name" in figures, "function" in clips).
+Json EventsJson(const std::vector<RigEvent>& list, const char* nameKey) {
+    Json events = Json::array();
+    for (const RigEvent& e : list) {
+        Json ev;
+        ev["time"] = Num(e.time);
+        ev[nameKey] = e.name;
+        if (e.intValue) ev["int"] = e.intValue;
+        if (e.floatValue != 0) ev["float"] = Num(e.floatValue);
+        if (!e.stringValue.empty()) ev["string"] = e.stringValue;
+        events.push_back(ev);
+    }
+    return events;
+}
+
 std::string Flat(const Json& j) {
     if (j.is_object()) {
         std::string s = "{";
@@ -206,19 +222,7 @@ Json SkeletonOf(const Rig& rig, const SheetLayout& sheet) {
         }
         if (!boneTimelines.empty()) anim["bones"] = boneTimelines;
         if (!slotTimelines.empty()) anim["slots"] = slotTimelines;
-        if (!a.events.empty()) {
-            Json events = Json::array();
-            for (const RigEvent& e : a.events) {
-                Json ev;
-                ev["time"] = Num(e.time);
-                ev["name"] = e.name;
-                if (e.intValue) ev["int"] = e.intValue;
-                if (e.floatValue != 0) ev["float"] = Num(e.floatValue);
-                if (!e.stringValue.empty()) ev["string"] = e.stringValue;
-                events.push_back(ev);
-            }
-            anim["events"] = events;
-        }
+        if (!a.events.empty()) anim["events"] = EventsJson(a.events, "name");
         animations[a.name] = anim;
     }
     doc["animations"] = animations;
@@ -303,19 +307,7 @@ void WriteClips(const Paths& paths, const Rig& rig, const SheetLayout& sheet) {
             }
         }
         clip["curves"] = curves;
-        if (!a.events.empty()) {
-            Json events = Json::array();
-            for (const RigEvent& e : a.events) {
-                Json ev;
-                ev["time"] = Num(e.time);
-                ev["function"] = e.name;
-                if (e.intValue) ev["int"] = e.intValue;
-                if (e.floatValue != 0) ev["float"] = Num(e.floatValue);
-                if (!e.stringValue.empty()) ev["string"] = e.stringValue;
-                events.push_back(ev);
-            }
-            clip["events"] = events;
-        }
+        if (!a.events.empty()) clip["events"] = EventsJson(a.events, "function");
         std::string clipPath = base + "/" + a.name;
         WriteJson(paths, clipPath + ".clip.json", clip);
         states.push_back(Json::object({{"name", a.name}, {"clip", clipPath}}));
