@@ -14,14 +14,14 @@
 #include <numbers>
 #include <vector>
 
-#include "platform/AudioClip.h"
-#include "platform/AudioCodec.h"
-#include "platform/AudioMixer.h"
-#include "platform/AudioModule.h"
-#include "platform/AudioSource.h"
-#include "platform/Engine.h"
-#include "platform/Entity.h"
-#include "platform/Log.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioCodec.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioModule.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Entity.h"
+#include "platform/core/Log.h"
 
 namespace tw {
 namespace {

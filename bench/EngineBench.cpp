@@ -6,13 +6,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/Engine.h"
-#include "platform/Entity.h"
-#include "platform/Instantiate.h"
-#include "platform/Log.h"
-#include "platform/SceneManager.h"
-#include "platform/Transform.h"
-#include "platform/TypeBuilder.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Entity.h"
+#include "platform/scene/Instantiate.h"
+#include "platform/core/Log.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/Transform.h"
+#include "platform/core/TypeBuilder.h"
 
 namespace tw {
 

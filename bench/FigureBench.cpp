@@ -17,16 +17,16 @@
 #include <memory>
 #include <string>
 
-#include "platform/AssetStore.h"
-#include "platform/Camera.h"
-#include "platform/DisplayModule.h"
-#include "platform/Engine.h"
-#include "platform/Entity.h"
-#include "platform/SkeletonAnimation.h"
-#include "platform/SkeletonData.h"
-#include "platform/Sprite.h"
-#include "platform/Texture.h"
-#include "platform/Transform.h"
+#include "platform/assets/AssetStore.h"
+#include "platform/render/Camera.h"
+#include "platform/display/DisplayModule.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Entity.h"
+#include "platform/skeleton/SkeletonAnimation.h"
+#include "platform/skeleton/SkeletonData.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture.h"
+#include "platform/scene/Transform.h"
 #include "support/BenchEngine.h"
 #include "support/CountingAllocator.h"
 

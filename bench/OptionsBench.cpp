@@ -5,7 +5,7 @@
 #include <string>
 
 #include "menu/OptionsProvider.h"
-#include "platform/Engine.h"
+#include "platform/scene/Engine.h"
 #include "support/TempDir.h"
 
 namespace {

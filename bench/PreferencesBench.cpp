@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "platform/Log.h"
-#include "platform/Preferences.h"
+#include "platform/core/Log.h"
+#include "platform/system/Preferences.h"
 #include "support/TempDir.h"
 
 namespace {

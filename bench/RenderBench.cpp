@@ -18,15 +18,15 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Camera.h"
-#include "platform/DisplayModule.h"
-#include "platform/Engine.h"
-#include "platform/Entity.h"
-#include "platform/Sprite.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Texture.h"
-#include "platform/Transform.h"
-#include "platform/sdl/RawGeometry.h"
+#include "platform/render/Camera.h"
+#include "platform/display/DisplayModule.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Entity.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Texture.h"
+#include "platform/scene/Transform.h"
+#include "support/RawGeometry.h"
 #include "support/BenchEngine.h"
 
 namespace tw {

@@ -21,14 +21,14 @@
 #include <vector>
 
 #include "Bundler.h"
-#include "platform/AssetBundle.h"
-#include "platform/AssetStore.h"
-#include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/Log.h"
-#include "platform/Sprite.h"
-#include "platform/Template.h"
-#include "platform/Texture.h"
+#include "platform/assets/AssetBundle.h"
+#include "platform/assets/AssetStore.h"
+#include "platform/scene/Engine.h"
+#include "platform/display/Image.h"
+#include "platform/core/Log.h"
+#include "platform/render/Sprite.h"
+#include "platform/scene/Template.h"
+#include "platform/render/Texture.h"
 #include "resources/ResourcesLoaderBytes.h"
 #include "resources/ResourcesLoaderStreamingAssets.h"
 

@@ -7,10 +7,10 @@
 #include "game/BezierCurve.h"
 #include "game/BezierPoint.h"
 #include "game/DragablePoint.h"
-#include "platform/Engine.h"
-#include "platform/Entity.h"
-#include "platform/Log.h"
-#include "platform/Transform.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Entity.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Transform.h"
 #include "support/TempDir.h"
 
 namespace tw {

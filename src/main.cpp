@@ -15,15 +15,15 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/AppServices.h"
-#include "platform/AudioModule.h"
-#include "platform/AudioOutput.h"
-#include "platform/Display.h"
-#include "platform/DisplayModule.h"
-#include "platform/Engine.h"
-#include "platform/EngineModule.h"
-#include "platform/Log.h"
-#include "platform/SceneManager.h"
+#include "platform/system/AppServices.h"
+#include "platform/audio/AudioModule.h"
+#include "platform/audio/AudioOutput.h"
+#include "platform/display/Display.h"
+#include "platform/display/DisplayModule.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/EngineModule.h"
+#include "platform/core/Log.h"
+#include "platform/scene/SceneManager.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // designer-set curve in. A curve without keys gives 0.
 
 #include "animation/EasingFunctionBase.h"
-#include "platform/KeyframeCurve.h"
+#include "platform/math/KeyframeCurve.h"
 
 namespace tw {
 

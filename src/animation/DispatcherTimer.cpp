@@ -1,8 +1,8 @@
 #include "animation/DispatcherTimer.h"
 
-#include "platform/Engine.h"
-#include "platform/Time.h"
-#include "platform/TypeBuilder.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Time.h"
+#include "platform/core/TypeBuilder.h"
 
 namespace tw {
 

@@ -14,9 +14,9 @@
 
 #include <cstdint>
 
-#include "platform/Component.h"
-#include "platform/Multicast.h"
-#include "platform/TimeSpan.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Multicast.h"
+#include "platform/core/TimeSpan.h"
 
 namespace tw {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/TypeInfo.h"
+#include "platform/core/TypeInfo.h"
 
 namespace tw {
 

@@ -4,7 +4,7 @@
 // Tick handlers take a Quaternion.
 
 #include "animation/SimpleAnimationBase.h"
-#include "platform/Quaternion.h"
+#include "platform/math/Quaternion.h"
 
 namespace tw {
 

@@ -1,7 +1,7 @@
 #include "animation/SimpleAnimationBase.h"
 
 #include "animation/Eases.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace tw {
 

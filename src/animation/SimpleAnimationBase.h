@@ -15,8 +15,8 @@
 #include <utility>
 
 #include "animation/EasingFunctionBase.h"
-#include "platform/Multicast.h"
-#include "platform/TimeSpan.h"
+#include "platform/core/Multicast.h"
+#include "platform/core/TimeSpan.h"
 
 namespace tw {
 

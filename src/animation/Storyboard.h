@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "animation/SimpleAnimationBase.h"
-#include "platform/Component.h"
-#include "platform/Multicast.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Multicast.h"
 
 namespace tw {
 

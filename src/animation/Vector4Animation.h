@@ -2,7 +2,7 @@
 // Animates a 4-vector from From to To; Tick handlers take a Vector4.
 
 #include "animation/DeltaAnimation.h"
-#include "platform/Vector.h"
+#include "platform/math/Vector.h"
 
 namespace tw {
 

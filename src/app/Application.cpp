@@ -4,7 +4,7 @@
 #include <string>
 
 #include "menu/OptionsProvider.h"
-#include "platform/TypeBuilder.h"
+#include "platform/core/TypeBuilder.h"
 
 namespace tw {
 

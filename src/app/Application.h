@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "app/ApplicationBase.h"
-#include "platform/AudioClip.h"
+#include "platform/audio/AudioClip.h"
 #include "navigation/PageBaseLink.h"
 
 namespace tw {

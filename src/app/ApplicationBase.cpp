@@ -6,8 +6,8 @@
 #include "navigation/NavigationControllerBase.h"
 #include "navigation/PageBase.h"
 #include "navigation/UIButtonSimple.h"
-#include "platform/Log.h"
-#include "platform/TypeBuilder.h"
+#include "platform/core/Log.h"
+#include "platform/core/TypeBuilder.h"
 
 namespace tw {
 

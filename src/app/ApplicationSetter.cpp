@@ -3,7 +3,7 @@
 #include <cassert>
 
 #include "app/Application.h"
-#include "platform/TypeBuilder.h"
+#include "platform/core/TypeBuilder.h"
 
 namespace tw {
 

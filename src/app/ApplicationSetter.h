@@ -2,11 +2,11 @@
 // Copies template references into an Application (designer tooling; nothing in the
 // game calls it).
 
-#include "platform/AudioClip.h"
-#include "platform/Asset.h"
-#include "platform/Component.h"
-#include "platform/Entity.h"
-#include "platform/Ref.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/assets/Asset.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Entity.h"
+#include "platform/core/Ref.h"
 
 namespace tw {
 

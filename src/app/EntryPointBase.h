@@ -23,12 +23,12 @@
 
 #include "app/LoadPage.h"
 #include "app/ResourcesLoadType.h"
-#include "platform/Asset.h"
-#include "platform/Component.h"
-#include "platform/Entity.h"
-#include "platform/Multicast.h"
-#include "platform/Ref.h"
-#include "platform/Routine.h"
+#include "platform/assets/Asset.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Entity.h"
+#include "platform/core/Multicast.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/Routine.h"
 
 namespace tw {
 

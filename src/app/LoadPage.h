@@ -2,7 +2,7 @@
 // How a navigation button asks for its page to be loaded. The navigation controller
 // accepts it and ignores it.
 
-#include "platform/TypeInfo.h"
+#include "platform/core/TypeInfo.h"
 
 namespace tw {
 

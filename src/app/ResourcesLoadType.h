@@ -1,7 +1,7 @@
 #pragma once
 // Which resource loader the entry component builds (its LoadType field).
 
-#include "platform/TypeInfo.h"
+#include "platform/core/TypeInfo.h"
 
 namespace tw {
 

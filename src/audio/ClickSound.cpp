@@ -2,7 +2,7 @@
 
 #include "app/Application.h"
 #include "audio/MediaPlayer.h"
-#include "platform/TypeBuilder.h"
+#include "platform/core/TypeBuilder.h"
 
 namespace tw {
 

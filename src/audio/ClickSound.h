@@ -8,8 +8,8 @@
 
 #include <memory>
 
-#include "platform/Component.h"
-#include "platform/PointerEvents.h"
+#include "platform/scene/Component.h"
+#include "platform/gui/PointerEvents.h"
 
 namespace tw {
 

@@ -7,7 +7,7 @@
 #include "animation/Storyboard.h"
 #include "app/Application.h"
 #include "menu/OptionsProvider.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace tw {
 

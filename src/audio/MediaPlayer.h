@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "audio/MediaPlayerBase.h"
-#include "platform/Multicast.h"
+#include "platform/core/Multicast.h"
 
 namespace tw {
 

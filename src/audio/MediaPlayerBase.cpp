@@ -4,9 +4,9 @@
 #include <exception>
 
 #include "app/EntryPointBase.h"
-#include "platform/AssetStore.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/assets/AssetStore.h"
+#include "platform/scene/Engine.h"
+#include "platform/core/Log.h"
 #include "resources/ResourcesLoaderBase.h"
 
 namespace tw {

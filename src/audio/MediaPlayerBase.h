@@ -23,11 +23,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/AudioClip.h"
-#include "platform/AudioSource.h"
-#include "platform/Entity.h"
-#include "platform/Ref.h"
-#include "platform/TimeSpan.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/scene/Entity.h"
+#include "platform/core/Ref.h"
+#include "platform/core/TimeSpan.h"
 
 namespace tw {
 

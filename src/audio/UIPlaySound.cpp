@@ -2,8 +2,8 @@
 
 #include "app/EntryPointBase.h"
 #include "audio/MediaPlayerBase.h"
-#include "platform/Log.h"
-#include "platform/TypeBuilder.h"
+#include "platform/core/Log.h"
+#include "platform/core/TypeBuilder.h"
 
 namespace tw {
 

@@ -8,11 +8,11 @@
 // this object or a child) is touched; the argument-less operations do the same for
 // events a designer binds.
 
-#include "platform/AudioClip.h"
-#include "platform/Component.h"
-#include "platform/PointerEvents.h"
-#include "platform/Ref.h"
-#include "platform/TypeInfo.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/scene/Component.h"
+#include "platform/gui/PointerEvents.h"
+#include "platform/core/Ref.h"
+#include "platform/core/TypeInfo.h"
 
 namespace tw {
 

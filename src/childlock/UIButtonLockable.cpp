@@ -1,6 +1,6 @@
 #include "childlock/UIButtonLockable.h"
 
-#include "platform/TypeBuilder.h"
+#include "platform/core/TypeBuilder.h"
 
 namespace tw {
 

@@ -7,9 +7,9 @@
 // handling, and the shared banner.
 
 #include "navigation/UIButtonSimpleBase.h"
-#include "platform/Entity.h"
-#include "platform/Ref.h"
-#include "platform/Vector.h"
+#include "platform/scene/Entity.h"
+#include "platform/core/Ref.h"
+#include "platform/math/Vector.h"
 
 namespace tw {
 

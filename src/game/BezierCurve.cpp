@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "game/BezierPoint.h"
-#include "platform/Entity.h"
-#include "platform/Mathf.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Transform.h"
-#include "platform/TypeBuilder.h"
+#include "platform/scene/Entity.h"
+#include "platform/math/Mathf.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/Transform.h"
+#include "platform/core/TypeBuilder.h"
 
 namespace tw {
 

@@ -11,9 +11,9 @@
 
 #include <vector>
 
-#include "platform/Array.h"
-#include "platform/Component.h"
-#include "platform/Vector.h"
+#include "platform/core/Array.h"
+#include "platform/scene/Component.h"
+#include "platform/math/Vector.h"
 
 namespace tw {
 

@@ -1,8 +1,8 @@
 #include "game/BezierPoint.h"
 
 #include "game/BezierCurve.h"
-#include "platform/Transform.h"
-#include "platform/TypeBuilder.h"
+#include "platform/scene/Transform.h"
+#include "platform/core/TypeBuilder.h"
 
 namespace tw {
 

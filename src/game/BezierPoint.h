@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "platform/Component.h"
-#include "platform/TypeInfo.h"
-#include "platform/Vector.h"
+#include "platform/scene/Component.h"
+#include "platform/core/TypeInfo.h"
+#include "platform/math/Vector.h"
 
 namespace tw {
 

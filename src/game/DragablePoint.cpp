@@ -3,14 +3,14 @@
 #include <cmath>
 
 #include "game/BezierCurve.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/Entity.h"
-#include "platform/Instantiate.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
-#include "platform/TypeBuilder.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Entity.h"
+#include "platform/scene/Instantiate.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Time.h"
+#include "platform/scene/Transform.h"
+#include "platform/core/TypeBuilder.h"
 #include "ui/PointerManipulationReporterBase.h"
 
 namespace tw {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "game/PointOnCurve.h"
-#include "platform/Multicast.h"
+#include "platform/core/Multicast.h"
 #include "ui/Pointer.h"
 
 namespace tw {

@@ -1,9 +1,9 @@
 #include "game/PointOnCurve.h"
 
 #include "game/BezierCurve.h"
-#include "platform/Mathf.h"
-#include "platform/Transform.h"
-#include "platform/TypeBuilder.h"
+#include "platform/math/Mathf.h"
+#include "platform/scene/Transform.h"
+#include "platform/core/TypeBuilder.h"
 
 namespace tw {
 

@@ -1,8 +1,8 @@
 #pragma once
 // A point bound to a curve parameter: T in [0, 1] and the curve's world position there.
 
-#include "platform/Component.h"
-#include "platform/Vector.h"
+#include "platform/scene/Component.h"
+#include "platform/math/Vector.h"
 
 namespace tw {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "navigation/PageBaseLink.h"
-#include "platform/TypeInfo.h"
+#include "platform/core/TypeInfo.h"
 
 namespace tw {
 

@@ -9,8 +9,8 @@
 
 #include <any>
 
-#include "platform/Component.h"
-#include "platform/Multicast.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Multicast.h"
 
 namespace tw {
 

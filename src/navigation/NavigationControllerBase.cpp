@@ -1,9 +1,9 @@
 #include "navigation/NavigationControllerBase.h"
 
 #include "navigation/PageBase.h"
-#include "platform/AppServices.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/system/AppServices.h"
+#include "platform/scene/Engine.h"
+#include "platform/core/Log.h"
 
 namespace tw {
 

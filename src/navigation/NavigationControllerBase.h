@@ -11,7 +11,7 @@
 
 #include "app/LoadPage.h"
 #include "navigation/IPageBaseLink.h"
-#include "platform/Multicast.h"
+#include "platform/core/Multicast.h"
 
 namespace tw {
 

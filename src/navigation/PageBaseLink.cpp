@@ -1,6 +1,6 @@
 #include "navigation/PageBaseLink.h"
 
-#include "platform/TypeBuilder.h"
+#include "platform/core/TypeBuilder.h"
 
 namespace tw {
 

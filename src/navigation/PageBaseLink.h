@@ -6,7 +6,7 @@
 #include <string>
 
 #include "navigation/IPageBaseLink.h"
-#include "platform/TypeInfo.h"
+#include "platform/core/TypeInfo.h"
 
 namespace tw {
 

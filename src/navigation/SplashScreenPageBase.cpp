@@ -1,7 +1,7 @@
 #include "navigation/SplashScreenPageBase.h"
 
-#include "platform/Engine.h"
-#include "platform/TypeBuilder.h"
+#include "platform/scene/Engine.h"
+#include "platform/core/TypeBuilder.h"
 
 namespace tw {
 

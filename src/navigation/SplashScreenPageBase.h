@@ -5,8 +5,8 @@
 // This is the part the service registry needs; splash and loading screens fill in
 // StartHide() (the display timer and the fade storyboard).
 
-#include "platform/Component.h"
-#include "platform/Multicast.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Multicast.h"
 
 namespace tw {
 

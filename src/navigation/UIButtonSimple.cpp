@@ -1,6 +1,6 @@
 #include "navigation/UIButtonSimple.h"
 
-#include "platform/TypeBuilder.h"
+#include "platform/core/TypeBuilder.h"
 
 namespace tw {
 

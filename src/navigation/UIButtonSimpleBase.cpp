@@ -1,6 +1,6 @@
 #include "navigation/UIButtonSimpleBase.h"
 
-#include "platform/TypeBuilder.h"
+#include "platform/core/TypeBuilder.h"
 
 namespace tw {
 

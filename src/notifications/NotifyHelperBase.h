@@ -2,7 +2,7 @@
 // One kind of notification (news, the rate-this-app prompt): whether it wants to show
 // now and how to show its popup. A NotifyManager shows one helper at a time.
 
-#include "platform/Multicast.h"
+#include "platform/core/Multicast.h"
 
 namespace tw {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/AssetBundle.h"
-#include "platform/Ref.h"
+#include "platform/assets/AssetBundle.h"
+#include "platform/core/Ref.h"
 
 namespace tw {
 

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/AssetStore.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/NumberFormat.h"
-#include "platform/TextAsset.h"
+#include "platform/assets/AssetStore.h"
+#include "platform/scene/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/NumberFormat.h"
+#include "platform/assets/TextAsset.h"
 #include "resources/ResourcesLoaderBase.h"
 
 namespace tw {

@@ -1,12 +1,13 @@
 #include "resources/RawBytes.h"
 
+#include "platform/core/TextFile.h"
+
 #include <filesystem>
 
-#include "platform/AssetStore.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/SceneFile.h"
-#include "platform/TextAsset.h"
+#include "platform/assets/AssetStore.h"
+#include "platform/scene/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/assets/TextAsset.h"
 
 namespace tw {
 

@@ -14,11 +14,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Asset.h"
-#include "platform/Ref.h"
-#include "platform/Sprite.h"
-#include "platform/Texture.h"
-#include "platform/TypeInfo.h"
+#include "platform/assets/Asset.h"
+#include "platform/core/Ref.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture.h"
+#include "platform/core/TypeInfo.h"
 
 namespace tw {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/Log.h"
-#include "platform/SpriteMeta.h"
+#include "platform/scene/Engine.h"
+#include "platform/display/Image.h"
+#include "platform/core/Log.h"
+#include "platform/render/SpriteMeta.h"
 #include "resources/RawBytes.h"
 #include "resources/ResourcesLoaderDefault.h"
 #include "resources/YAMLParser.h"

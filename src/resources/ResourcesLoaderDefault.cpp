@@ -1,9 +1,9 @@
 #include "resources/ResourcesLoaderDefault.h"
 
-#include "platform/AssetStore.h"
-#include "platform/Component.h"
-#include "platform/Engine.h"
-#include "platform/Entity.h"
+#include "platform/assets/AssetStore.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Entity.h"
 
 namespace tw {
 

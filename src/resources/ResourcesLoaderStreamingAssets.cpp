@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "platform/AppServices.h"
-#include "platform/AssetStore.h"
-#include "platform/Engine.h"
-#include "platform/Entity.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/SceneManager.h"
+#include "platform/system/AppServices.h"
+#include "platform/assets/AssetStore.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Entity.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
 #include "resources/BundleSearch.h"
 
 namespace tw {

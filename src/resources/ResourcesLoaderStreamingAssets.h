@@ -26,8 +26,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/AssetBundle.h"
-#include "platform/Ref.h"
+#include "platform/assets/AssetBundle.h"
+#include "platform/core/Ref.h"
 #include "resources/ResourcesLoaderBase.h"
 #include "resources/StreamingAssetsHelperBase.h"
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "app/EntryPointBase.h"
-#include "platform/AssetStore.h"
-#include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/Log.h"
-#include "platform/TypeBuilder.h"
+#include "platform/assets/AssetStore.h"
+#include "platform/scene/Engine.h"
+#include "platform/display/Image.h"
+#include "platform/core/Log.h"
+#include "platform/core/TypeBuilder.h"
 #include "resources/RawBytes.h"
 #include "resources/ResourcesLoaderBase.h"
 

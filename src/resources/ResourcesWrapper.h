@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Texture.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/render/Texture.h"
 
 namespace tw {
 

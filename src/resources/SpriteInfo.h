@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/Rect.h"
+#include "platform/math/Rect.h"
 
 namespace tw {
 

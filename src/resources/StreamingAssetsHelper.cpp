@@ -5,10 +5,10 @@
 #include "app/ApplicationBase.h"
 #include "navigation/NavigationControllerBase.h"
 #include "navigation/PageBaseLink.h"
-#include "platform/AssetStore.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/TypeBuilder.h"
+#include "platform/assets/AssetStore.h"
+#include "platform/scene/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/TypeBuilder.h"
 #include "resources/ResourcesLoaderStreamingAssets.h"
 
 namespace tw {

@@ -1,6 +1,6 @@
 #include "resources/StreamingAssetsHelperBase.h"
 
-#include "platform/TypeBuilder.h"
+#include "platform/core/TypeBuilder.h"
 
 namespace tw {
 

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 namespace tw {
 

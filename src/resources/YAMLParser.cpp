@@ -2,8 +2,8 @@
 
 #include <sstream>
 
-#include "platform/Log.h"
-#include "platform/SpriteMeta.h"
+#include "platform/core/Log.h"
+#include "platform/render/SpriteMeta.h"
 
 namespace tw {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/NumberFormat.h"
-#include "platform/Texture.h"
+#include "platform/core/NumberFormat.h"
+#include "platform/render/Texture.h"
 #include "resources/SpriteInfo.h"
 
 namespace tw {

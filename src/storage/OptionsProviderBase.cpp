@@ -1,8 +1,8 @@
 #include "storage/OptionsProviderBase.h"
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
+#include "platform/scene/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/system/Preferences.h"
 
 namespace tw {
 namespace {

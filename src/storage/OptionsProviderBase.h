@@ -33,8 +33,8 @@
 #include <string_view>
 #include <typeinfo>
 
-#include "platform/DateTime.h"
-#include "platform/Multicast.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/Multicast.h"
 
 namespace tw {
 

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "platform/TypeInfo.h"
-#include "platform/Vector.h"
+#include "platform/core/TypeInfo.h"
+#include "platform/math/Vector.h"
 
 namespace tw {
 

@@ -1,11 +1,11 @@
 #include "ui/PointerManipulationReporter.h"
 
-#include "platform/Canvas.h"
-#include "platform/Entity.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/RectTransform.h"
-#include "platform/TypeBuilder.h"
+#include "platform/gui/Canvas.h"
+#include "platform/scene/Entity.h"
+#include "platform/display/Input.h"
+#include "platform/core/Log.h"
+#include "platform/scene/RectTransform.h"
+#include "platform/core/TypeBuilder.h"
 
 namespace tw {
 

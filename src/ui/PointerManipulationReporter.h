@@ -2,7 +2,7 @@
 // The pointer reporter for a panel that is a rect transform on a screen-space canvas:
 // the panel is the reporter's own rect transform.
 
-#include "platform/Ref.h"
+#include "platform/core/Ref.h"
 #include "ui/PointerManipulationReporterBase.h"
 
 namespace tw {

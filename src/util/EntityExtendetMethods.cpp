@@ -1,9 +1,9 @@
 #include "util/EntityExtendetMethods.h"
 
-#include "platform/AppServices.h"
-#include "platform/Engine.h"
-#include "platform/Template.h"
-#include "platform/Transform.h"
+#include "platform/system/AppServices.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Template.h"
+#include "platform/scene/Transform.h"
 
 namespace tw {
 

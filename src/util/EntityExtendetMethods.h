@@ -2,8 +2,8 @@
 // Helpers on scene objects: a child made from a template with a clean local transform,
 // destruction that detaches first, removing children.
 
-#include "platform/Entity.h"
-#include "platform/Instantiate.h"
+#include "platform/scene/Entity.h"
+#include "platform/scene/Instantiate.h"
 
 namespace tw {
 

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Random.h"
+#include "platform/scene/Engine.h"
+#include "platform/core/Random.h"
 
 namespace tw {
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "animation/DispatcherTimer.h"
-#include "platform/Entity.h"
-#include "platform/Scene.h"
-#include "platform/SceneManager.h"
-#include "platform/Time.h"
+#include "platform/scene/Entity.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/Time.h"
 #include "support/EngineTest.h"
 
 namespace tw::test {

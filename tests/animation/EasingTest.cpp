@@ -13,7 +13,7 @@
 #include "animation/Eases.h"
 #include "animation/EasingFunctionBase.h"
 #include "animation/EasingModes.h"
-#include "platform/TypeInfo.h"
+#include "platform/core/TypeInfo.h"
 
 namespace tw::test {
 namespace {

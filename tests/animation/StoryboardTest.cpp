@@ -16,11 +16,11 @@
 #include "animation/Vector2Animation.h"
 #include "animation/Vector3Animation.h"
 #include "animation/Vector4Animation.h"
-#include "platform/Entity.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/SceneManager.h"
-#include "platform/Time.h"
+#include "platform/scene/Entity.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/Time.h"
 #include "support/EngineTest.h"
 
 namespace tw::test {

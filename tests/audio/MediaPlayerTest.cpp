@@ -9,10 +9,10 @@
 #include "audio/ClickSound.h"
 #include "audio/MediaPlayer.h"
 #include "menu/OptionsProvider.h"
-#include "platform/AssetStore.h"
-#include "platform/Entity.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
+#include "platform/assets/AssetStore.h"
+#include "platform/scene/Entity.h"
+#include "platform/core/Log.h"
+#include "platform/system/Preferences.h"
 #include "support/AudioListen.h"
 
 namespace tw::test {

@@ -17,17 +17,17 @@
 
 #include "ContentNames.h"
 #include "Decoders.h"
-#include "platform/AnimationEvents.h"
-#include "platform/Animator.h"
-#include "platform/AnimatorController.h"
-#include "platform/AssetStore.h"
-#include "platform/Log.h"
-#include "platform/RenderFixture.h"
-#include "platform/SkeletonAnimation.h"
-#include "platform/SkeletonData.h"
-#include "platform/SpriteMeta.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/TypeBuilder.h"
+#include "platform/clips/AnimationEvents.h"
+#include "platform/clips/Animator.h"
+#include "platform/clips/AnimatorController.h"
+#include "platform/assets/AssetStore.h"
+#include "platform/core/Log.h"
+#include "support/RenderFixture.h"
+#include "platform/skeleton/SkeletonAnimation.h"
+#include "platform/skeleton/SkeletonData.h"
+#include "platform/render/SpriteMeta.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/core/TypeBuilder.h"
 
 namespace tw::test {
 

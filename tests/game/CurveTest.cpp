@@ -9,9 +9,9 @@
 #include "game/BezierCurve.h"
 #include "game/BezierPoint.h"
 #include "game/PointOnCurve.h"
-#include "platform/Entity.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Transform.h"
+#include "platform/scene/Entity.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/Transform.h"
 #include "support/EngineTest.h"
 
 namespace tw::test {

@@ -9,15 +9,15 @@
 #include <iterator>
 
 #include "ResourcesFixture.h"
-#include "platform/AssetBundle.h"
-#include "platform/AssetStore.h"
-#include "platform/AudioClip.h"
-#include "platform/Entity.h"
-#include "platform/Instantiate.h"
-#include "platform/Log.h"
-#include "platform/Sprite.h"
-#include "platform/Template.h"
-#include "platform/TextAsset.h"
+#include "platform/assets/AssetBundle.h"
+#include "platform/assets/AssetStore.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/scene/Entity.h"
+#include "platform/scene/Instantiate.h"
+#include "platform/core/Log.h"
+#include "platform/render/Sprite.h"
+#include "platform/scene/Template.h"
+#include "platform/assets/TextAsset.h"
 #include "support/Recorder.h"
 
 namespace tw::test {

@@ -9,8 +9,8 @@
 
 #include "Bundler.h"
 #include "ResourcesFixture.h"
-#include "platform/AssetBundle.h"
-#include "platform/TextAsset.h"
+#include "platform/assets/AssetBundle.h"
+#include "platform/assets/TextAsset.h"
 
 namespace tw::test {
 namespace {

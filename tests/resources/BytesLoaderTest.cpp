@@ -8,12 +8,12 @@
 #include <stdexcept>
 
 #include "ResourcesFixture.h"
-#include "platform/AssetStore.h"
-#include "platform/AudioClip.h"
-#include "platform/Entity.h"
-#include "platform/Log.h"
-#include "platform/NumberFormat.h"
-#include "platform/Template.h"
+#include "platform/assets/AssetStore.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/scene/Entity.h"
+#include "platform/core/Log.h"
+#include "platform/core/NumberFormat.h"
+#include "platform/scene/Template.h"
 #include "resources/ResourcesLoaderBytes.h"
 #include "resources/ResourcesLoaderDefault.h"
 

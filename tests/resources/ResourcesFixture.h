@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/EntryPointBase.h"
-#include "platform/Image.h"
+#include "platform/display/Image.h"
 #include "support/EngineTest.h"
 
 namespace tw::test {

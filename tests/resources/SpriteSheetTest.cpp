@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "ResourcesFixture.h"
-#include "platform/AssetStore.h"
-#include "platform/Entity.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/SceneManager.h"
-#include "platform/Sprite.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/assets/AssetStore.h"
+#include "platform/scene/Entity.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
 #include "resources/ResourcesLoaderDefault.h"
 
 namespace tw::test {

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
+#include "platform/scene/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/system/Preferences.h"
 #include "storage/OptionsProviderBase.h"
 #include "support/EngineTest.h"
 

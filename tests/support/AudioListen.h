@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/AudioCodec.h"
-#include "platform/AudioModule.h"
-#include "platform/AudioOutput.h"
+#include "platform/audio/AudioCodec.h"
+#include "platform/audio/AudioModule.h"
+#include "platform/audio/AudioOutput.h"
 #include "support/EngineTest.h"
 
 namespace tw::test {

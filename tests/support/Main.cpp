@@ -6,7 +6,7 @@
 
 #include <unistd.h>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);

@@ -1,7 +1,7 @@
 #include "support/Recorder.h"
 
-#include "platform/Entity.h"
-#include "platform/TypeBuilder.h"
+#include "platform/scene/Entity.h"
+#include "platform/core/TypeBuilder.h"
 
 namespace tw {
 

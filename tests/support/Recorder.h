@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/Array.h"
-#include "platform/Asset.h"
-#include "platform/Color.h"
-#include "platform/Component.h"
-#include "platform/DesignerAsset.h"
-#include "platform/KeyframeCurve.h"
-#include "platform/Quaternion.h"
-#include "platform/Rect.h"
-#include "platform/TextAsset.h"
-#include "platform/TimeSpan.h"
-#include "platform/TypeInfo.h"
-#include "platform/Vector.h"
+#include "platform/core/Array.h"
+#include "platform/assets/Asset.h"
+#include "platform/math/Color.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/DesignerAsset.h"
+#include "platform/math/KeyframeCurve.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Rect.h"
+#include "platform/assets/TextAsset.h"
+#include "platform/core/TimeSpan.h"
+#include "platform/core/TypeInfo.h"
+#include "platform/math/Vector.h"
 
 namespace tw::test {
 

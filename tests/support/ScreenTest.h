@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/DisplayModule.h"
-#include "platform/Image.h"
-#include "platform/Texture.h"
+#include "platform/display/DisplayModule.h"
+#include "platform/display/Image.h"
+#include "platform/render/Texture.h"
 #include "support/EngineTest.h"
 
 namespace tw::test {

@@ -6,11 +6,11 @@
 
 #include <sstream>
 
-#include "platform/Canvas.h"
-#include "platform/Entity.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/RectTransform.h"
+#include "platform/gui/Canvas.h"
+#include "platform/scene/Entity.h"
+#include "platform/display/Input.h"
+#include "platform/core/Log.h"
+#include "platform/scene/RectTransform.h"
 #include "support/ScreenTest.h"
 #include "ui/PointerManipulationReporter.h"
 

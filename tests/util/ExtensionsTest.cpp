@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <numeric>
 
-#include "platform/Entity.h"
-#include "platform/Transform.h"
+#include "platform/scene/Entity.h"
+#include "platform/scene/Transform.h"
 #include "support/EngineTest.h"
 #include "support/Recorder.h"
 #include "util/EntityExtendetMethods.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/AssetBundle.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/assets/AssetBundle.h"
+#include "platform/scene/Engine.h"
+#include "platform/core/Log.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/Log.h"
-#include "platform/SpriteMeta.h"
+#include "platform/core/Log.h"
+#include "platform/render/SpriteMeta.h"
 #include "resources/GraphicCoefficient.h"
 #include "resources/YAMLParser.h"
 

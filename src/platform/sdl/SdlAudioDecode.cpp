@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "platform/AudioCodec.h"
+#include "platform/audio/AudioCodec.h"
 
 namespace tw {
 

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "platform/AudioOutput.h"
+#include "platform/audio/AudioOutput.h"
 
 namespace tw {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
-#include "platform/Log.h"
-#include "platform/Texture.h"
+#include "platform/core/Log.h"
+#include "platform/render/Texture.h"
 
 namespace tw {
 

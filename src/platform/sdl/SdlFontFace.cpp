@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "platform/FontFace.h"
+#include "platform/text/FontFace.h"
 
 namespace tw {
 

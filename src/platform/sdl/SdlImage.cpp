@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "platform/Image.h"
+#include "platform/display/Image.h"
 
 namespace tw {
 

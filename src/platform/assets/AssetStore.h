@@ -1,0 +1,113 @@
+#pragma once
+// The store of loaded and run-time assets.
+//
+// Built-in resources live under one resources folder. Load(path, type): the path is
+// relative to that folder, with forward slashes and no extension; the requested type
+// decides which files qualify (each asset kind registers its file suffixes). A missing
+// resource gives none; a file that exists but cannot be read gives none and an error
+// naming the file. Loaded assets are shared: loading the same resource again returns
+// the same asset and counts one more use.
+//
+// Unload(asset) releases one use; at zero the asset is freed at the end of the frame.
+// UnloadUnusedAssets() frees, at the end of the frame, every asset that no handle
+// refers to. Assets made at run time (Add) are owned here too.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/assets/Asset.h"
+#include "platform/core/Ref.h"
+
+namespace tw {
+
+class TypeInfo;
+
+struct ResourceKind {
+    const TypeInfo* type = nullptr;     // what the kind produces (or its base)
+    std::vector<std::string> suffixes;  // tried in order, e.g. ".png", ".jpg"
+    // Reads the file; on failure returns none and sets `error`.
+    std::function<std::unique_ptr<Asset>(const std::string& file, const std::string& resourcePath,
+                                         std::string& error)>
+        load;
+};
+
+class AssetStore {
+public:
+    // What the store needs of its owner, the engine: unloads asked for during a frame
+    // wait for its end, and destroyed assets are freed at the owner's next safe point.
+    // Without a host (a store on its own) both happen at once.
+    struct Host {
+        std::function<bool()> inFrame;
+        std::function<void(std::unique_ptr<Asset>)> bury;
+        std::function<void()> flushGraveyard;
+    };
+
+    explicit AssetStore(std::string resourcesFolder);
+    ~AssetStore();
+    AssetStore(const AssetStore&) = delete;
+    AssetStore& operator=(const AssetStore&) = delete;
+
+    const std::string& ResourcesFolder() const { return folder_; }
+
+    template <class T>
+    T* Load(std::string_view path) {
+        return dynamic_cast<T*>(Load(path, T::StaticType()));
+    }
+    // Logs an error when the file exists but fails.
+    Asset* Load(std::string_view path, const TypeInfo& type);
+    // Says why it failed; `error` stays empty for a plain missing resource.
+    Asset* Load(std::string_view path, const TypeInfo& type, std::string& error);
+    // True when a file of a kind for `type` exists at `path`.
+    bool Exists(std::string_view path, const TypeInfo& type) const;
+    // The loaded asset for `path` of `type`, without counting a use; none if not loaded.
+    Asset* FindLoaded(std::string_view path, const TypeInfo& type) const;
+
+    void Unload(Asset* asset);
+    void UnloadUnusedAssets();
+
+    // Takes a run-time asset (a texture or sprite made by code).
+    template <class T>
+    T* Add(std::unique_ptr<T> asset) {
+        T* raw = asset.get();
+        Adopt(std::unique_ptr<Asset>(std::move(asset)));
+        return raw;
+    }
+    void DestroyAsset(Asset* asset);
+    size_t AssetCount() const { return owned_.size(); }
+
+    static void RegisterKind(ResourceKind kind);
+    // "Images/a": relative, forward slashes, no "." or ".." parts; false (and a reason)
+    // for anything else.
+    static bool NormalizePath(std::string_view path, std::string& normalized, std::string& error);
+
+    // Engine internals.
+    void SetHost(Host host) { host_ = std::move(host); }
+    void ProcessUnloads();
+    void DestroyAll();
+
+private:
+    void Adopt(std::unique_ptr<Asset> asset);
+    void Release(Asset* asset);
+    bool DestroyUnused();
+    static std::vector<ResourceKind>& Kinds();
+
+    bool InFrame() const { return host_.inFrame && host_.inFrame(); }
+    void FlushGraveyard() {
+        if (host_.flushGraveyard) host_.flushGraveyard();
+    }
+
+    std::string folder_;
+    Host host_;
+    std::map<Asset*, std::unique_ptr<Asset>> owned_;
+    std::map<std::string, Asset*, std::less<>> cache_;  // "<kind>:<path>"
+    std::map<Asset*, std::string> cacheKeyOf_;
+    std::vector<Ref<Asset>> unloadQueue_;
+    bool unloadUnusedQueued_ = false;
+    std::vector<std::string> loading_;  // keys being loaded, for cycle detection
+};
+
+}  // namespace tw

@@ -1,0 +1,459 @@
+#include "platform/display/DisplayModule.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/render/Camera.h"
+#include "platform/gui/Canvas.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Entity.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/Transform.h"
+#include "platform/render/WorldGraphic.h"
+
+namespace tw {
+
+DisplayModule* DisplayModule::current_ = nullptr;
+
+namespace {
+
+const bool registered = [] {
+    Engine::RegisterModuleFactory([](Engine& e) -> std::unique_ptr<EngineModule> {
+        return std::make_unique<DisplayModule>(e);
+    });
+    return true;
+}();
+
+std::vector<DisplayModule::InputHook>& InputHooks() {
+    static std::vector<DisplayModule::InputHook> hooks;
+    return hooks;
+}
+
+bool Ended(const Touch& t) {
+    return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled;
+}
+
+Touch* FindTouch(std::vector<Touch>& touches, int id) {
+    for (Touch& t : touches) {
+        if (t.fingerId == id) return &t;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+DisplayModule::DisplayModule(Engine& engine)
+    : engine_(engine),
+      width_(std::max(engine.Options().screenWidth, 1)),
+      height_(std::max(engine.Options().screenHeight, 1)) {
+    assert(!current_ && "one display module per engine, one engine at a time");
+    current_ = this;
+}
+
+DisplayModule::~DisplayModule() {
+    display_.reset();
+    if (current_ == this) current_ = nullptr;
+}
+
+DisplayModule& DisplayModule::Of(Engine& engine) {
+    DisplayModule* d = engine.FindModule<DisplayModule>();
+    assert(d && "the engine has no display module");
+    return *d;
+}
+
+// ---- display and screen ----
+
+void DisplayModule::SetDisplay(std::unique_ptr<DisplayBackend> display) {
+    display_ = std::move(display);
+    if (!display_) return;
+    int w = 0, h = 0;
+    display_->OutputSize(w, h);
+    if (w > 0 && h > 0) {
+        width_ = w;
+        height_ = h;
+    }
+    display_->SetKeepAwake(sleepTimeout_ == SleepTimeout::NeverSleep);
+    display_->SetTextInput(textInput_, hideInputLine_);
+    for (Canvas* c : std::vector<Canvas*>(canvases_))
+        c->FitToScreen();
+}
+
+void DisplayModule::SetTextInput(bool active, bool hideInputLine) {
+    textInput_ = active;
+    hideInputLine_ = hideInputLine;
+    if (display_) display_->SetTextInput(active, hideInputLine);
+}
+
+void DisplayModule::RegisterInputHook(InputHook hook) {
+    InputHooks().push_back(hook);
+}
+
+bool DisplayModule::UseSoftwareDisplay() {
+    std::string error;
+    std::unique_ptr<DisplayBackend> d = CreateSoftwareDisplay(width_, height_, error);
+    if (!d) {
+        Log::Error("Headless rendering is not available: " + error);
+        return false;
+    }
+    SetDisplay(std::move(d));
+    return true;
+}
+
+void DisplayModule::SetSleepTimeout(int timeout) {
+    sleepTimeout_ = timeout;
+    if (display_) display_->SetKeepAwake(timeout == SleepTimeout::NeverSleep);
+}
+
+void DisplayModule::SetFullScreen(bool fullScreen) {
+    if (display_) display_->SetFullScreen(fullScreen);
+}
+
+void DisplayModule::ApplyResize(int width, int height) {
+    if (width <= 0 || height <= 0 || (width == width_ && height == height_)) return;
+    width_ = width;
+    height_ = height;
+    if (display_ && !display_->HasWindow()) display_->Resize(width, height);
+    for (Canvas* c : std::vector<Canvas*>(canvases_))
+        c->FitToScreen();
+}
+
+void DisplayModule::AddCamera(Camera* camera) {
+    if (std::find(cameras_.begin(), cameras_.end(), camera) == cameras_.end())
+        cameras_.push_back(camera);
+}
+
+void DisplayModule::RemoveCamera(Camera* camera) {
+    std::erase(cameras_, camera);
+}
+
+void DisplayModule::AddCanvas(Canvas* canvas) {
+    if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end())
+        canvases_.push_back(canvas);
+}
+
+void DisplayModule::RemoveCanvas(Canvas* canvas) {
+    std::erase(canvases_, canvas);
+}
+
+// ---- input ----
+
+void DisplayModule::PollEvents() {
+    BeginInputFrame();
+    if (display_) {
+        polled_.clear();
+        display_->PollEvents(polled_);
+        queue_.insert(queue_.end(), polled_.begin(), polled_.end());
+    }
+    size_t applied = 0;
+    while (applied < queue_.size() && Apply(queue_[applied]))
+        ++applied;
+    queue_.erase(queue_.begin(), queue_.begin() + static_cast<ptrdiff_t>(applied));
+    // The drawable can change size without a resize event (a window moved to a screen
+    // of another pixel density); the window's own size is the truth.
+    if (display_ && display_->HasWindow()) {
+        int w = 0, h = 0;
+        display_->OutputSize(w, h);
+        ApplyResize(w, h);
+    }
+    for (InputHook hook : InputHooks())
+        hook(engine_);
+}
+
+void DisplayModule::BeginInputFrame() {
+    std::erase_if(input_.touches, Ended);
+    for (Touch& t : input_.touches) {
+        t.phase = TouchPhase::Stationary;
+        t.deltaPosition = {};
+    }
+    input_.mouseDown.fill(false);
+    input_.mouseUp.fill(false);
+    input_.keyDown.fill(false);
+    input_.keyUp.fill(false);
+    input_.inputString.clear();
+}
+
+void DisplayModule::CancelTouches() {
+    for (Touch& t : input_.touches) {
+        if (!Ended(t)) t.phase = TouchPhase::Cancelled;
+    }
+}
+
+bool DisplayModule::Apply(const InputEvent& e) {
+    // The one place where device coordinates (y down) become screen coordinates (y up).
+    const Vector2 p{e.position.x, static_cast<float>(height_) - e.position.y};
+    const auto button = static_cast<size_t>(e.id);
+    const bool validButton = e.id >= 0 && e.id < 3;
+    const auto key = static_cast<size_t>(e.key);
+    const bool validKey = e.key > KeyCode::None && e.key < KeyCode::Count;
+    switch (e.type) {
+        case InputEventType::TouchDown: {
+            Touch* t = FindTouch(input_.touches, e.id);
+            if (t && Ended(*t)) return false;  // the old touch's end shows first
+            if (t) {
+                *t = {e.id, p, {}, TouchPhase::Began};
+            } else {
+                input_.touches.push_back({e.id, p, {}, TouchPhase::Began});
+            }
+            return true;
+        }
+        case InputEventType::TouchMove: {
+            Touch* t = FindTouch(input_.touches, e.id);
+            if (!t || Ended(*t)) return true;
+            if (p == t->position) return true;
+            t->deltaPosition += p - t->position;
+            t->position = p;
+            if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+            return true;
+        }
+        case InputEventType::TouchUp:
+        case InputEventType::TouchCancel: {
+            Touch* t = FindTouch(input_.touches, e.id);
+            if (!t || Ended(*t)) return true;
+            if (t->phase == TouchPhase::Began) return false;  // let Began be seen for a frame
+            if (e.type == InputEventType::TouchUp) {
+                t->deltaPosition += p - t->position;
+                t->position = p;
+                t->phase = TouchPhase::Ended;
+            } else {
+                t->phase = TouchPhase::Cancelled;
+            }
+            return true;
+        }
+        case InputEventType::MouseDown:
+            if (!validButton) return true;
+            if (input_.mouseUp[button]) return false;
+            input_.mousePosition = p;
+            if (!input_.mouseHeld[button]) {
+                input_.mouseHeld[button] = true;
+                input_.mouseDown[button] = true;
+            }
+            return true;
+        case InputEventType::MouseUp:
+            if (!validButton) return true;
+            if (input_.mouseDown[button]) return false;
+            input_.mousePosition = p;
+            if (input_.mouseHeld[button]) {
+                input_.mouseHeld[button] = false;
+                input_.mouseUp[button] = true;
+            }
+            return true;
+        case InputEventType::MouseMove:
+            input_.mousePosition = p;
+            return true;
+        case InputEventType::KeyDown:
+            if (!validKey) return true;
+            if (input_.keyUp[key]) return false;
+            if (!input_.keyHeld[key]) {
+                input_.keyHeld[key] = true;
+                input_.keyDown[key] = true;
+                if (e.key == KeyCode::F11) SetFullScreen(!IsFullScreen());
+                if (e.key == KeyCode::Backspace) input_.inputString += '\b';
+                if (e.key == KeyCode::Return) input_.inputString += '\n';
+            }
+            return true;
+        case InputEventType::KeyUp:
+            if (!validKey) return true;
+            if (input_.keyDown[key]) return false;
+            if (input_.keyHeld[key]) {
+                input_.keyHeld[key] = false;
+                input_.keyUp[key] = true;
+            }
+            return true;
+        case InputEventType::FocusGained:
+            if (!focused_) {
+                focused_ = true;
+                engine_.PostFocus(true);
+            }
+            return true;
+        case InputEventType::FocusLost:
+            if (focused_) {
+                focused_ = false;
+                CancelTouches();
+                engine_.PostFocus(false);
+            }
+            return true;
+        case InputEventType::Minimised:
+            if (!minimised_) {
+                minimised_ = true;
+                CancelTouches();
+                engine_.PostPause(true);
+            }
+            return true;
+        case InputEventType::Restored:
+            if (minimised_) {
+                minimised_ = false;
+                engine_.PostPause(false);
+            }
+            return true;
+        case InputEventType::Resized:
+            ApplyResize(static_cast<int>(e.position.x), static_cast<int>(e.position.y));
+            return true;
+        case InputEventType::Quit:
+            quitReceived_ = true;
+            engine_.RequestQuit();
+            return true;
+        case InputEventType::TextInput:
+            input_.inputString += e.text;
+            return true;
+    }
+    return true;
+}
+
+// ---- rendering ----
+
+void DisplayModule::Render() {
+    const bool capture = captureNext_ || !screenshotPaths_.empty();
+    const bool wanted = capture || renderEveryFrame_ || (display_ && display_->HasWindow());
+    if (!wanted) return;
+    if (!display_ && !UseSoftwareDisplay()) {
+        failedScreenshots_ += static_cast<int>(screenshotPaths_.size());
+        captureNext_ = false;
+        screenshotPaths_.clear();
+        return;
+    }
+    if (display_->HasWindow() && minimised_ && !capture) return;
+
+    const Camera* camera = Camera::Main();
+    display_->Begin(camera ? camera->backgroundColor : Color::Black());
+    drawList_.Begin(display_.get(), height_);
+    stats_ = {};
+    world_.clear();
+    canvasItems_.clear();
+    sequence_ = 0;
+    SceneManager& scenes = engine_.Scenes();
+    for (size_t i = 0; i < scenes.SceneCount(); ++i) {
+        for (Entity* root : scenes.GetSceneAt(i)->GetRootObjects())
+            Collect(root, -1);
+    }
+    if (camera) DrawWorld(camera);
+    DrawCanvases();
+    drawList_.Flush();
+    stats_.quads = drawList_.Quads();
+    stats_.drawCalls = drawList_.DrawCalls();
+    if (capture) FinishCaptures();
+    display_->Present();
+}
+
+void DisplayModule::Collect(Entity* e, int canvasIndex) {
+    if (!e->ActiveInHierarchy()) return;
+    const size_t n = e->ComponentCount();
+    // A canvas starts a new screen-space list for its subtree (not inside another one).
+    if (canvasIndex < 0) {
+        for (size_t i = 1; i < n; ++i) {
+            Component* c = e->GetComponentAt(i);
+            if (c && typeid(*c) == typeid(Canvas) && c->IsActiveAndEnabled()) {
+                canvasItems_.push_back({static_cast<Canvas*>(c), sequence_++, {}});
+                canvasIndex = static_cast<int>(canvasItems_.size()) - 1;
+                break;
+            }
+        }
+    }
+    for (size_t i = 1; i < n; ++i) {  // 0 is the transform
+        Component* c = e->GetComponentAt(i);
+        if (!c || !c->IsActiveAndEnabled()) continue;
+        if (typeid(*c) == typeid(SpriteRenderer)) {
+            world_.push_back({static_cast<SpriteRenderer*>(c)->sortingOrder, sequence_++, c});
+        } else if (auto* w = dynamic_cast<WorldGraphic*>(c)) {
+            world_.push_back({w->sortingOrder, sequence_++, c});
+        } else if (canvasIndex >= 0) {
+            if (auto* g = dynamic_cast<CanvasGraphic*>(c)) {
+                canvasItems_[static_cast<size_t>(canvasIndex)].graphics.push_back(g);
+            }
+        }
+    }
+    for (size_t i = 0; i < e->ChildCount(); ++i)
+        Collect(e->GetChild(i), canvasIndex);
+}
+
+void DisplayModule::DrawWorld(const Camera* camera) {
+    std::sort(world_.begin(), world_.end(), [](const WorldItem& a, const WorldItem& b) {
+        return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+    });
+    const Matrix4x4 view = camera->WorldToScreenMatrix();
+    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+    for (const WorldItem& item : world_) {
+        if (typeid(*item.renderer) != typeid(SpriteRenderer)) {
+            if (item.renderer->IsDead()) continue;
+            try {
+                stats_.sprites +=
+                    static_cast<WorldGraphic*>(item.renderer)->DrawWorld(drawList_, view, {w, h});
+            } catch (const std::exception& ex) {
+                Log::Error(std::string("Draw of ") + item.renderer->GetType().Name() +
+                               " failed: " + ex.what(),
+                           item.renderer);
+            }
+            continue;
+        }
+        const auto* r = static_cast<const SpriteRenderer*>(item.renderer);
+        const Sprite* s = r->sprite.Get();
+        if (!s) continue;
+        const Material* material = r->material.Get();
+        const Texture* texture = s->GetTexture();
+        Rect uv;
+        if (texture) {
+            if (texture->GetWidth() <= 0 || texture->GetHeight() <= 0) continue;
+            uv = s->GetUV();
+        } else if (material && material->mainTexture) {
+            texture = material->mainTexture.Get();
+            uv = {0, 0, 1, 1};
+        } else {
+            continue;
+        }
+        const Color color = r->DrawColor();
+        if (color.a <= 0) continue;
+
+        const Matrix4x4 m = view * r->GetTransform()->LocalToWorldMatrix();
+        if (!drawList_.AddPlacedQuad(texture, uv, m, s->GetSize(), s->GetPivot(), color, {w, h}))
+            continue;  // off screen
+        ++stats_.sprites;
+    }
+}
+
+void DisplayModule::DrawCanvases() {
+    std::stable_sort(canvasItems_.begin(), canvasItems_.end(),
+                     [](const CanvasItem& a, const CanvasItem& b) {
+                         return a.canvas->sortingOrder < b.canvas->sortingOrder;
+                     });
+    for (CanvasItem& item : canvasItems_) {
+        for (Component* c : item.graphics) {
+            if (c->IsDead()) continue;
+            try {
+                static_cast<CanvasGraphic*>(c)->Draw(drawList_);
+            } catch (const std::exception& ex) {
+                Log::Error(std::string("Draw of ") + c->GetType().Name() + " failed: " + ex.what(),
+                           c);
+            }
+        }
+    }
+}
+
+void DisplayModule::FinishCaptures() {
+    Image frame;
+    if (!display_->ReadPixels(frame)) {
+        Log::Error("The frame could not be read back from the " + display_->RendererName() +
+                   " renderer");
+        failedScreenshots_ += static_cast<int>(screenshotPaths_.size());
+        captureNext_ = false;
+        screenshotPaths_.clear();
+        return;
+    }
+    for (const std::string& path : screenshotPaths_) {
+        std::string error;
+        if (WritePng(frame, path, error)) {
+            Log::Info("Screenshot written to " + path);
+        } else {
+            Log::Error("Screenshot not written to " + path + ": " + error);
+            ++failedScreenshots_;
+        }
+    }
+    screenshotPaths_.clear();
+    if (captureNext_) {
+        lastCapture_ = std::move(frame);
+        captureNext_ = false;
+    }
+}
+
+}  // namespace tw

@@ -1,0 +1,73 @@
+#include "platform/gui/Canvas.h"
+
+#include "platform/render/Camera.h"
+#include "platform/display/DisplayModule.h"
+#include "platform/core/Log.h"
+#include "platform/scene/RectTransform.h"
+#include "platform/display/Screen.h"
+#include "platform/core/TypeBuilder.h"
+
+namespace tw {
+
+TW_REGISTER_TYPE(Canvas) {
+    type.Field("sortingOrder", &Canvas::sortingOrder);
+}
+TW_REGISTER_TYPE(CanvasGraphic) {}
+
+void Canvas::SetScaleFactor(float factor) {
+    scaleFactor_ = factor > 0 ? factor : 1.0f;
+    FitToScreen();
+}
+
+bool Canvas::IsRootCanvas() const {
+    for (Entity* e = GetEntity() ? GetEntity()->GetParent() : nullptr; e; e = e->GetParent()) {
+        for (Canvas* c : e->GetComponents<Canvas>()) {
+            if (c->IsActiveAndEnabled()) return false;
+        }
+    }
+    return true;
+}
+
+void Canvas::FitToScreen() {
+    Entity* e = GetEntity();
+    if (!e || !IsRootCanvas()) return;
+    RectTransform* rect = e->GetRectTransform();
+    if (!rect) {
+        if (!warned_)
+            Log::Error("Canvas on '" + GetName() +
+                           "' needs a rect transform; make its object with rect: true",
+                       this);
+        warned_ = true;
+        return;
+    }
+    const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+    // The world position is the screen centre; set it through the parent chain so a
+    // canvas under a plain object still lands on the screen.
+    rect->SetAnchorMin({0.5f, 0.5f});
+    rect->SetAnchorMax({0.5f, 0.5f});
+    rect->SetPivot({0.5f, 0.5f});
+    rect->SetSizeDelta({w / scaleFactor_, h / scaleFactor_});
+    rect->SetLocalScale({scaleFactor_, scaleFactor_, 1});
+    rect->SetLocalRotation(Quaternion::Identity());
+    rect->SetPosition({w * 0.5f, h * 0.5f, 0});
+}
+
+void Canvas::OnEnable() {
+    if (DisplayModule* d = DisplayModule::Current()) d->AddCanvas(this);
+    FitToScreen();
+}
+
+void Canvas::OnDisable() {
+    if (DisplayModule* d = DisplayModule::Current()) d->RemoveCanvas(this);
+}
+
+bool RectContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint, const Camera* camera) {
+    Vector3 world = camera ? camera->ScreenToWorldPoint({screenPoint.x, screenPoint.y, 0})
+                           : Vector3{screenPoint.x, screenPoint.y, 0};
+    // Through the rect's plane: drop the depth, keep x and y.
+    Matrix4x4 toLocal = rect.WorldToLocalMatrix();
+    Vector3 local = toLocal.MultiplyPoint({world.x, world.y, rect.GetPosition().z});
+    return rect.GetRect().Contains({local.x, local.y});
+}
+
+}  // namespace tw

@@ -1,0 +1,60 @@
+#pragma once
+// Screen-space UI: a canvas is a scene object with a rect transform that covers the
+// screen, drawn over the world. Its units are screen pixels divided by the scale factor
+// (1 until a scaler sets it); its world space is screen pixels with the origin at the
+// bottom-left corner, so the world corners of any rect transform under it are screen
+// points. A canvas inside another canvas is laid out by its parent like any element.
+//
+// Canvases draw after the world, by `sortingOrder`, then in hierarchy order; inside a
+// canvas its graphics draw in hierarchy order.
+
+#include "platform/scene/Component.h"
+#include "platform/math/Vector.h"
+
+namespace tw {
+
+class Camera;
+class DrawList;
+class RectTransform;
+
+class Canvas final : public Component {
+    TW_OBJECT(Canvas, Component)
+public:
+    Canvas() = default;
+
+    int sortingOrder = 0;  // designer-set
+
+    // Screen pixels per canvas unit; values at or below 0 count as 1.
+    float GetScaleFactor() const { return scaleFactor_; }
+    void SetScaleFactor(float factor);
+    // Not inside another enabled canvas.
+    bool IsRootCanvas() const;
+    // Places the rect transform over the screen (done on enable, on resize and when the
+    // scale factor changes).
+    void FitToScreen();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    float scaleFactor_ = 1.0f;
+    bool warned_ = false;
+};
+
+// Something a canvas draws (UI images, texts). Graphics outside any canvas draw nothing.
+class CanvasGraphic : public Component {
+    TW_OBJECT(CanvasGraphic, Component)
+public:
+    // Adds this graphic's quads (screen pixels) in drawing order.
+    virtual void Draw(DrawList& list) = 0;
+};
+
+// Whether a screen point (pixels, bottom-left origin) lies inside the rectangle of `rect`,
+// edges included. Without a camera the rect is taken to be on a screen-space canvas
+// (its world space is screen pixels); with one, the point is first turned into a world
+// point by that camera. Rotation and scale of the rect count.
+bool RectContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint,
+                             const Camera* camera = nullptr);
+
+}  // namespace tw

@@ -1,0 +1,127 @@
+#pragma once
+// A picture in 8-bit RGBA held by the engine: made empty at a size, or decoded from PNG
+// or JPEG bytes or files. Load<Texture>("Images/x") reads Images/x.png, .jpg or .jpeg
+// from the resources folder.
+//
+// A picture may be a sprite sheet: its meta text beside it ("Images/x.png.meta", format
+// in SpriteMeta.h) lists named rectangles, the sheet's pixels per unit and the wrap mode.
+// Load<Texture> reads it with the picture; a meta text that cannot be read, or a sprite
+// reaching outside the picture, fails the load with an error naming the meta file.
+// GetSprites() gives the sheet's sprites (made on first use, owned by the asset store,
+// not held by the texture: releasing unused assets frees those nothing refers to, and
+// they are made again when asked for); without a list the picture is one sprite.
+//
+// Pixel coordinates have their origin at the bottom-left corner (y up), like the rest
+// of the engine. Changes show at the next rendered frame (the renderer uploads a
+// texture again when its revision changed). The pixels stay in memory beside the
+// renderer's copy: width * height * 4 bytes.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/assets/Asset.h"
+#include "platform/math/Color.h"
+#include "platform/display/Image.h"
+#include "platform/core/TypeInfo.h"
+
+namespace tw {
+
+enum class FilterMode { Point = 0, Bilinear = 1, Trilinear = 2 };
+// The SDL renderer clamps texture coordinates whatever the mode; sprites only sample
+// inside their rectangle, so the mode matters only to code that reads it.
+enum class TextureWrapMode { Repeat = 0, Clamp = 1, Mirror = 2, MirrorOnce = 3 };
+
+// The format a texture was asked for. Pixels are always held as 8-bit RGBA; the format
+// is kept for the code that reads it.
+enum class TextureFormat { Alpha8 = 1, RGB24 = 3, RGBA32 = 4, ARGB32 = 5 };
+
+TW_DECLARE_ENUM(FilterMode)
+TW_DECLARE_ENUM(TextureWrapMode)
+TW_DECLARE_ENUM(TextureFormat)
+
+class Sprite;
+struct SpriteMetaEntry;
+
+class Texture final : public Asset {
+    TW_OBJECT(Texture, Asset)
+public:
+    Texture() = default;
+    // Transparent black pixels; sizes below 0 count as 0.
+    Texture(int width, int height);
+
+    // A run-time texture owned by the asset store.
+    static Texture* Create(int width, int height, std::string name = "Texture");
+
+    int GetWidth() const { return image_.width; }
+    int GetHeight() const { return image_.height; }
+
+    FilterMode GetFilterMode() const { return filterMode_; }
+    void SetFilterMode(FilterMode mode);
+    TextureWrapMode GetWrapMode() const { return wrapMode_; }
+    void SetWrapMode(TextureWrapMode mode) { wrapMode_ = mode; }
+
+    // Replaces size and pixels with the decoded picture. Bad data: false, an error in
+    // the log, the texture unchanged.
+    bool LoadImage(const void* data, size_t size);
+    bool LoadImage(const std::vector<uint8_t>& bytes) {
+        return LoadImage(bytes.data(), bytes.size());
+    }
+    bool LoadImageFile(const std::string& path);
+    // Takes decoded pixels as they are.
+    void SetImage(Image image);
+
+    // Outside the texture: GetPixel gives transparent black, SetPixel does nothing.
+    Color GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, Color color);
+    void Fill(Color color);
+
+    // Top row first, as uploaded.
+    const Image& GetImage() const { return image_; }
+    // Counts changes of pixels and filter mode.
+    uint64_t Revision() const { return revision_; }
+
+    TextureFormat GetFormat() const { return format_; }
+    void SetFormat(TextureFormat format) { format_ = format; }
+
+    // Sprite sheet. Reads the sheet from a meta text (after the picture, whose size the
+    // sprites are checked against): the sprite list, the wrap mode, and the pixels per
+    // unit of the whole picture and of sprites without their own ("spritePixelsToUnits: "
+    // anywhere in the text, else 100). False and a reason (naming `label` and the line)
+    // when the text cannot be read or a sprite is empty or reaches outside the picture;
+    // the texture is then unchanged.
+    bool ReadSpriteMeta(std::string_view metaText, std::string_view label, std::string& error);
+    // The sheet's sprites in list order, or the whole picture as one sprite (centred pivot,
+    // named like the texture) when there is no list; empty for a list without a complete
+    // sprite. Asking again gives the same sprites while they live.
+    std::vector<Sprite*> GetSprites() const;
+    // One of them by position (making only that one), or none past the end.
+    Sprite* GetSprite(size_t index) const;
+    size_t GetSpriteCount() const;
+    // The sprites made so far that still live (GetSprites makes none).
+    std::vector<Sprite*> GetLiveSprites() const;
+    // The sheet's sprite of that name, or none.
+    Asset* GetSubAsset(const std::string& name) const override;
+    // True once a meta text with a sprite list was read.
+    bool HasSpriteList() const { return sheet_ != nullptr; }
+    // Pixels per unit of the whole picture (100 unless a meta text says otherwise).
+    float GetSheetPixelsPerUnit() const { return sheetPixelsPerUnit_; }
+
+private:
+    Sprite* SpriteAt(size_t index) const;
+
+    Image image_;
+    FilterMode filterMode_ = FilterMode::Bilinear;
+    TextureWrapMode wrapMode_ = TextureWrapMode::Repeat;
+    TextureFormat format_ = TextureFormat::RGBA32;
+    uint64_t revision_ = 1;
+    std::shared_ptr<const std::vector<SpriteMetaEntry>> sheet_;  // none: the whole picture
+    float sheetPixelsPerUnit_ = 100.0f;
+    // Weak: the sprites must not keep themselves alive through their texture.
+    mutable std::vector<std::weak_ptr<detail::Anchor>> made_;
+};
+
+}  // namespace tw

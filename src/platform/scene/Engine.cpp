@@ -1,0 +1,537 @@
+#include "platform/scene/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <chrono>
+#include <cstdlib>
+#include <exception>
+#include <thread>
+
+#include "platform/system/AppServices.h"
+#include "platform/assets/Asset.h"
+#include "platform/assets/AssetStore.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/EngineModule.h"
+#include "platform/scene/Entity.h"
+#include "platform/core/Log.h"
+#include "platform/system/Preferences.h"
+#include "platform/core/Random.h"
+#include "platform/scene/RoutineScheduler.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/Time.h"
+#include "platform/scene/Transform.h"
+
+#ifndef TW_ASSETS_DIR
+#define TW_ASSETS_DIR "assets"
+#endif
+
+namespace tw {
+
+namespace {
+
+Engine* current = nullptr;
+
+std::vector<Engine::ModuleFactory>& ModuleFactories() {
+    static std::vector<Engine::ModuleFactory> factories;
+    return factories;
+}
+
+// Runs one callback; an exception is logged and goes no further.
+template <class F>
+void Call(Component* c, const char* what, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Log::Error(std::string(what) + " of " + c->GetType().Name() + " failed: " + e.what(), c);
+    } catch (...) {
+        Log::Error(std::string(what) + " of " + c->GetType().Name() + " failed", c);
+    }
+}
+
+void InsertByOrder(std::vector<Component*>& list, Component* c) {
+    // Components register roughly in creation order: search from the back.
+    auto it = list.end();
+    while (it != list.begin() && (*(it - 1))->CreationOrder() > c->CreationOrder()) --it;
+    list.insert(it, c);
+}
+
+// Pre-order list of the subtree of `root` whose objects satisfy `take` (children of an
+// object that is not taken are not visited).
+template <class Pred>
+void CollectSubtree(Entity* root, std::vector<Entity*>& out, Pred&& take) {
+    if (!take(root)) return;
+    out.push_back(root);
+    for (size_t i = 0; i < root->ChildCount(); ++i) CollectSubtree(root->GetChild(i), out, take);
+}
+
+}  // namespace
+
+Engine::Engine(EngineOptions options) : options_(std::move(options)) {
+    assert(!current && "only one engine may exist at a time");
+    current = this;
+    if (options_.assetsFolder.empty()) {
+        const char* env = std::getenv("TRACEWILD_ASSETS");
+        options_.assetsFolder = env && *env ? env : TW_ASSETS_DIR;
+    }
+    time_.fixedDeltaTime = options_.fixedDeltaTime;
+    startDate_ = options_.startDate.value_or(DateTime::WallClockNow());
+    app_ = std::make_unique<AppServices>();
+    app_->SetStreamingAssetsPath(options_.assetsFolder + "/StreamingAssets");
+    app_->SetRecordOpenedUrls(options_.headless);
+    app_->SetIsPlaying(true);
+    random_ = std::make_unique<Random>(options_.randomSeed);
+    prefs_ = std::make_unique<Preferences>(options_.preferencesPath);
+    routines_ = std::make_unique<RoutineScheduler>(*this);
+    assets_ = std::make_unique<AssetStore>(options_.assetsFolder + "/Resources");
+    assets_->SetHost({[this] { return inFrame_; },
+                      [this](std::unique_ptr<Asset> a) { Bury(std::move(a)); },
+                      [this] { FlushGraveyard(); }});
+    scenes_ = std::make_unique<SceneManager>(options_.assetsFolder + "/Scenes");
+    for (ModuleFactory make : ModuleFactories()) {
+        if (std::unique_ptr<EngineModule> m = make(*this)) {
+            AddModule(m.get());
+            ownedModules_.push_back(std::move(m));
+        }
+    }
+}
+
+Engine::~Engine() {
+    inFrame_ = false;
+    {
+        BusyScope busy(*this);
+        scenes_->DestroyAll();
+        routines_->StopAll();
+    }
+    FlushGraveyard();
+    assets_->DestroyAll();
+    FlushGraveyard();
+    prefs_->Flush();  // whatever was set but not yet flushed is saved on the way out
+    scenes_.reset();
+    assets_.reset();
+    routines_.reset();
+    prefs_.reset();
+    modules_.clear();
+    while (!ownedModules_.empty()) ownedModules_.pop_back();  // last made, first gone
+    current = nullptr;
+}
+
+Engine& Engine::Current() {
+    assert(current && "no engine exists");
+    return *current;
+}
+
+Engine* Engine::CurrentOrNull() { return current; }
+
+DateTime Engine::Now() const {
+    if (options_.headless) return startDate_ + TimeSpan::FromSeconds(time_.realtime);
+    return DateTime::WallClockNow();
+}
+
+// ---- frames ----
+
+void Engine::Step(double frameTime) {
+    assert(!inFrame_ && "Step called from inside a frame");
+    if (frameTime < 0) frameTime = 0;
+    inFrame_ = true;
+    time_.frameCount++;
+    time_.unscaledDeltaTime = frameTime;
+    time_.deltaTime = std::min(frameTime, Time::MaximumDeltaTime) * time_.timeScale;
+    time_.time += time_.deltaTime;
+    time_.unscaledTime += frameTime;
+    if (options_.headless) time_.realtime += frameTime;
+
+    // 1. platform events
+    ForEachModule([](EngineModule* m) { m->PollEvents(); });
+    DispatchFocusAndPause();
+    scenes_->ProcessLoads();
+    // 2. fixed steps
+    RunFixedSteps();
+    // 3. first-frame and every-frame steps
+    RunStarts();
+    {
+        const size_t n = update_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = update_[i];
+            if (!c->enableCalled_ || !c->started_ || !c->wantsUpdate_) continue;
+            Call(c, "Update", [c] { c->Update(); });
+            if (!c->wantsUpdate_) listsDirty_ = true;
+        }
+    }
+    // 4. routines after the every-frame steps
+    routines_->ResumeAfterUpdate();
+    // 5. after-every-frame steps
+    {
+        const size_t n = late_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = late_[i];
+            if (!c->enableCalled_ || !c->started_ || !c->wantsLateUpdate_) continue;
+            Call(c, "LateUpdate", [c] { c->LateUpdate(); });
+            if (!c->wantsLateUpdate_) listsDirty_ = true;
+        }
+    }
+    // 6. rendering
+    ForEachModule([](EngineModule* m) { m->Render(); });
+    // 7. end-of-frame routines
+    routines_->ResumeEndOfFrame();
+    // 8. destruction, scene unloads, then asset unloads
+    ProcessDestroyQueue();
+    scenes_->ProcessUnloads();
+    ProcessDestroyQueue();
+    inFrame_ = false;
+    FlushGraveyard();
+    assets_->ProcessUnloads();
+    FlushGraveyard();
+    ForEachModule([](EngineModule* m) { m->FrameEnd(); });
+}
+
+void Engine::StepFrames(int count, double frameTime) {
+    for (int i = 0; i < count; ++i) Step(frameTime);
+}
+
+int Engine::Run() {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    auto last = start;
+    while (!quit_ && !app_->QuitRequested()) {
+        auto frameStart = Clock::now();
+        double dt = std::chrono::duration<double>(frameStart - last).count();
+        last = frameStart;
+        if (!options_.headless) time_.realtime = std::chrono::duration<double>(frameStart - start).count();
+        Step(time_.frameCount == 0 ? 0.0 : dt);
+        int fps = app_->TargetFrameRate();
+        if (fps > 0) {
+            auto next = frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+            std::this_thread::sleep_until(next);
+        }
+    }
+    return 0;
+}
+
+void Engine::RunFixedSteps() {
+    const double step = time_.fixedDeltaTime;
+    if (step <= 0) return;
+    time_.fixedAccumulator += time_.deltaTime;
+    // A tiny tolerance keeps exact multiples (0.25 s frames on a 0.25 s step) exact.
+    while (time_.fixedAccumulator + 1e-9 >= step) {
+        time_.fixedAccumulator -= step;
+        time_.fixedStepCount++;
+        time_.inFixedStep = true;
+        const size_t n = fixed_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = fixed_[i];
+            if (!c->enableCalled_ || !c->started_ || !c->wantsFixedUpdate_) continue;
+            Call(c, "FixedUpdate", [c] { c->FixedUpdate(); });
+            if (!c->wantsFixedUpdate_) listsDirty_ = true;
+        }
+        routines_->ResumeFixedStep();
+        ForEachModule([](EngineModule* m) { m->FixedStepEnd(); });
+        time_.inFixedStep = false;
+    }
+    if (time_.fixedAccumulator < 0) time_.fixedAccumulator = 0;
+}
+
+void Engine::RunStarts() {
+    if (startQueue_.empty()) return;
+    std::vector<Component*> batch;
+    batch.swap(startQueue_);
+    std::sort(batch.begin(), batch.end(),
+              [](Component* a, Component* b) { return a->CreationOrder() < b->CreationOrder(); });
+    for (Component* c : batch) c->queuedForStart_ = false;
+    BusyScope busy(*this);
+    for (Component* c : batch) {
+        if (c->IsDead() || c->started_ || !c->enableCalled_) continue;
+        c->started_ = true;
+        Call(c, "Start", [c] { c->Start(); });
+    }
+}
+
+void Engine::DispatchFocusAndPause() {
+    if (pendingAppEvents_.empty()) return;
+    auto events = std::move(pendingAppEvents_);
+    pendingAppEvents_.clear();
+    BusyScope busy(*this);
+    for (auto [kind, value] : events) {
+        const size_t n = all_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = all_[i];
+            if (!c->enableCalled_) continue;
+            if (kind == 0) {
+                Call(c, "OnApplicationFocus", [c, v = value] { c->OnApplicationFocus(v); });
+            } else {
+                Call(c, "OnApplicationPause", [c, v = value] { c->OnApplicationPause(v); });
+            }
+        }
+    }
+}
+
+void Engine::PostFocus(bool hasFocus) { pendingAppEvents_.push_back({0, hasFocus}); }
+void Engine::PostPause(bool paused) { pendingAppEvents_.push_back({1, paused}); }
+void Engine::RequestQuit() { quit_ = true; }
+
+void Engine::AddModule(EngineModule* module) {
+    if (std::find(modules_.begin(), modules_.end(), module) == modules_.end()) modules_.push_back(module);
+}
+
+void Engine::RemoveModule(EngineModule* module) { std::erase(modules_, module); }
+
+void Engine::RegisterModuleFactory(ModuleFactory factory) { ModuleFactories().push_back(factory); }
+
+size_t Engine::LiveComponentCount() const {
+    size_t n = 0;
+    for (Component* c : all_) n += c->IsDead() ? 0 : 1;
+    return n;
+}
+
+// ---- lifecycle ----
+
+void Engine::AttachEntity(std::unique_ptr<Entity> entity, Entity* parent, Scene* scene, size_t index) {
+    assert(entity);
+    BusyScope busy(*this);
+    Entity* raw = entity.get();
+    auto& list = parent ? parent->children_ : scene->roots_;
+    index = std::min(index, list.size());
+    list.insert(list.begin() + static_cast<ptrdiff_t>(index), std::move(entity));
+    raw->parent_ = parent;
+    raw->transform_->Touch();  // a new chain of parents: world placement may differ
+    raw->SetSceneRecursive(parent ? parent->scene_ : scene);
+    bool should = raw->ShouldBeActive();
+    if (should && !raw->activeInHierarchy_) {
+        Activate(raw);
+    } else if (!should && raw->activeInHierarchy_) {
+        Deactivate(raw);
+    }
+}
+
+void Engine::Register(Component* c) {
+    if (c->registered_ || dynamic_cast<Transform*>(c)) return;
+    c->registered_ = true;
+    InsertByOrder(all_, c);
+    InsertByOrder(update_, c);
+    InsertByOrder(late_, c);
+    InsertByOrder(fixed_, c);
+}
+
+void Engine::CreateAndEnable(Component* c) {
+    BusyScope busy(*this);
+    Ref<Component> guard(c);
+    if (!c->created_) {
+        c->created_ = true;
+        Register(c);
+        Call(c, "OnCreate", [c] { c->OnCreate(); });
+    }
+    if (!guard || !c->entity_->activeInHierarchy_) return;
+    if (c->enabled_ && !c->enableCalled_) {
+        c->enableCalled_ = true;
+        if (!c->started_ && !c->queuedForStart_) {
+            c->queuedForStart_ = true;
+            startQueue_.push_back(c);
+        }
+        Call(c, "OnEnable", [c] { c->OnEnable(); });
+    }
+}
+
+void Engine::Activate(Entity* root) {
+    BusyScope busy(*this);
+    std::vector<Entity*> subtree;
+    CollectSubtree(root, subtree, [](Entity* e) { return !e->activeInHierarchy_ && e->ShouldBeActive() ? (e->activeInHierarchy_ = true) : false; });
+    for (Entity* e : subtree) {
+        for (size_t i = 0; i < e->components_.size(); ++i) {
+            if (e->IsDead() || !e->activeInHierarchy_) break;
+            Component* c = e->components_[i].get();
+            if (!c || c->IsDead()) continue;
+            CreateAndEnable(c);
+        }
+    }
+}
+
+void Engine::Deactivate(Entity* root) {
+    BusyScope busy(*this);
+    std::vector<Entity*> subtree;
+    CollectSubtree(root, subtree, [](Entity* e) { return e->activeInHierarchy_ ? (e->activeInHierarchy_ = false, true) : false; });
+    for (Entity* e : subtree) {
+        if (e->IsDead() || e->activeInHierarchy_) continue;  // reactivated meanwhile
+        for (size_t i = 0; i < e->components_.size(); ++i) {
+            Component* c = e->components_[i].get();
+            if (!c || c->IsDead()) continue;
+            routines_->StopAllOf(c);
+            if (c->enableCalled_) {
+                c->enableCalled_ = false;
+                Call(c, "OnDisable", [c] { c->OnDisable(); });
+            }
+            if (e->IsDead() || e->activeInHierarchy_) break;
+        }
+    }
+}
+
+void Engine::EnableComponent(Component* c) {
+    if (!c->entity_->activeInHierarchy_ || c->IsDead()) return;
+    CreateAndEnable(c);
+}
+
+void Engine::DisableComponent(Component* c) {
+    if (!c->enableCalled_) return;
+    BusyScope busy(*this);
+    c->enableCalled_ = false;
+    Call(c, "OnDisable", [c] { c->OnDisable(); });
+}
+
+void Engine::Destroy(Object* object) {
+    if (!object || object->IsDead()) return;
+    if (!inFrame_) {
+        DestroyNow(object);
+        return;
+    }
+    if (object->destroyRequested_) return;
+    object->destroyRequested_ = true;
+    destroyQueue_.push_back(Ref<Object>(object));
+}
+
+void Engine::DestroyImmediate(Object* object) {
+    if (!object || object->IsDead()) return;
+    DestroyNow(object);
+}
+
+void Engine::ProcessDestroyQueue() {
+    // Destroy callbacks may destroy more: keep going until the queue stays empty.
+    while (!destroyQueue_.empty()) {
+        auto batch = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (auto& ref : batch) {
+            if (Object* o = ref.Get()) DestroyNow(o);
+        }
+    }
+}
+
+void Engine::DestroyNow(Object* object) {
+    if (auto* e = dynamic_cast<Entity*>(object)) {
+        DestroyEntityNow(e);
+    } else if (auto* c = dynamic_cast<Component*>(object)) {
+        DestroyComponentNow(c);
+    } else if (auto* a = dynamic_cast<Asset*>(object)) {
+        assets_->DestroyAsset(a);
+    } else {
+        Log::Error("Destroy: objects of type " + object->GetType().Name() + " cannot be destroyed");
+    }
+}
+
+void Engine::DestroyEntityNow(Entity* root) {
+    if (root->IsDead()) return;
+    if (!root->scene_) {
+        Log::Error("Destroy: '" + root->GetName() + "' belongs to a template asset; unload the asset instead");
+        return;
+    }
+    BusyScope busy(*this);
+    root->destroyRequested_ = true;
+    if (root->activeInHierarchy_) Deactivate(root);
+    if (root->IsDead()) return;
+    std::vector<Entity*> subtree;
+    CollectSubtree(root, subtree, [](Entity*) { return true; });
+    for (Entity* e : subtree) {
+        e->destroyRequested_ = true;
+        for (size_t i = 0; i < e->components_.size(); ++i) {
+            Component* c = e->components_[i].get();
+            if (!c || c->IsDead()) continue;
+            routines_->StopAllOf(c);
+            if (c->created_ && !dynamic_cast<Transform*>(c)) {
+                c->created_ = false;  // OnDestroy runs once
+                Call(c, "OnDestroy", [c] { c->OnDestroy(); });
+            }
+        }
+    }
+    if (root->IsDead()) return;
+    // Handles read none from here on; the memory goes at the next safe point.
+    subtree.clear();
+    CollectSubtree(root, subtree, [](Entity*) { return true; });
+    for (Entity* e : subtree) {
+        for (auto& c : e->components_) {
+            if (c && !c->IsDead()) {
+                routines_->StopAllOf(c.get());
+                c->enableCalled_ = false;
+                c->Kill();
+            }
+        }
+        e->activeInHierarchy_ = false;
+        e->Kill();
+    }
+    std::unique_ptr<Entity> owned = root->DetachFromOwner();
+    if (owned) Bury(std::move(owned));
+}
+
+void Engine::DestroyComponentNow(Component* c) {
+    if (c->IsDead()) return;
+    if (dynamic_cast<Transform*>(c)) {
+        Log::Error("Destroy: a transform cannot be removed; destroy its scene object instead", c);
+        return;
+    }
+    Entity* e = c->entity_;
+    BusyScope busy(*this);
+    c->destroyRequested_ = true;
+    routines_->StopAllOf(c);
+    if (c->enableCalled_) {
+        c->enableCalled_ = false;
+        Call(c, "OnDisable", [c] { c->OnDisable(); });
+    }
+    if (c->IsDead()) return;
+    if (c->created_) {
+        c->created_ = false;
+        Call(c, "OnDestroy", [c] { c->OnDestroy(); });
+    }
+    if (c->IsDead()) return;
+    routines_->StopAllOf(c);
+    c->Kill();
+    for (auto& slot : e->components_) {
+        if (slot.get() == c) {
+            Bury(std::move(slot));
+            entitiesWithHoles_.push_back(e);
+            break;
+        }
+    }
+}
+
+void Engine::Bury(std::unique_ptr<Object> object) {
+    graveyard_.push_back(std::move(object));
+    listsDirty_ = true;
+}
+
+void Engine::CallbackLeft() {
+    if (--callbackDepth_ == 0 && !inFrame_) FlushGraveyard();
+}
+
+void Engine::CompactLists() {
+    if (!listsDirty_) return;
+    listsDirty_ = false;
+    auto dead = [](Component* c) { return c->IsDead(); };
+    std::erase_if(all_, dead);
+    std::erase_if(update_, [](Component* c) { return c->IsDead() || !c->wantsUpdate_; });
+    std::erase_if(late_, [](Component* c) { return c->IsDead() || !c->wantsLateUpdate_; });
+    std::erase_if(fixed_, [](Component* c) { return c->IsDead() || !c->wantsFixedUpdate_; });
+    std::erase_if(startQueue_, dead);
+}
+
+void Engine::FlushGraveyard() {
+    if (callbackDepth_ > 0 || inFrame_) return;
+    if (graveyard_.empty() && !listsDirty_) return;
+    CompactLists();
+    for (Entity* e : entitiesWithHoles_) {
+        // The object itself may be in the graveyard; its memory is still valid here.
+        std::erase_if(e->components_, [](const std::unique_ptr<Component>& c) { return !c; });
+    }
+    entitiesWithHoles_.clear();
+    // Destructors may release assets and handles; nothing runs callbacks any more.
+    auto dead = std::move(graveyard_);
+    graveyard_.clear();
+    dead.clear();
+}
+
+// ---- free functions ----
+
+void Destroy(Object* object) {
+    if (Engine* e = Engine::CurrentOrNull()) e->Destroy(object);
+}
+
+void DestroyImmediate(Object* object) {
+    if (Engine* e = Engine::CurrentOrNull()) e->DestroyImmediate(object);
+}
+
+}  // namespace tw

@@ -1,0 +1,117 @@
+#include "platform/scene/JsonFields.h"
+
+#include "platform/core/TextFile.h"
+
+#include "platform/assets/AssetStore.h"
+
+namespace tw::json_fields {
+
+namespace {
+
+// Carries a fault out of `read`; never leaves ReadDocument.
+struct Failure {
+    std::string what;
+};
+
+}  // namespace
+
+void RegisterJsonKind(const TypeInfo& type, const std::string& suffix, Parser parse) {
+    AssetStore::RegisterKind(
+        {&type,
+         {suffix},
+         [suffix, parse = std::move(parse)](const std::string& file, const std::string& path,
+                                            std::string& error) -> std::unique_ptr<Asset> {
+             std::string text;
+             if (!ReadTextFile(file, text)) {
+                 error = file + ": cannot be read";
+                 return nullptr;
+             }
+             return parse(text, path + suffix, error);
+         }});
+}
+
+bool ReadDocument(std::string_view text, const std::string& label, std::string& error,
+                  const std::function<void(const Json& root)>& read) {
+    error.clear();
+    Json root;
+    try {
+        root = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        error = label + ": not valid JSON: " + e.what();
+        return false;
+    }
+    try {
+        read(root);
+    } catch (const Failure& f) {
+        error = label + ": " + f.what;
+        return false;
+    }
+    return true;
+}
+
+void Fail(const std::string& where, const std::string& what) {
+    throw Failure{where.empty() ? what : where + ": " + what};
+}
+
+void CheckHeader(const Json& root, const char* format, int maxVersion) {
+    if (String(root, "format", "") != format)
+        Fail("", std::string("\"format\" must be \"") + format + "\"");
+    if (!root.contains("version") || !root["version"].is_number_integer())
+        Fail("", "\"version\" must be an integer");
+    const int version = root["version"].get<int>();
+    if (version < 1 || version > maxVersion) {
+        Fail("", "version " + std::to_string(version) + " is not supported (this engine reads " +
+                     std::to_string(maxVersion) + ")");
+    }
+}
+
+void CheckKeys(const Json& j, std::initializer_list<const char*> allowed,
+               const std::string& where) {
+    if (!j.is_object()) Fail(where, "expected an object, found " + field_detail::JsonKind(j));
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        bool ok = false;
+        for (const char* a : allowed)
+            ok = ok || it.key() == a;
+        if (!ok) Fail(where, "unknown key \"" + it.key() + "\"");
+    }
+}
+
+std::string String(const Json& j, const char* key, const std::string& where, bool required) {
+    if (!j.contains(key)) {
+        if (required) Fail(where, std::string("\"") + key + "\" is missing");
+        return {};
+    }
+    if (!j[key].is_string()) {
+        Fail(where, std::string("\"") + key + "\" must be a string, found " +
+                        field_detail::JsonKind(j[key]));
+    }
+    return j[key].get<std::string>();
+}
+
+float Number(const Json& j, const std::string& where, const char* what) {
+    try {
+        return field_detail::ReadFloat(j);
+    } catch (const FieldError& e) {
+        Fail(where, std::string(what) + ": " + e.what());
+    }
+}
+
+float Number(const Json& j, const char* key, float fallback, const std::string& where) {
+    if (!j.contains(key)) return fallback;
+    return Number(j[key], where, ("\"" + std::string(key) + "\"").c_str());
+}
+
+int Integer(const Json& j, const char* key, int fallback, const std::string& where) {
+    if (!j.contains(key)) return fallback;
+    if (!j[key].is_number_integer()) Fail(where, std::string("\"") + key + "\" must be an integer");
+    return j[key].get<int>();
+}
+
+float Time(const Json& j, const std::string& where) {
+    if (!j.contains("time")) Fail(where, "\"time\" is missing");
+    const float time = Number(j, "time", 0, where);
+    if (time < 0) Fail(where, "\"time\" must not be negative");
+    return time;
+}
+
+}  // namespace tw::json_fields

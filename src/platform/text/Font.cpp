@@ -1,0 +1,111 @@
+#include "platform/text/Font.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "platform/assets/AssetStore.h"
+#include "platform/scene/Engine.h"
+#include "platform/text/FontFace.h"
+#include "platform/text/GlyphAtlas.h"
+#include "platform/core/Log.h"
+#include "platform/core/TypeBuilder.h"
+
+namespace tw {
+
+TW_REGISTER_TYPE(Font) {}
+
+namespace {
+
+const bool registered = [] {
+    AssetStore::RegisterKind({&Font::StaticType(),
+                              {".ttf", ".otf"},
+                              [](const std::string& file, const std::string&,
+                                 std::string& error) -> std::unique_ptr<Asset> {
+                                  std::ifstream in(file, std::ios::binary);
+                                  if (!in) {
+                                      error = file + ": cannot be read";
+                                      return nullptr;
+                                  }
+                                  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                                             std::istreambuf_iterator<char>());
+                                  auto font = std::make_unique<Font>();
+                                  if (!font->SetData(std::move(bytes), error)) {
+                                      error = file + ": " + error;
+                                      return nullptr;
+                                  }
+                                  return font;
+                              }});
+    return true;
+}();
+
+struct SharedFont {
+    Ref<Font> font;
+    // A missing file is looked for again at most once a frame.
+    std::string missingIn;
+    int64_t missingFrame = -1;
+};
+
+// Loaded once and then found again, so repeated lookups do not count uses.
+Font* Shared(const char* path, SharedFont& cache) {
+    if (Font* f = cache.font.Get()) return f;
+    Engine* engine = Engine::CurrentOrNull();
+    if (!engine) return nullptr;
+    AssetStore& assets = engine->Assets();
+    const int64_t frame = engine->GetTime().frameCount;
+    if (cache.missingFrame == frame && cache.missingIn == assets.ResourcesFolder()) return nullptr;
+    auto* font = dynamic_cast<Font*>(assets.FindLoaded(path, Font::StaticType()));
+    if (!font) font = assets.Load<Font>(path);
+    cache.font = font;
+    if (!font) {
+        cache.missingIn = assets.ResourcesFolder();
+        cache.missingFrame = frame;
+    }
+    return font;
+}
+
+}  // namespace
+
+Font::Font() = default;
+Font::~Font() = default;
+
+bool Font::SetData(std::vector<uint8_t> bytes, std::string& error) {
+    auto data = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
+    // Opening a face checks that the bytes are a font.
+    if (!OpenFontFace(data, 16, error)) return false;
+    data_ = std::move(data);
+    atlases_.clear();
+    ++revision_;
+    return true;
+}
+
+GlyphAtlas* Font::GetAtlas(int pixelSize) {
+    if (!data_) return nullptr;
+    pixelSize = std::clamp(pixelSize, 1, MaxPixelSize);
+    auto it = atlases_.find(pixelSize);
+    if (it == atlases_.end()) {
+        it = atlases_.emplace(pixelSize, std::make_unique<GlyphAtlas>(*this, pixelSize)).first;
+    }
+    return it->second->Ok() ? it->second.get() : nullptr;
+}
+
+Font* Font::Default() {
+    static SharedFont cache;
+    static std::string warnedFor;  // once per resources folder
+    if (Font* f = Shared(DefaultPath, cache)) return f;
+    Font* f = Fallback();
+    Engine* engine = Engine::CurrentOrNull();
+    if (!f && engine && warnedFor != engine->Assets().ResourcesFolder()) {
+        warnedFor = engine->Assets().ResourcesFolder();
+        Log::Warning(std::string("No font to draw texts with: put ") + DefaultPath + ".ttf or " +
+                     FallbackPath + ".ttf into the resources");
+    }
+    return f;
+}
+
+Font* Font::Fallback() {
+    static SharedFont cache;
+    return Shared(FallbackPath, cache);
+}
+
+}  // namespace tw

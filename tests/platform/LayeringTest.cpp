@@ -1,0 +1,130 @@
+// The engine's folders stack in one order: a folder includes only itself and the folders
+// below it, and only the backends reach SDL. The compiler cannot see a wrong direction
+// when every header is on the include path, so the source tree is read here.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace tw::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+#ifndef TW_SOURCE_DIR
+#error "TW_SOURCE_DIR names the source tree"
+#endif
+
+// Lowest first; docs/engine.md gives each folder's role.
+const std::vector<std::string> kLayers = {"math",    "core",   "system", "assets", "scene",
+                                          "display", "render", "text",   "audio",  "physics",
+                                          "gui",     "clips",  "skeleton", "sdl"};
+
+int Rank(const std::string& folder) {
+    const auto it = std::find(kLayers.begin(), kLayers.end(), folder);
+    return it == kLayers.end() ? -1 : static_cast<int>(it - kLayers.begin());
+}
+
+struct Include {
+    fs::path file;
+    int line;
+    std::string target;  // as written, with <> or ""
+};
+
+std::vector<Include> IncludesUnder(const fs::path& dir) {
+    static const std::regex kInclude(R"(^\s*#\s*include\s*([<"][^>"]+[>"]))");
+    std::vector<Include> out;
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+        const auto ext = entry.path().extension();
+        if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+        std::ifstream in(entry.path());
+        std::string text;
+        int line = 0;
+        while (std::getline(in, text)) {
+            ++line;
+            std::smatch m;
+            if (std::regex_search(text, m, kInclude)) out.push_back({entry.path(), line, m[1]});
+        }
+    }
+    return out;
+}
+
+std::string Where(const Include& inc) {
+    return fs::relative(inc.file, TW_SOURCE_DIR).string() + ":" + std::to_string(inc.line) +
+           " includes " + inc.target;
+}
+
+bool IsSdl(const std::string& target) {
+    return target.rfind("<SDL", 0) == 0 || target.find("platform/sdl/") != std::string::npos;
+}
+
+// Files that still reach upward, each waiting for its own change.
+const std::vector<std::string> kPending = {"src/platform/assets/AssetBundle.cpp",
+                                           "src/platform/display/DisplayModule.cpp"};
+
+TEST(LayeringTest, EngineFoldersIncludeOnlyThemselvesAndBelow) {
+    const fs::path engine = fs::path(TW_SOURCE_DIR) / "src" / "platform";
+    std::vector<std::string> faults;
+    for (const auto& entry : fs::directory_iterator(engine)) {
+        if (entry.is_directory() && Rank(entry.path().filename()) < 0)
+            faults.push_back("unknown engine folder " + entry.path().filename().string());
+        if (entry.is_regular_file()) faults.push_back("file outside the area folders: " +
+                                                      entry.path().filename().string());
+    }
+    static const std::regex kEngineInclude(R"x("platform/([a-z]+)/)x");
+    for (const auto& inc : IncludesUnder(engine)) {
+        const std::string from = fs::relative(inc.file, engine).begin()->string();
+        std::smatch m;
+        if (std::regex_search(inc.target, m, kEngineInclude)) {
+            const std::string rel = fs::relative(inc.file, TW_SOURCE_DIR).string();
+            const bool pending =
+                std::find(kPending.begin(), kPending.end(), rel) != kPending.end();
+            if (Rank(m[1]) > Rank(from) && !pending) faults.push_back(Where(inc) + " (upward)");
+        } else if (inc.target.rfind("\"", 0) == 0) {
+            faults.push_back(Where(inc) + " (engine includes are root-relative)");
+        }
+        if (from != "sdl" && IsSdl(inc.target)) faults.push_back(Where(inc) + " (SDL)");
+    }
+    for (const auto& f : faults) ADD_FAILURE() << f;
+}
+
+// Libraries with a home folder: reaching them elsewhere would spread a backend the
+// game must be able to replace (SDL on other platforms) or bypass the engine's wrapper.
+TEST(LayeringTest, LibrariesStayInTheirFolders) {
+    struct Home {
+        std::string prefix;
+        std::vector<std::string> folders;  // relative to the source tree
+    };
+    const std::vector<Home> homes = {
+        {"<SDL", {"src/platform/sdl", "bench"}},
+        {"\"platform/sdl/", {"src/platform/sdl", "bench"}},
+        {"<box2d/", {"src/platform/physics"}},
+        {"<zip.h", {"src/platform/assets", "tests/resources", "tools"}},
+        {"<sqlite3.h", {"src/platform/system", "tests/platform/system", "bench"}},
+    };
+    std::vector<std::string> faults;
+    for (const char* top : {"src", "demos", "tests", "bench", "tools/fuzz"}) {
+        const fs::path dir = fs::path(TW_SOURCE_DIR) / top;
+        if (!fs::exists(dir)) continue;
+        for (const auto& inc : IncludesUnder(dir)) {
+            const std::string rel = fs::relative(inc.file, TW_SOURCE_DIR).string();
+            for (const auto& home : homes) {
+                if (inc.target.rfind(home.prefix, 0) != 0) continue;
+                const bool inside = std::any_of(home.folders.begin(), home.folders.end(),
+                                                [&](const std::string& f) {
+                                                    return rel.rfind(f + "/", 0) == 0;
+                                                });
+                if (!inside) faults.push_back(Where(inc));
+            }
+        }
+    }
+    for (const auto& f : faults) ADD_FAILURE() << f;
+}
+
+}  // namespace
+}  // namespace tw::test
