@@ -3,7 +3,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "audio/MediaPlayer.h"
 #include "menu/OptionsProvider.h"
+#include "promotion/NativePluginFactory.h"
 #include "platform/core/TypeBuilder.h"
 
 namespace tw {
@@ -18,6 +20,11 @@ void Application::OnCreate() {
     AppOptions = std::make_shared<OptionsProvider>();
     Options = AppOptions;
     ApplicationBase::OnCreate();
+    AppMediaPlayer = std::make_shared<tw::MediaPlayer>(GetEntity(), "Sounds/");
+    MediaPlayer = AppMediaPlayer;
+    AppMediaPlayer->SetIsMuted(!AppOptions->PlaySounds());
+    AppMediaPlayer->SetIsMusicMuted(!AppOptions->PlayBackgroundMusic());
+    NativePlugin = NativePluginFactory().GetNativePlugin();
 }
 
 PageBaseLink Application::GetSceneLink(std::string_view sceneName) {

@@ -3,8 +3,10 @@
 // (OptionsProvider), media player and native bridge.
 //
 // On creation it publishes itself as Current and a new OptionsProvider as AppOptions and
-// Options. Start-up adds the rest of the on-creation steps (the game's media player,
-// the native bridge) and the FillNotifies override.
+// Options, runs the framework's start-up steps (EntryPointBase), then makes the game's
+// MediaPlayer on this object ("Sounds/"; its two mute flags from the stored PlaySounds
+// and PlayBackgroundMusic switches) as AppMediaPlayer and MediaPlayer, and takes the
+// native bridge from a NativePluginFactory.
 
 #include <memory>
 #include <string_view>

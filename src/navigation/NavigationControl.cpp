@@ -1,6 +1,14 @@
 #include "navigation/NavigationControl.h"
 
+#include <algorithm>
+
+#include "app/EntryPointBase.h"
+#include "navigation/NavigationControllerBase.h"
+#include "platform/assets/AssetStore.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/display/Input.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Time.h"
 
 namespace tw {
 
@@ -8,17 +16,60 @@ TW_REGISTER_TYPE(NavigationControl) {
     type.Field("WaitTimeLoadScreen", &NavigationControl::WaitTimeLoadScreen);
 }
 
+namespace {
+
+Routine ReportLoaded(Ref<NavigationControl> page, float waitSeconds) {
+    co_await WaitRealSeconds{waitSeconds};
+    co_await WaitEndOfFrame{};
+    if (page) page->OnOnPageLoaded();
+}
+
+}  // namespace
+
 void NavigationControl::OnOnPageLoaded() {
     IsActiv = true;
     OnPageLoaded.Invoke(this);
 }
 
 void NavigationControl::OnNavigatedTo(std::any arg) {
-    (void)arg;  // the timed loaded report comes with page navigation
+    (void)arg;
+    if (WaitTimeLoadScreen < 0) WaitTimeLoadScreen = 1.0f;
+    // Real time, so the headless stepped clock makes the wait exact.
+    const double before = Time::RealtimeSinceStartup();
+    LoadTexturesAndMaterials();
+    const double spent = Time::RealtimeSinceStartup() - before;
+    StartRoutine(ReportLoaded(this, std::max(WaitTimeLoadScreen - static_cast<float>(spent), 0.0f)));
 }
 
 void NavigationControl::OnNavigatedFrom() {
     IsActiv = false;
+}
+
+void NavigationControl::OnNavigatedFromCompleted() {
+    Engine::Current().Assets().UnloadUnusedAssets();
+}
+
+bool NavigationControl::HasPopUps() const {
+    return false;  // POPUPS-PENDING
+}
+
+void NavigationControl::CloseTopPopUp() {}
+
+void NavigationControl::Update() {
+    if (!Input::GetKeyDown(KeyCode::Escape)) return;
+    EntryPointBase* entry = EntryPointBase::Current.Get();
+    const std::shared_ptr<NavigationControllerBase> nav = EntryPointBase::NavigationController;
+    if (!entry || !nav) return;
+    if (!nav->CanGoBack() && entry->ShowPromotion) {
+        entry->BackNavigationByEscape = false;
+        ShowExitPromotion();
+    } else if (entry->BackNavigationByEscape) {
+        nav->GoBack();
+    }
+}
+
+void NavigationControl::ShowExitPromotion() {
+    if (const auto nav = EntryPointBase::NavigationController) nav->GoBack();
 }
 
 }  // namespace tw

@@ -1,16 +1,21 @@
 #pragma once
-// The base of every page: the navigation callbacks the controller calls and the page's
-// loaded report.
+// The base of every page: the navigation callbacks the controller calls, the page's
+// loaded report and the device back key.
 //
-// This is the part the service registry needs; page navigation fills in the callbacks
-// (the loaded report after WaitTimeLoadScreen, texture binding, the back key), the
-// page's popup list and the popup factories (CreatePopUp, CreateImagePopUp,
-// CreateInputPopUp, CreateSimpleImagePopUp), which follow the slots below in that order.
+// Timeline of a page: OnNavigatedTo(arg) measures LoadTexturesAndMaterials(), waits the
+// rest of WaitTimeLoadScreen (real seconds), then to the end of that frame, and reports
+// itself loaded (OnOnPageLoaded: IsActiv, OnPageLoaded). OnNavigatedFrom clears IsActiv.
+// Every frame the Escape key (the device back key) goes back through the controller
+// while the entry's BackNavigationByEscape is set; on the start page with the entry's
+// ShowPromotion set it first switches the back key off for the run and runs the exit
+// promotion, which goes back (and so quits) while there is nothing to promote.
+//
+// Overrides call the base.
 
 #include <any>
 
-#include "platform/scene/Component.h"
 #include "platform/core/Multicast.h"
+#include "platform/scene/Component.h"
 
 namespace tw {
 
@@ -19,7 +24,8 @@ class NavigationControl : public Component {
 public:
     // True from the page's loaded report until it is navigated from.
     bool IsActiv = false;
-    // Seconds from OnNavigatedTo to the loaded report, at least; designer-set.
+    // Seconds from OnNavigatedTo to the loaded report, at least; designer-set. Below 0
+    // counts as 1.
     float WaitTimeLoadScreen = 1.0f;
     // Raised (sender: the page) with the loaded report.
     Event<Object*> OnPageLoaded;
@@ -27,16 +33,27 @@ public:
     // Sets IsActiv and raises OnPageLoaded.
     virtual void OnOnPageLoaded();
     // `arg` is what the navigating part handed over (the game page gets its letter as a
-    // std::string), empty for none.
+    // std::string), empty for none. Starts the loaded report (see above).
     virtual void OnNavigatedTo(std::any arg);
     virtual void OnNavigatedToCompleted() {}
+    // Clears IsActiv.
     virtual void OnNavigatedFrom();
-    virtual void OnNavigatedFromCompleted() {}
+    // Asks the engine to free the assets nothing refers to any more.
+    virtual void OnNavigatedFromCompleted();
     virtual void LoadTexturesAndMaterials() {}
+    // Popups open on this page count as navigation levels for the back key.
+    bool HasPopUps() const;
+    // Takes the last popup off the list and closes it; it is destroyed once closed.
+    void CloseTopPopUp();
     virtual void UnLoadTextures() {}
 
 protected:
     NavigationControl() = default;
+
+    void Update() override;
+    // The exit promotion of the start page; with nothing to promote it goes back, which
+    // quits.
+    virtual void ShowExitPromotion();
 };
 
 }  // namespace tw
