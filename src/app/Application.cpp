@@ -27,6 +27,11 @@ void Application::OnCreate() {
     NativePlugin = NativePluginFactory().GetNativePlugin();
 }
 
+std::shared_ptr<INativePlugin> Application::GetNativePlugin() {
+    if (!NativePlugin) NativePlugin = NativePluginFactory().GetNativePlugin();
+    return NativePlugin;
+}
+
 PageBaseLink Application::GetSceneLink(std::string_view sceneName) {
     const auto* app = dynamic_cast<const ApplicationBase*>(Current.Get());
     if (!app) {
