@@ -9,6 +9,7 @@
 #include "platform/display/Input.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Time.h"
+#include "ui/PopUpBase.h"
 
 namespace tw {
 
@@ -49,11 +50,21 @@ void NavigationControl::OnNavigatedFromCompleted() {
     Engine::Current().Assets().UnloadUnusedAssets();
 }
 
-bool NavigationControl::HasPopUps() const {
-    return false;  // POPUPS-PENDING
+NavigationControl::NavigationControl() = default;
+NavigationControl::~NavigationControl() = default;
+
+bool NavigationControl::HasPopUps() {
+    // A popup that closed by its own button must not take a press of the back key.
+    std::erase_if(PopUps, [](const Ref<PopUpBase>& p) { return !p || !p->IsShowing(); });
+    return !PopUps.empty();
 }
 
-void NavigationControl::CloseTopPopUp() {}
+void NavigationControl::CloseTopPopUp() {
+    if (!HasPopUps()) return;
+    const Ref<PopUpBase> top = PopUps.back();
+    PopUps.pop_back();
+    top->CloseAndDestroy(PopUpResult::Dismissed);
+}
 
 void NavigationControl::Update() {
     if (!Input::GetKeyDown(KeyCode::Escape)) return;

@@ -13,15 +13,24 @@
 // Overrides call the base.
 
 #include <any>
+#include <vector>
 
 #include "platform/core/Multicast.h"
+#include "platform/core/Ref.h"
 #include "platform/scene/Component.h"
 
 namespace tw {
 
+class PopUpBase;
+
 class NavigationControl : public Component {
     TW_OBJECT(NavigationControl, Component)
 public:
+    ~NavigationControl() override;
+
+    // Popups open on this page, in opening order: navigation levels for the back key.
+    // Whoever opens a popup on the page appends it here.
+    std::vector<Ref<PopUpBase>> PopUps;
     // True from the page's loaded report until it is navigated from.
     bool IsActiv = false;
     // Seconds from OnNavigatedTo to the loaded report, at least; designer-set. Below 0
@@ -41,14 +50,15 @@ public:
     // Asks the engine to free the assets nothing refers to any more.
     virtual void OnNavigatedFromCompleted();
     virtual void LoadTexturesAndMaterials() {}
-    // Popups open on this page count as navigation levels for the back key.
-    bool HasPopUps() const;
-    // Takes the last popup off the list and closes it; it is destroyed once closed.
+    // Whether PopUps holds a popup still showing (entries destroyed or closing are
+    // dropped first).
+    bool HasPopUps();
+    // Takes the last showing popup off PopUps and closes it; once it has slid out it is
+    // deactivated and destroyed.
     void CloseTopPopUp();
     virtual void UnLoadTextures() {}
 
 protected:
-    NavigationControl() = default;
 
     void Update() override;
     // The exit promotion of the start page; with nothing to promote it goes back, which
