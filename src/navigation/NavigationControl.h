@@ -59,6 +59,7 @@ public:
     virtual void UnLoadTextures() {}
 
 protected:
+    NavigationControl();
 
     void Update() override;
     // The exit promotion of the start page; with nothing to promote it goes back, which
