@@ -31,8 +31,7 @@ void Guarded(const char* what, F&& f) {
 }
 
 std::string Describe(const PageBaseLink& link) {
-    return "\"" + (link.SceneTitle.empty() ? link.SceneName : link.SceneTitle) + "\" (scene id \"" +
-           link.SceneGuid + "\")";
+    return "with scene id \"" + link.SceneGuid + "\"";
 }
 
 }  // namespace
@@ -301,7 +300,7 @@ void NavigationController::RestorePageAfterFailure() {
         return;
     }
     const PageBaseLink back = Pages[CurrentPageIndex];
-    Log::Warning("Navigation: going back to " + Describe(back) + ".");
+    Log::Warning("Navigation: going back to the page " + Describe(back) + ".");
     _restoring = true;
     _navigatingTo = back;
     Guarded("OnUnloadScene", [&] { OnUnloadScene.Invoke(&failed, &back); });
@@ -315,12 +314,12 @@ std::string NavigationController::CheckedSceneName(const IPageBaseLink& link) {
     try {
         name = GetSceneName(record);
     } catch (const std::out_of_range& e) {
-        Log::Error("Navigation: cannot open page " + Describe(record) + ": " + e.what() +
+        Log::Error("Navigation: cannot open the page " + Describe(record) + ": " + e.what() +
                    "; the current page stays.");
         return {};
     }
     if (!Scenes().SceneExists(name)) {
-        Log::Error("Navigation: the scene \"" + name + "\" of page " + Describe(record) +
+        Log::Error("Navigation: the scene \"" + name + "\" of the page " + Describe(record) +
                    " does not exist (no Scenes/" + name + ".json); the current page stays.");
         return {};
     }
