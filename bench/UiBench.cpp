@@ -19,17 +19,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/DisplayModule.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/CanvasGroup.h"
-#include "platform/display/DisplayModule.h"
-#include "platform/scene/Engine.h"
-#include "platform/scene/Entity.h"
-#include "platform/scene/RectTransform.h"
-#include "platform/render/Sprite.h"
-#include "platform/render/Texture.h"
 #include "platform/gui/UIEventSystem.h"
 #include "platform/gui/UIImage.h"
 #include "platform/gui/UIText.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Entity.h"
+#include "platform/scene/RectTransform.h"
 #include "support/BenchEngine.h"
 
 namespace tw {

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "support/UIFixture.h"
+#include "demos/UIGallery.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
-#include "demos/UIGallery.h"
+#include "support/UIFixture.h"
 
 namespace tw::test {
 namespace {

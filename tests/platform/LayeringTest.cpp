@@ -21,8 +21,8 @@ namespace fs = std::filesystem;
 #endif
 
 // Lowest first; docs/engine.md gives each folder's role.
-const std::vector<std::string> kLayers = {"math",    "core",   "system", "assets", "scene",
-                                          "display", "render", "text",   "audio",  "physics",
+const std::vector<std::string> kLayers = {"math",    "core",   "system",   "assets", "scene",
+                                          "display", "render", "text",     "audio",  "physics",
                                           "gui",     "clips",  "skeleton", "sdl"};
 
 int Rank(const std::string& folder) {
@@ -73,8 +73,8 @@ TEST(LayeringTest, EngineFoldersIncludeOnlyThemselvesAndBelow) {
     for (const auto& entry : fs::directory_iterator(engine)) {
         if (entry.is_directory() && Rank(entry.path().filename()) < 0)
             faults.push_back("unknown engine folder " + entry.path().filename().string());
-        if (entry.is_regular_file()) faults.push_back("file outside the area folders: " +
-                                                      entry.path().filename().string());
+        if (entry.is_regular_file())
+            faults.push_back("file outside the area folders: " + entry.path().filename().string());
     }
     static const std::regex kEngineInclude(R"x("platform/([a-z]+)/)x");
     for (const auto& inc : IncludesUnder(engine)) {
@@ -82,15 +82,15 @@ TEST(LayeringTest, EngineFoldersIncludeOnlyThemselvesAndBelow) {
         std::smatch m;
         if (std::regex_search(inc.target, m, kEngineInclude)) {
             const std::string rel = fs::relative(inc.file, TW_SOURCE_DIR).string();
-            const bool pending =
-                std::find(kPending.begin(), kPending.end(), rel) != kPending.end();
+            const bool pending = std::find(kPending.begin(), kPending.end(), rel) != kPending.end();
             if (Rank(m[1]) > Rank(from) && !pending) faults.push_back(Where(inc) + " (upward)");
         } else if (inc.target.rfind("\"", 0) == 0) {
             faults.push_back(Where(inc) + " (engine includes are root-relative)");
         }
         if (from != "sdl" && IsSdl(inc.target)) faults.push_back(Where(inc) + " (SDL)");
     }
-    for (const auto& f : faults) ADD_FAILURE() << f;
+    for (const auto& f : faults)
+        ADD_FAILURE() << f;
 }
 
 // Libraries with a home folder: reaching them elsewhere would spread a backend the
@@ -115,15 +115,15 @@ TEST(LayeringTest, LibrariesStayInTheirFolders) {
             const std::string rel = fs::relative(inc.file, TW_SOURCE_DIR).string();
             for (const auto& home : homes) {
                 if (inc.target.rfind(home.prefix, 0) != 0) continue;
-                const bool inside = std::any_of(home.folders.begin(), home.folders.end(),
-                                                [&](const std::string& f) {
-                                                    return rel.rfind(f + "/", 0) == 0;
-                                                });
+                const bool inside =
+                    std::any_of(home.folders.begin(), home.folders.end(),
+                                [&](const std::string& f) { return rel.rfind(f + "/", 0) == 0; });
                 if (!inside) faults.push_back(Where(inc));
             }
         }
     }
-    for (const auto& f : faults) ADD_FAILURE() << f;
+    for (const auto& f : faults)
+        ADD_FAILURE() << f;
 }
 
 }  // namespace

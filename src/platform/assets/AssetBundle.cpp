@@ -5,18 +5,18 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/system/AppServices.h"
 #include "platform/assets/AssetStore.h"
+#include "platform/assets/TextAsset.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/core/Log.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture.h"
 #include "platform/scene/DesignerAsset.h"
 #include "platform/scene/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/scene/SceneFile.h"
-#include "platform/render/Sprite.h"
 #include "platform/scene/Template.h"
-#include "platform/assets/TextAsset.h"
-#include "platform/render/Texture.h"
-#include "platform/core/TypeBuilder.h"
+#include "platform/system/AppServices.h"
 
 namespace fs = std::filesystem;
 

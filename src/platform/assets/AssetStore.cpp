@@ -12,14 +12,18 @@ namespace tw {
 
 AssetStore::AssetStore(std::string resourcesFolder) : folder_(std::move(resourcesFolder)) {}
 
-AssetStore::~AssetStore() { DestroyAll(); }
+AssetStore::~AssetStore() {
+    DestroyAll();
+}
 
 std::vector<ResourceKind>& AssetStore::Kinds() {
     static std::vector<ResourceKind> kinds;
     return kinds;
 }
 
-void AssetStore::RegisterKind(ResourceKind kind) { Kinds().push_back(std::move(kind)); }
+void AssetStore::RegisterKind(ResourceKind kind) {
+    Kinds().push_back(std::move(kind));
+}
 
 bool AssetStore::NormalizePath(std::string_view path, std::string& out, std::string& error) {
     out.clear();
@@ -35,7 +39,8 @@ bool AssetStore::NormalizePath(std::string_view path, std::string& out, std::str
     size_t start = 0;
     while (start <= path.size()) {
         size_t slash = path.find('/', start);
-        std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        std::string_view part = path.substr(
+            start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (part == "." || part == "..") {
             error = "resource path \"" + std::string(path) + "\" may not contain \".\" or \"..\"";
             return false;
@@ -77,7 +82,8 @@ Asset* AssetStore::Load(std::string_view rawPath, const TypeInfo& type, std::str
             if (auto it = cache_.find(key); it != cache_.end()) {
                 Asset* cached = it->second;
                 if (!cached->GetType().IsA(type)) {
-                    error = "resource \"" + path + "\" is a " + cached->GetType().Name() + ", not a " + type.Name();
+                    error = "resource \"" + path + "\" is a " + cached->GetType().Name() +
+                            ", not a " + type.Name();
                     return nullptr;
                 }
                 cached->loadCount_++;
@@ -85,7 +91,8 @@ Asset* AssetStore::Load(std::string_view rawPath, const TypeInfo& type, std::str
             }
             if (std::find(loading_.begin(), loading_.end(), key) != loading_.end()) {
                 std::string chain;
-                for (auto& l : loading_) chain += l.substr(l.find(':') + 1) + " -> ";
+                for (auto& l : loading_)
+                    chain += l.substr(l.find(':') + 1) + " -> ";
                 error = "reference cycle through templates: " + chain + path;
                 return nullptr;
             }
@@ -190,7 +197,8 @@ bool AssetStore::DestroyUnused() {
     for (auto& [raw, owned] : owned_) {
         if (raw->IsUnused()) unused.push_back(raw);
     }
-    for (Asset* a : unused) DestroyAsset(a);
+    for (Asset* a : unused)
+        DestroyAsset(a);
     // Freeing a template releases the handles its objects held; look again after that.
     FlushGraveyard();
     return !unused.empty();
@@ -219,8 +227,10 @@ void AssetStore::DestroyAll() {
     unloadQueue_.clear();
     while (!owned_.empty()) {
         std::vector<Asset*> all;
-        for (auto& [raw, owned] : owned_) all.push_back(raw);
-        for (Asset* a : all) DestroyAsset(a);
+        for (auto& [raw, owned] : owned_)
+            all.push_back(raw);
+        for (Asset* a : all)
+            DestroyAsset(a);
         FlushGraveyard();
     }
 }

@@ -14,7 +14,8 @@ namespace {
 const bool registered = [] {
     AssetStore::RegisterKind({&TextAsset::StaticType(),
                               {".txt", ".json", ".bytes", ".csv", ".xml", ".yaml", ".yml", ".html"},
-                              [](const std::string& file, const std::string&, std::string& error) -> std::unique_ptr<Asset> {
+                              [](const std::string& file, const std::string&,
+                                 std::string& error) -> std::unique_ptr<Asset> {
                                   std::string text;
                                   if (!ReadTextFile(file, text)) {
                                       error = file + ": cannot be read";

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cassert>
 
-#include "platform/render/Camera.h"
+#include "platform/core/Log.h"
 #include "platform/gui/Canvas.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/WorldGraphic.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Entity.h"
-#include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Transform.h"
-#include "platform/render/WorldGraphic.h"
 
 namespace tw {
 

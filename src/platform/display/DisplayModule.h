@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Ref.h"
 #include "platform/display/Display.h"
 #include "platform/display/DrawList.h"
-#include "platform/scene/EngineModule.h"
 #include "platform/display/Image.h"
 #include "platform/display/Input.h"
-#include "platform/core/Ref.h"
 #include "platform/display/Screen.h"
+#include "platform/scene/EngineModule.h"
 
 namespace tw {
 

@@ -1,11 +1,11 @@
 #include "platform/gui/Canvas.h"
 
-#include "platform/render/Camera.h"
-#include "platform/display/DisplayModule.h"
 #include "platform/core/Log.h"
-#include "platform/scene/RectTransform.h"
-#include "platform/display/Screen.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/display/DisplayModule.h"
+#include "platform/display/Screen.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/RectTransform.h"
 
 namespace tw {
 

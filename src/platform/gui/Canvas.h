@@ -8,8 +8,8 @@
 // Canvases draw after the world, by `sortingOrder`, then in hierarchy order; inside a
 // canvas its graphics draw in hierarchy order.
 
-#include "platform/scene/Component.h"
 #include "platform/math/Vector.h"
+#include "platform/scene/Component.h"
 
 namespace tw {
 

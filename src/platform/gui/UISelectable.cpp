@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/gui/CanvasGroup.h"
-#include "platform/scene/Engine.h"
-#include "platform/scene/Time.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/gui/CanvasGroup.h"
 #include "platform/gui/UIEventSystem.h"
 #include "platform/gui/UIImage.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Time.h"
 
 namespace tw {
 

@@ -7,11 +7,11 @@
 #include <filesystem>
 
 #include "platform/assets/AssetStore.h"
-#include "platform/scene/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeBuilder.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteMeta.h"
-#include "platform/core/TypeBuilder.h"
+#include "platform/scene/Engine.h"
 
 namespace tw {
 

@@ -24,9 +24,9 @@
 #include <vector>
 
 #include "platform/assets/Asset.h"
-#include "platform/math/Color.h"
-#include "platform/display/Image.h"
 #include "platform/core/TypeInfo.h"
+#include "platform/display/Image.h"
+#include "platform/math/Color.h"
 
 namespace tw {
 

@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "platform/core/DateTime.h"
-#include "platform/scene/EngineModule.h"
 #include "platform/core/Ref.h"
+#include "platform/scene/EngineModule.h"
 #include "platform/scene/Routine.h"
 
 namespace tw {
@@ -133,7 +133,8 @@ public:
 
     // Internals for loaders and the scheduler. While any busy scope is open outside a
     // frame, destroyed objects keep their memory, so walks over raw pointers stay safe.
-    void AttachEntity(std::unique_ptr<Entity> entity, Entity* parent, Scene* scene, size_t index = SIZE_MAX);
+    void AttachEntity(std::unique_ptr<Entity> entity, Entity* parent, Scene* scene,
+                      size_t index = SIZE_MAX);
     void CallbackEntered() { ++callbackDepth_; }
     void CallbackLeft();
     class BusyScope {
@@ -174,7 +175,8 @@ private:
     // during the walk is skipped, one added joins at the end.
     template <class F>
     void ForEachModule(F&& f) {
-        for (size_t i = 0; i < modules_.size(); ++i) f(modules_[i]);
+        for (size_t i = 0; i < modules_.size(); ++i)
+            f(modules_[i]);
     }
     void ProcessDestroyQueue();
 
@@ -204,7 +206,7 @@ private:
 
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<std::unique_ptr<Object>> graveyard_;
-    std::vector<Entity*> entitiesWithHoles_;  // components_ slots emptied while busy
+    std::vector<Entity*> entitiesWithHoles_;              // components_ slots emptied while busy
     std::vector<std::pair<int, bool>> pendingAppEvents_;  // (0 focus / 1 pause, value)
 };
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cassert>
 
-#include "platform/scene/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Transform.h"
-#include "platform/core/TypeBuilder.h"
 
 namespace tw {
 
@@ -57,7 +57,8 @@ void Entity::SetLayer(int layer) {
 }
 
 bool Entity::ShouldBeActive() const {
-    return activeSelf_ && scene_ && scene_->loaded_ && !IsDead() && (!parent_ || parent_->activeInHierarchy_);
+    return activeSelf_ && scene_ && scene_->loaded_ && !IsDead() &&
+           (!parent_ || parent_->activeInHierarchy_);
 }
 
 void Entity::SetActive(bool active) {
@@ -170,13 +171,15 @@ void Entity::Reparent(Entity* parent, Scene* scene, size_t index) {
     }
     for (Entity* p = parent; p; p = p->parent_) {
         if (p == this) {
-            Log::Error("SetParent: a scene object cannot become a child of its own descendant", this);
+            Log::Error("SetParent: a scene object cannot become a child of its own descendant",
+                       this);
             return;
         }
     }
     std::unique_ptr<Entity> self = DetachFromOwner();
     if (!self) {
-        Log::Error("SetParent: the scene object is not in a scene (it belongs to a template)", this);
+        Log::Error("SetParent: the scene object is not in a scene (it belongs to a template)",
+                   this);
         return;
     }
     Engine::Current().AttachEntity(std::move(self), parent, parent ? parent->scene_ : scene, index);

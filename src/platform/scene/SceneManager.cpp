@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Entity.h"
-#include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneFile.h"
 
@@ -17,11 +17,13 @@ SceneManager::SceneManager(std::string scenesFolder) : folder_(std::move(scenesF
 
 SceneManager::~SceneManager() = default;
 
-std::string SceneManager::PathOf(const std::string& name) const { return folder_ + "/" + name + ".json"; }
+std::string SceneManager::PathOf(const std::string& name) const {
+    return folder_ + "/" + name + ".json";
+}
 
 bool SceneManager::SceneExists(const std::string& name) const {
-    if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
-        name.find("..") != std::string::npos) {
+    if (name.empty() || name.find('/') != std::string::npos ||
+        name.find('\\') != std::string::npos || name.find("..") != std::string::npos) {
         return false;
     }
     std::error_code ec;
@@ -58,7 +60,9 @@ AsyncOperationPtr SceneManager::UnloadSceneAsync(const std::string& name) {
     return op;
 }
 
-std::string SceneManager::LoadSceneNow(const std::string& name) { return LoadInto(name); }
+std::string SceneManager::LoadSceneNow(const std::string& name) {
+    return LoadInto(name);
+}
 
 std::string SceneManager::LoadInto(const std::string& name) {
     if (!SceneExists(name)) {
@@ -66,7 +70,8 @@ std::string SceneManager::LoadInto(const std::string& name) {
         Log::Error(error);
         return error;
     }
-    auto result = SceneFileReader::ReadFile(PathOf(name), "Scenes/" + name + ".json", SceneFileReader::Mode::Scene);
+    auto result = SceneFileReader::ReadFile(PathOf(name), "Scenes/" + name + ".json",
+                                            SceneFileReader::Mode::Scene);
     if (!result.Ok()) {
         Log::Error(result.error);
         return result.error;
@@ -74,7 +79,8 @@ std::string SceneManager::LoadInto(const std::string& name) {
     Scene* scene = CreateScene(name);
     Engine& engine = Engine::Current();
     Engine::BusyScope busy(engine);
-    for (auto& root : result.roots) engine.AttachEntity(std::move(root), nullptr, scene);
+    for (auto& root : result.roots)
+        engine.AttachEntity(std::move(root), nullptr, scene);
     return {};
 }
 
@@ -124,9 +130,10 @@ void SceneManager::ProcessUnloads() {
     pendingUnloads_.clear();
     Engine& engine = Engine::Current();
     for (auto& unload : unloads) {
-        auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const std::unique_ptr<Scene>& s) {
-            return s->GetName() == unload.name && s->unloading_;
-        });
+        auto it =
+            std::find_if(scenes_.begin(), scenes_.end(), [&](const std::unique_ptr<Scene>& s) {
+                return s->GetName() == unload.name && s->unloading_;
+            });
         if (it == scenes_.end()) {
             unload.op->Finish();
             continue;
@@ -134,10 +141,12 @@ void SceneManager::ProcessUnloads() {
         Scene* scene = it->get();
         {
             Engine::BusyScope busy(engine);
-            for (Entity* root : scene->GetRootObjects()) engine.DestroyImmediate(root);
+            for (Entity* root : scene->GetRootObjects())
+                engine.DestroyImmediate(root);
         }
         // Destroy callbacks may have made new roots; they go with the scene.
-        auto pos = std::find_if(scenes_.begin(), scenes_.end(), [&](const std::unique_ptr<Scene>& s) { return s.get() == scene; });
+        auto pos = std::find_if(scenes_.begin(), scenes_.end(),
+                                [&](const std::unique_ptr<Scene>& s) { return s.get() == scene; });
         std::unique_ptr<Scene> owned = std::move(*pos);
         scenes_.erase(pos);
         owned->loaded_ = false;

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "platform/assets/AssetStore.h"
-#include "platform/scene/Engine.h"
 #include "platform/core/FieldTraits.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/JsonFields.h"
 #include "platform/skeleton/Skeleton.h"
-#include "platform/core/TypeBuilder.h"
 
 namespace tw {
 

@@ -5,11 +5,11 @@
 #include <iterator>
 
 #include "platform/assets/AssetStore.h"
+#include "platform/core/Log.h"
+#include "platform/core/TypeBuilder.h"
 #include "platform/scene/Engine.h"
 #include "platform/text/FontFace.h"
 #include "platform/text/GlyphAtlas.h"
-#include "platform/core/Log.h"
-#include "platform/core/TypeBuilder.h"
 
 namespace tw {
 

@@ -8,10 +8,10 @@
 #include <functional>
 #include <stdexcept>
 
-#include "support/UIFixture.h"
-#include "platform/gui/CanvasGroup.h"
 #include "platform/core/Log.h"
+#include "platform/gui/CanvasGroup.h"
 #include "platform/gui/RaycastTarget.h"
+#include "support/UIFixture.h"
 
 namespace tw::test {
 

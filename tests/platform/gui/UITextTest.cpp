@@ -4,12 +4,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "support/UIFixture.h"
 #include "platform/assets/AssetStore.h"
+#include "platform/core/Log.h"
 #include "platform/text/Font.h"
 #include "platform/text/GlyphAtlas.h"
-#include "platform/core/Log.h"
 #include "platform/text/TextLayout.h"
+#include "support/UIFixture.h"
 
 namespace tw::test {
 namespace {

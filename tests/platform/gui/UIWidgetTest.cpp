@@ -5,20 +5,20 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "support/UIFixture.h"
+#include "platform/core/Log.h"
+#include "platform/display/Screen.h"
+#include "platform/display/ScreenKeyboard.h"
 #include "platform/gui/Button.h"
 #include "platform/gui/CanvasGroup.h"
 #include "platform/gui/CanvasScaler.h"
 #include "platform/gui/InputField.h"
 #include "platform/gui/LayoutElement.h"
-#include "platform/core/Log.h"
-#include "platform/scene/Operations.h"
-#include "platform/display/Screen.h"
-#include "platform/display/ScreenKeyboard.h"
 #include "platform/gui/Slider.h"
 #include "platform/gui/Toggle.h"
 #include "platform/gui/ToggleGroup.h"
 #include "platform/gui/VerticalLayoutGroup.h"
+#include "platform/scene/Operations.h"
+#include "support/UIFixture.h"
 
 namespace tw::test {
 
