@@ -64,7 +64,7 @@ bool IsSdl(const std::string& target) {
 }
 
 // Files that still reach upward, each waiting for its own change.
-const std::vector<std::string> kPending = {"src/platform/assets/AssetBundle.cpp",
+const std::vector<std::string> kPending = {
                                            "src/platform/display/DisplayModule.cpp"};
 
 TEST(LayeringTest, EngineFoldersIncludeOnlyThemselvesAndBelow) {

@@ -4,16 +4,38 @@
 #include <filesystem>
 
 #include "platform/core/Log.h"
+#include "platform/core/TextFile.h"
 #include "platform/core/TypeInfo.h"
 
 namespace fs = std::filesystem;
 
 namespace tw {
 
-AssetStore::AssetStore(std::string resourcesFolder) : folder_(std::move(resourcesFolder)) {}
+namespace {
+AssetStore* current = nullptr;
+}
+
+AssetStore::AssetStore(std::string resourcesFolder)
+    : folder_(std::move(resourcesFolder)), previous_(current) {
+    current = this;
+}
 
 AssetStore::~AssetStore() {
     DestroyAll();
+    if (current == this) current = previous_;
+}
+
+AssetStore* AssetStore::Current() {
+    return current;
+}
+
+void AssetStore::Destroy(Asset* asset) {
+    if (!asset) return;
+    if (host_.destroy) {
+        host_.destroy(asset);
+    } else {
+        DestroyAsset(asset);
+    }
 }
 
 std::vector<ResourceKind>& AssetStore::Kinds() {
@@ -59,6 +81,37 @@ bool AssetStore::NormalizePath(std::string_view path, std::string& out, std::str
     return true;
 }
 
+std::unique_ptr<Asset> AssetStore::LoadFile(const ResourceKind& kind, const std::string& file,
+                                            const std::string& path, const std::string& suffix,
+                                            std::string& error) {
+    // A part kind reads its container instead (loadAs).
+    std::string bytes;
+    if (!kind.partOf && !ReadTextFile(file, bytes)) {
+        error = file + ": cannot be read";
+        return nullptr;
+    }
+    ResourceSource source;
+    source.name = file;
+    source.resourceName = path + suffix;
+    const size_t slash = path.rfind('/');
+    source.stem = slash == std::string::npos ? path : path.substr(slash + 1);
+    source.readCompanion = [&file](std::string_view companionSuffix, std::string& out,
+                                   std::string& why) {
+        const std::string companion = file + std::string(companionSuffix);
+        std::error_code ec;
+        if (!fs::is_regular_file(companion, ec)) return false;
+        if (!ReadTextFile(companion, out)) {
+            why = companion + ": cannot be read";
+            return false;
+        }
+        return true;
+    };
+    source.loadAs = [this, &path](const TypeInfo& type, std::string& why) {
+        return Load(path, type, why);
+    };
+    return kind.decode(std::move(bytes), source, error);
+}
+
 Asset* AssetStore::Load(std::string_view path, const TypeInfo& type) {
     std::string error;
     Asset* a = Load(path, type, error);
@@ -99,7 +152,7 @@ Asset* AssetStore::Load(std::string_view rawPath, const TypeInfo& type, std::str
             loading_.push_back(key);
             std::unique_ptr<Asset> asset;
             try {
-                asset = kind.load(file, path, error);
+                asset = LoadFile(kind, file, path, suffix, error);
             } catch (const std::exception& e) {
                 asset.reset();
                 error = file + ": " + e.what();

@@ -88,7 +88,8 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     assets_ = std::make_unique<AssetStore>(options_.assetsFolder + "/Resources");
     assets_->SetHost({[this] { return inFrame_; },
                       [this](std::unique_ptr<Asset> a) { Bury(std::move(a)); },
-                      [this] { FlushGraveyard(); }});
+                      [this] { FlushGraveyard(); }, [this] { return app_->StreamingAssetsPath(); },
+                      [this](Object* o) { Destroy(o); }});
     scenes_ = std::make_unique<SceneManager>(options_.assetsFolder + "/Scenes");
     for (ModuleFactory make : ModuleFactories()) {
         if (std::unique_ptr<EngineModule> m = make(*this)) {

@@ -15,10 +15,10 @@ const bool registered = [] {
     AssetStore::RegisterKind(
         {&Template::StaticType(),
          {".template.json"},
-         [](const std::string& file, const std::string& path,
+         [](std::string bytes, const ResourceSource& source,
             std::string& error) -> std::unique_ptr<Asset> {
-             auto result = SceneFileReader::ReadFile(file, path + ".template.json",
-                                                     SceneFileReader::Mode::Template);
+             auto result =
+                 SceneFileReader::Read(bytes, source.resourceName, SceneFileReader::Mode::Template);
              if (!result.Ok()) {
                  error = result.error;
                  return nullptr;
