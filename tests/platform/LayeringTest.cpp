@@ -64,8 +64,7 @@ bool IsSdl(const std::string& target) {
 }
 
 // Files that still reach upward, each waiting for its own change.
-const std::vector<std::string> kPending = {
-                                           "src/platform/display/DisplayModule.cpp"};
+const std::vector<std::string> kPending = {};
 
 TEST(LayeringTest, EngineFoldersIncludeOnlyThemselvesAndBelow) {
     const fs::path engine = fs::path(TW_SOURCE_DIR) / "src" / "platform";
