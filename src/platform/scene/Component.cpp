@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/EngineInternal.h"
 #include "platform/scene/RoutineScheduler.h"
 #include "platform/scene/Transform.h"
 
@@ -37,9 +38,9 @@ void Component::SetEnabled(bool enabled) {
     Engine* e = Engine::CurrentOrNull();
     if (!e || !entity_) return;
     if (enabled) {
-        e->EnableComponent(this);
+        EngineInternal::EnableComponent(*e, this);
     } else {
-        e->DisableComponent(this);
+        EngineInternal::DisableComponent(*e, this);
     }
 }
 

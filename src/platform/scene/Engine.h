@@ -131,28 +131,12 @@ public:
     // Components known to the frame loop (for tests and tools).
     size_t LiveComponentCount() const;
 
-    // Internals for loaders and the scheduler. While any busy scope is open outside a
-    // frame, destroyed objects keep their memory, so walks over raw pointers stay safe.
+private:
+    friend class EngineInternal;  // the engine's own hooks (EngineInternal.h)
+
     void AttachEntity(std::unique_ptr<Entity> entity, Entity* parent, Scene* scene,
                       size_t index = SIZE_MAX);
-    void CallbackEntered() { ++callbackDepth_; }
     void CallbackLeft();
-    class BusyScope {
-    public:
-        explicit BusyScope(Engine& e) : e_(e) { e_.CallbackEntered(); }
-        ~BusyScope() { e_.CallbackLeft(); }
-        BusyScope(const BusyScope&) = delete;
-        BusyScope& operator=(const BusyScope&) = delete;
-
-    private:
-        Engine& e_;
-    };
-
-private:
-    friend class Entity;
-    friend class Component;
-    friend class SceneManager;
-    friend class AssetStore;
 
     // Lifecycle, called by Entity/Component.
     void Activate(Entity* entity);

@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/TypeInfo.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/EngineInternal.h"
 #include "platform/scene/Entity.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/SceneManager.h"
@@ -97,7 +98,7 @@ Entity* Instantiate(const Entity* original, Entity* parent, bool worldPositionSt
         return nullptr;
     }
     Engine& engine = Engine::Current();
-    Engine::BusyScope busy(engine);
+    BusyScope busy(engine);
     Vector3 worldPos = original->GetTransform()->GetPosition();
     Quaternion worldRot = original->GetTransform()->GetRotation();
     Vector3 worldScale = original->GetTransform()->GetLossyScale();
@@ -110,7 +111,7 @@ Entity* Instantiate(const Entity* original, Entity* parent, bool worldPositionSt
         Log::Error("Instantiate: the parent is not in a scene", parent);
         return nullptr;
     }
-    engine.AttachEntity(std::move(copy), parent, scene);
+    EngineInternal::AttachEntity(engine, std::move(copy), parent, scene);
     if (parent && worldPositionStays) {
         Transform* t = raw->GetTransform();
         t->SetPosition(worldPos);

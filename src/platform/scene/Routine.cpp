@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/EngineInternal.h"
 #include "platform/scene/RoutineScheduler.h"
 
 namespace tw {
@@ -146,7 +147,7 @@ void RoutineScheduler::Resume(const std::shared_ptr<RoutineState>& state) {
     state->operation.reset();
     state->waitingOn.reset();
     state->running = true;
-    engine_.CallbackEntered();
+    EngineInternal::CallbackEntered(engine_);
     state->handle.resume();
     state->running = false;
     if (state->handle.done() || state->stopRequested) {
@@ -162,7 +163,7 @@ void RoutineScheduler::Resume(const std::shared_ptr<RoutineState>& state) {
         }
         Finish(state);
     }
-    engine_.CallbackLeft();
+    EngineInternal::CallbackLeft(engine_);
 }
 
 void RoutineScheduler::Finish(const std::shared_ptr<RoutineState>& state) {

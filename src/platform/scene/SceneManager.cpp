@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/EngineInternal.h"
 #include "platform/scene/Entity.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneFile.h"
@@ -78,9 +79,9 @@ std::string SceneManager::LoadInto(const std::string& name) {
     }
     Scene* scene = CreateScene(name);
     Engine& engine = Engine::Current();
-    Engine::BusyScope busy(engine);
+    BusyScope busy(engine);
     for (auto& root : result.roots)
-        engine.AttachEntity(std::move(root), nullptr, scene);
+        EngineInternal::AttachEntity(engine, std::move(root), nullptr, scene);
     return {};
 }
 
@@ -140,7 +141,7 @@ void SceneManager::ProcessUnloads() {
         }
         Scene* scene = it->get();
         {
-            Engine::BusyScope busy(engine);
+            BusyScope busy(engine);
             for (Entity* root : scene->GetRootObjects())
                 engine.DestroyImmediate(root);
         }
@@ -155,7 +156,7 @@ void SceneManager::ProcessUnloads() {
         }
         if (active_ == scene) active_ = scenes_.empty() ? nullptr : scenes_.front().get();
         // Anything still held (buried objects keep raw scene pointers) dies first.
-        engine.FlushGraveyard();
+        EngineInternal::FlushGraveyard(engine);
         owned.reset();
         unload.op->Finish();
     }
@@ -175,7 +176,7 @@ void SceneManager::DestroyAll() {
             }
             engine.DestroyImmediate(root);
         }
-        engine.FlushGraveyard();
+        EngineInternal::FlushGraveyard(engine);
     }
     active_ = nullptr;
 }
