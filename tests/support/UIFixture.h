@@ -60,7 +60,7 @@ private:
     }
 };
 
-class UiTest : public ScreenTest<400, 300> {
+class UITest : public ScreenTest<400, 300> {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
