@@ -16,9 +16,9 @@
 #include "animation/Eases.h"
 #include "animation/Storyboard.h"
 #include "animation/Vector3Animation.h"
+#include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Entity.h"
-#include "platform/core/Log.h"
 #include "support/CountingAllocator.h"
 #include "support/TempDir.h"
 

@@ -6,13 +6,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/Log.h"
+#include "platform/core/TypeBuilder.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Entity.h"
 #include "platform/scene/Instantiate.h"
-#include "platform/core/Log.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Transform.h"
-#include "platform/core/TypeBuilder.h"
 
 namespace tw {
 
@@ -34,7 +34,9 @@ public:
     int Value = 0;
 };
 
-TW_REGISTER_TYPE(Spinner) { type.Field("Speed", &Spinner::Speed); }
+TW_REGISTER_TYPE(Spinner) {
+    type.Field("Speed", &Spinner::Speed);
+}
 TW_REGISTER_TYPE(Marker) {
     type.Field("Target", &Marker::Target);
     type.Field("Value", &Marker::Value);
@@ -60,9 +62,11 @@ void BM_DispatchFrame(benchmark::State& state) {
     Log::SetEchoToStderr(false);
     Engine engine(Options());
     const int n = static_cast<int>(state.range(0));
-    for (int i = 0; i < n; ++i) Entity::Create("S" + std::to_string(i))->AddComponent<Spinner>();
+    for (int i = 0; i < n; ++i)
+        Entity::Create("S" + std::to_string(i))->AddComponent<Spinner>();
     engine.Step(1.0 / 60);
-    for (auto _ : state) engine.Step(1.0 / 60);
+    for (auto _ : state)
+        engine.Step(1.0 / 60);
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_DispatchFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
@@ -75,7 +79,8 @@ Entity* BuildTemplate() {
     int objects = 1, components = 0;
     Entity* branch = nullptr;
     while (objects < 200) {
-        Entity* e = Entity::Create("N" + std::to_string(objects), objects % 10 == 1 ? root : branch);
+        Entity* e =
+            Entity::Create("N" + std::to_string(objects), objects % 10 == 1 ? root : branch);
         if (objects % 10 == 1) branch = e;
         ++objects;
         e->AddComponent<Spinner>();
@@ -108,8 +113,8 @@ void BM_LoadScene(benchmark::State& state) {
     s << R"({"format":"tracewild-scene","version":1,"objects":[)";
     for (int i = 0; i < 500; ++i) {
         if (i) s << ',';
-        s << R"({"id":)" << i + 1 << R"(,"name":"O)" << i << R"(","transform":{"localPosition":[)" << i
-          << R"(,2,0]},"components":[{"type":"Spinner","fields":{"Speed":2}},)"
+        s << R"({"id":)" << i + 1 << R"(,"name":"O)" << i << R"(","transform":{"localPosition":[)"
+          << i << R"(,2,0]},"components":[{"type":"Spinner","fields":{"Speed":2}},)"
           << R"({"type":"Marker","fields":{"Value":)" << i << R"(,"Target":{"ref":1}}}]})";
     }
     s << "]}";

@@ -18,15 +18,15 @@
 #include <string>
 
 #include "platform/assets/AssetStore.h"
-#include "platform/render/Camera.h"
 #include "platform/display/DisplayModule.h"
-#include "platform/scene/Engine.h"
-#include "platform/scene/Entity.h"
-#include "platform/skeleton/SkeletonAnimation.h"
-#include "platform/skeleton/SkeletonData.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Entity.h"
 #include "platform/scene/Transform.h"
+#include "platform/skeleton/SkeletonAnimation.h"
+#include "platform/skeleton/SkeletonData.h"
 #include "support/BenchEngine.h"
 #include "support/CountingAllocator.h"
 

@@ -18,16 +18,16 @@
 #include <memory>
 #include <vector>
 
-#include "platform/render/Camera.h"
 #include "platform/display/DisplayModule.h"
-#include "platform/scene/Engine.h"
-#include "platform/scene/Entity.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Entity.h"
 #include "platform/scene/Transform.h"
-#include "support/RawGeometry.h"
 #include "support/BenchEngine.h"
+#include "support/RawGeometry.h"
 
 namespace tw {
 namespace {

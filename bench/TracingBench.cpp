@@ -7,9 +7,9 @@
 #include "game/BezierCurve.h"
 #include "game/BezierPoint.h"
 #include "game/DragablePoint.h"
+#include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Entity.h"
-#include "platform/core/Log.h"
 #include "platform/scene/Transform.h"
 #include "support/TempDir.h"
 
@@ -31,7 +31,8 @@ BezierCurve* MakeStroke(int segments) {
     auto* curve = stroke->AddComponent<BezierCurve>();
     for (int i = 0; i <= segments; ++i) {
         Entity* a = Entity::Create("P", stroke);
-        a->GetTransform()->SetLocalPosition({static_cast<float>(i), std::sin(static_cast<float>(i)), 0});
+        a->GetTransform()->SetLocalPosition(
+            {static_cast<float>(i), std::sin(static_cast<float>(i)), 0});
         auto* p = a->AddComponent<BezierPoint>();
         p->curve = curve;
         p->Sethandle2({0.3f, 0.4f, 0});
@@ -79,7 +80,13 @@ void BM_PenMove(benchmark::State& state) {
         pen->UpdatePosition(t);
     }
 }
-BENCHMARK(BM_PenMove)->Args({6, 100})->Args({6, 25})->Args({6, 400})->Args({1, 100})->Args({24, 100})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PenMove)
+    ->Args({6, 100})
+    ->Args({6, 25})
+    ->Args({6, 400})
+    ->Args({1, 100})
+    ->Args({24, 100})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tw

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "platform/clips/AnimationEvents.h"
+#include "platform/core/Log.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/display/Input.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/Camera.h"
-#include "platform/display/Input.h"
-#include "platform/core/Log.h"
 #include "platform/scene/Time.h"
-#include "platform/core/TypeBuilder.h"
 
 namespace tw {
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "platform/clips/Animator.h"
-#include "platform/scene/Component.h"
 #include "platform/physics/Rigidbody2D.h"
-#include "platform/skeleton/SkeletonAnimation.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/Transform.h"
+#include "platform/skeleton/SkeletonAnimation.h"
 
 namespace tw {
 

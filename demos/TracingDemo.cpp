@@ -6,13 +6,13 @@
 
 #include "game/BezierCurve.h"
 #include "game/DragablePoint.h"
-#include "platform/scene/Entity.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeBuilder.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture.h"
+#include "platform/scene/Entity.h"
 #include "platform/scene/Transform.h"
-#include "platform/core/TypeBuilder.h"
 
 namespace tw {
 
@@ -37,8 +37,8 @@ Sprite* MakeDisc(int size) {
             t->SetPixel(x, y, Color(1, 1, 1, a));
         }
     }
-    return Sprite::Create(t, Rect(0, 0, static_cast<float>(size), static_cast<float>(size)), {0.5f, 0.5f},
-                          static_cast<float>(size), "Disc");
+    return Sprite::Create(t, Rect(0, 0, static_cast<float>(size), static_cast<float>(size)),
+                          {0.5f, 0.5f}, static_cast<float>(size), "Disc");
 }
 
 }  // namespace
@@ -85,8 +85,8 @@ void TracingDemo::Begin(int index) {
 
 void TracingDemo::OnStrokeFinished() {
     ++finished_;
-    Log::Info("TracingDemo: stroke " + std::to_string(current_ + 1) + " of " + std::to_string(Strokes.size()) +
-              " finished");
+    Log::Info("TracingDemo: stroke " + std::to_string(current_ + 1) + " of " +
+              std::to_string(Strokes.size()) + " finished");
     Begin((current_ + 1) % static_cast<int>(Strokes.size()));
 }
 

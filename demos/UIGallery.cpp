@@ -3,14 +3,14 @@
 #include <cmath>
 #include <string>
 
-#include "platform/scene/Entity.h"
+#include "platform/core/TypeBuilder.h"
 #include "platform/gui/InputField.h"
-#include "platform/scene/Operations.h"
 #include "platform/gui/Slider.h"
 #include "platform/gui/Toggle.h"
-#include "platform/core/TypeBuilder.h"
 #include "platform/gui/UIImage.h"
 #include "platform/gui/UIText.h"
+#include "platform/scene/Entity.h"
+#include "platform/scene/Operations.h"
 
 namespace tw {
 

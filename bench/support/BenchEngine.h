@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Log.h"
 #include "platform/display/Display.h"
 #include "platform/display/DisplayModule.h"
 #include "platform/scene/Engine.h"
-#include "platform/core/Log.h"
 
 namespace tw::bench {
 

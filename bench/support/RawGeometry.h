@@ -2,8 +2,8 @@
 // Quads drawn with SDL_RenderGeometry straight onto a display's renderer, past the
 // engine: the baseline the rendering benchmark measures the engine against.
 
-#include "platform/math/Color.h"
 #include "platform/display/Display.h"
+#include "platform/math/Color.h"
 
 namespace tw {
 

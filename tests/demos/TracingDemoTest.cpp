@@ -3,16 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include "game/BezierCurve.h"
 #include "demos/TracingDemo.h"
+#include "game/BezierCurve.h"
+#include "platform/core/Log.h"
+#include "platform/display/Input.h"
+#include "platform/display/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Entity.h"
-#include "platform/display/Input.h"
-#include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/display/Screen.h"
 
 namespace tw::test {
 namespace {
@@ -25,7 +25,10 @@ protected:
         engine = std::make_unique<Engine>(o);
         ASSERT_EQ(engine->Scenes().LoadSceneNow("TracingDemo"), "");
         engine->Step();
-        demo = engine->Scenes().GetSceneByName("TracingDemo")->FindRoot("Demo")->GetComponent<TracingDemo>();
+        demo = engine->Scenes()
+                   .GetSceneByName("TracingDemo")
+                   ->FindRoot("Demo")
+                   ->GetComponent<TracingDemo>();
         ASSERT_NE(demo, nullptr);
     }
     void Mouse(InputEventType type, Vector3 world) {
@@ -37,7 +40,8 @@ protected:
     void TraceCurrentStroke() {
         BezierCurve* stroke = demo->Strokes[static_cast<size_t>(demo->CurrentStroke())].Get();
         Mouse(InputEventType::MouseDown, stroke->GetPointAt(0));
-        for (int i = 1; i <= 40; ++i) Mouse(InputEventType::MouseMove, stroke->GetPointAt(i / 40.0f));
+        for (int i = 1; i <= 40; ++i)
+            Mouse(InputEventType::MouseMove, stroke->GetPointAt(i / 40.0f));
         Mouse(InputEventType::MouseMove, stroke->GetPointAt(1.0f));
         Mouse(InputEventType::MouseUp, stroke->GetPointAt(1.0f));
         engine->StepFrames(2);
@@ -60,7 +64,8 @@ TEST_F(TracingDemoTest, EachTracedStrokeIsLoggedAndTheNextStarts) {
     // A drag that stops half way slides back and finishes nothing.
     BezierCurve* stroke = demo->Strokes[0].Get();
     Mouse(InputEventType::MouseDown, stroke->GetPointAt(0));
-    for (int i = 1; i <= 20; ++i) Mouse(InputEventType::MouseMove, stroke->GetPointAt(i / 40.0f));
+    for (int i = 1; i <= 20; ++i)
+        Mouse(InputEventType::MouseMove, stroke->GetPointAt(i / 40.0f));
     Mouse(InputEventType::MouseUp, stroke->GetPointAt(0.5f));
     engine->StepFrames(120);
     EXPECT_EQ(demo->FinishedStrokes(), 3);

@@ -3,15 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include "support/UIFixture.h"
+#include "demos/UIGallery.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
-#include "demos/UIGallery.h"
+#include "support/UIFixture.h"
 
 namespace tw::test {
 namespace {
 
-class UiGalleryTest : public ScreenTest<1280, 800> {
+class UIGalleryTest : public ScreenTest<1280, 800> {
 protected:
     EngineOptions MakeOptions() override {
         EngineOptions o = ScreenTest::MakeOptions();
@@ -60,7 +60,7 @@ constexpr Rgba8 kRowA{227, 213, 190, 255};
 constexpr Rgba8 kRowB{239, 228, 210, 255};
 constexpr Rgba8 kPanelRim{217, 140, 51, 255};
 
-TEST_F(UiGalleryTest, EveryWidgetDraws) {
+TEST_F(UIGalleryTest, EveryWidgetDraws) {
     const tw::Image frame = Render();
     ASSERT_EQ(frame.width, kWidth);
     EXPECT_TRUE(Near(Pixel(frame, 5, 5), kPaper));
@@ -90,7 +90,7 @@ TEST_F(UiGalleryTest, EveryWidgetDraws) {
     EXPECT_GT(ink, 20);
 }
 
-TEST_F(UiGalleryTest, TheControlsAnswerTouches) {
+TEST_F(UIGalleryTest, TheControlsAnswerTouches) {
     // Held down, the play button shows its pressed picture; the release clicks it.
     Input::Post(InputEvent::Touch(InputEventType::TouchDown, 0, {150, 200}));
     tw::Image frame = Render();

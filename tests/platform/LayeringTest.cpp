@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -21,8 +20,8 @@ namespace fs = std::filesystem;
 #endif
 
 // Lowest first; docs/engine.md gives each folder's role.
-const std::vector<std::string> kLayers = {"math",    "core",   "system", "assets", "scene",
-                                          "display", "render", "text",   "audio",  "physics",
+const std::vector<std::string> kLayers = {"math",    "core",   "system",   "assets", "scene",
+                                          "display", "render", "text",     "audio",  "physics",
                                           "gui",     "clips",  "skeleton", "sdl"};
 
 int Rank(const std::string& folder) {
@@ -36,8 +35,29 @@ struct Include {
     std::string target;  // as written, with <> or ""
 };
 
+// The target of an include line ("<x>" or "\"x\""), or empty. Hand-parsed: std::regex
+// trips a bogus warning of GCC 12 in the sanitizer build.
+std::string IncludeTarget(const std::string& line) {
+    size_t i = line.find_first_not_of(" \t");
+    if (i == std::string::npos || line[i] != '#') return {};
+    i = line.find_first_not_of(" \t", i + 1);
+    if (i == std::string::npos || line.compare(i, 7, "include") != 0) return {};
+    i = line.find_first_of("<\"", i + 7);
+    if (i == std::string::npos) return {};
+    const size_t end = line.find(line[i] == '<' ? '>' : '"', i + 1);
+    return end == std::string::npos ? std::string() : line.substr(i, end - i + 1);
+}
+
+// The engine folder an include names ("platform/scene/Entity.h" gives "scene"), or empty.
+std::string EngineFolder(const std::string& target) {
+    const std::string prefix = "\"platform/";
+    if (target.rfind(prefix, 0) != 0) return {};
+    const size_t slash = target.find('/', prefix.size());
+    return slash == std::string::npos ? std::string()
+                                      : target.substr(prefix.size(), slash - prefix.size());
+}
+
 std::vector<Include> IncludesUnder(const fs::path& dir) {
-    static const std::regex kInclude(R"(^\s*#\s*include\s*([<"][^>"]+[>"]))");
     std::vector<Include> out;
     for (const auto& entry : fs::recursive_directory_iterator(dir)) {
         const auto ext = entry.path().extension();
@@ -47,8 +67,8 @@ std::vector<Include> IncludesUnder(const fs::path& dir) {
         int line = 0;
         while (std::getline(in, text)) {
             ++line;
-            std::smatch m;
-            if (std::regex_search(text, m, kInclude)) out.push_back({entry.path(), line, m[1]});
+            std::string target = IncludeTarget(text);
+            if (!target.empty()) out.push_back({entry.path(), line, std::move(target)});
         }
     }
     return out;
@@ -64,8 +84,7 @@ bool IsSdl(const std::string& target) {
 }
 
 // Files that still reach upward, each waiting for its own change.
-const std::vector<std::string> kPending = {"src/platform/assets/AssetBundle.cpp",
-                                           "src/platform/display/DisplayModule.cpp"};
+const std::vector<std::string> kPending = {};
 
 TEST(LayeringTest, EngineFoldersIncludeOnlyThemselvesAndBelow) {
     const fs::path engine = fs::path(TW_SOURCE_DIR) / "src" / "platform";
@@ -73,24 +92,23 @@ TEST(LayeringTest, EngineFoldersIncludeOnlyThemselvesAndBelow) {
     for (const auto& entry : fs::directory_iterator(engine)) {
         if (entry.is_directory() && Rank(entry.path().filename()) < 0)
             faults.push_back("unknown engine folder " + entry.path().filename().string());
-        if (entry.is_regular_file()) faults.push_back("file outside the area folders: " +
-                                                      entry.path().filename().string());
+        if (entry.is_regular_file())
+            faults.push_back("file outside the area folders: " + entry.path().filename().string());
     }
-    static const std::regex kEngineInclude(R"x("platform/([a-z]+)/)x");
     for (const auto& inc : IncludesUnder(engine)) {
         const std::string from = fs::relative(inc.file, engine).begin()->string();
-        std::smatch m;
-        if (std::regex_search(inc.target, m, kEngineInclude)) {
+        const std::string folder = EngineFolder(inc.target);
+        if (!folder.empty()) {
             const std::string rel = fs::relative(inc.file, TW_SOURCE_DIR).string();
-            const bool pending =
-                std::find(kPending.begin(), kPending.end(), rel) != kPending.end();
-            if (Rank(m[1]) > Rank(from) && !pending) faults.push_back(Where(inc) + " (upward)");
+            const bool pending = std::find(kPending.begin(), kPending.end(), rel) != kPending.end();
+            if (Rank(folder) > Rank(from) && !pending) faults.push_back(Where(inc) + " (upward)");
         } else if (inc.target.rfind("\"", 0) == 0) {
             faults.push_back(Where(inc) + " (engine includes are root-relative)");
         }
         if (from != "sdl" && IsSdl(inc.target)) faults.push_back(Where(inc) + " (SDL)");
     }
-    for (const auto& f : faults) ADD_FAILURE() << f;
+    for (const auto& f : faults)
+        ADD_FAILURE() << f;
 }
 
 // Libraries with a home folder: reaching them elsewhere would spread a backend the
@@ -118,15 +136,15 @@ TEST(LayeringTest, LibrariesStayInTheirFolders) {
             const std::string rel = fs::relative(inc.file, TW_SOURCE_DIR).string();
             for (const auto& home : homes) {
                 if (inc.target.rfind(home.prefix, 0) != 0) continue;
-                const bool inside = std::any_of(home.folders.begin(), home.folders.end(),
-                                                [&](const std::string& f) {
-                                                    return rel.rfind(f + "/", 0) == 0;
-                                                });
+                const bool inside =
+                    std::any_of(home.folders.begin(), home.folders.end(),
+                                [&](const std::string& f) { return rel.rfind(f + "/", 0) == 0; });
                 if (!inside) faults.push_back(Where(inc));
             }
         }
     }
-    for (const auto& f : faults) ADD_FAILURE() << f;
+    for (const auto& f : faults)
+        ADD_FAILURE() << f;
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include "support/EngineTest.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -46,7 +46,9 @@ void EngineTest::SetUp() {
     engine_ = std::make_unique<Engine>(MakeOptions());
 }
 
-void EngineTest::TearDown() { engine_.reset(); }
+void EngineTest::TearDown() {
+    engine_.reset();
+}
 
 void EngineTest::Restart() {
     engine_.reset();

@@ -1,7 +1,7 @@
 #include "support/Recorder.h"
 
-#include "platform/scene/Entity.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/scene/Entity.h"
 
 namespace tw {
 
@@ -67,7 +67,9 @@ std::vector<std::string> TraceOf(const std::string& prefix) {
     return out;
 }
 
-void Recorder::Note(const char* what) { Trace().push_back(GetName() + "." + what); }
+void Recorder::Note(const char* what) {
+    Trace().push_back(GetName() + "." + what);
+}
 
 void Recorder::OnCreate() {
     Note("OnCreate");
@@ -127,8 +129,12 @@ void Recorder::OnDestroy() {
         hook(*this);
     }
 }
-void Recorder::OnApplicationFocus(bool focus) { Note(focus ? "Focus(true)" : "Focus(false)"); }
-void Recorder::OnApplicationPause(bool paused) { Note(paused ? "Pause(true)" : "Pause(false)"); }
+void Recorder::OnApplicationFocus(bool focus) {
+    Note(focus ? "Focus(true)" : "Focus(false)");
+}
+void Recorder::OnApplicationPause(bool paused) {
+    Note(paused ? "Pause(true)" : "Pause(false)");
+}
 
 }  // namespace test
 }  // namespace tw

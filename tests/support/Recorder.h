@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Array.h"
 #include "platform/assets/Asset.h"
+#include "platform/assets/TextAsset.h"
+#include "platform/core/Array.h"
+#include "platform/core/TimeSpan.h"
+#include "platform/core/TypeInfo.h"
 #include "platform/math/Color.h"
-#include "platform/scene/Component.h"
-#include "platform/scene/DesignerAsset.h"
 #include "platform/math/KeyframeCurve.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Rect.h"
-#include "platform/assets/TextAsset.h"
-#include "platform/core/TimeSpan.h"
-#include "platform/core/TypeInfo.h"
 #include "platform/math/Vector.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/DesignerAsset.h"
 
 namespace tw::test {
 
@@ -30,8 +30,8 @@ class Recorder : public Component {
     TW_OBJECT(Recorder, Component)
 public:
     // Optional hooks a test sets to act from inside a callback.
-    std::function<void(Recorder&)> onCreate, onEnable, onStart, onUpdate, onLateUpdate, onFixedUpdate, onDisable,
-        onDestroy;
+    std::function<void(Recorder&)> onCreate, onEnable, onStart, onUpdate, onLateUpdate,
+        onFixedUpdate, onDisable, onDestroy;
     int updates = 0;
     int fixedUpdates = 0;
 

@@ -7,17 +7,17 @@
 
 #include <string>
 
-#include "platform/render/Camera.h"
 #include "platform/display/DisplayModule.h"
-#include "platform/scene/Entity.h"
 #include "platform/display/Image.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Material.h"
-#include "support/ScreenTest.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture.h"
+#include "platform/scene/Entity.h"
 #include "platform/scene/Transform.h"
 #include "support/EngineTest.h"
+#include "support/ScreenTest.h"
 
 namespace tw::test {
 

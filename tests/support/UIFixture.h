@@ -10,21 +10,21 @@
 #include <string>
 #include <vector>
 
-#include "platform/gui/Canvas.h"
+#include "platform/core/TypeBuilder.h"
 #include "platform/display/DisplayModule.h"
-#include "platform/scene/Entity.h"
 #include "platform/display/Image.h"
 #include "platform/display/Input.h"
+#include "platform/gui/Canvas.h"
 #include "platform/gui/PointerEvents.h"
-#include "platform/scene/RectTransform.h"
-#include "support/ScreenTest.h"
-#include "platform/render/Sprite.h"
-#include "platform/render/Texture.h"
-#include "platform/core/TypeBuilder.h"
 #include "platform/gui/UIEventSystem.h"
 #include "platform/gui/UIImage.h"
 #include "platform/gui/UIText.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture.h"
+#include "platform/scene/Entity.h"
+#include "platform/scene/RectTransform.h"
 #include "support/EngineTest.h"
+#include "support/ScreenTest.h"
 
 namespace tw::test {
 
@@ -60,7 +60,7 @@ private:
     }
 };
 
-class UiTest : public ScreenTest<400, 300> {
+class UITest : public ScreenTest<400, 300> {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();

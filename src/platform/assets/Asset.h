@@ -5,6 +5,7 @@
 // every asset that no handle (Ref) refers to.
 
 #include <string>
+#include <vector>
 
 #include "platform/core/Object.h"
 
@@ -25,6 +26,10 @@ public:
         (void)name;
         return nullptr;
     }
+    // All its parts, made on first ask (a sheet's sprites); none by default.
+    virtual std::vector<Asset*> GetSubAssets() const { return {}; }
+    // The parts made so far that still live (makes none).
+    virtual std::vector<Asset*> GetLiveSubAssets() const { return {}; }
 
 private:
     friend class AssetStore;

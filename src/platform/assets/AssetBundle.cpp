@@ -3,19 +3,11 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cassert>
 #include <filesystem>
 
-#include "platform/system/AppServices.h"
 #include "platform/assets/AssetStore.h"
-#include "platform/audio/AudioClip.h"
-#include "platform/scene/DesignerAsset.h"
-#include "platform/scene/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/scene/SceneFile.h"
-#include "platform/render/Sprite.h"
-#include "platform/scene/Template.h"
-#include "platform/assets/TextAsset.h"
-#include "platform/render/Texture.h"
 #include "platform/core/TypeBuilder.h"
 
 namespace fs = std::filesystem;
@@ -39,24 +31,16 @@ struct AssetBundle::Archive {
 
 namespace {
 
-enum Kind : size_t { kTexture, kSprite, kAudio, kTemplate, kDesigner, kText, kKindCount };
-
-struct KindInfo {
-    const TypeInfo& (*type)();
-    std::vector<std::string_view> suffixes;
-};
-
-const std::vector<KindInfo>& Kinds() {
-    static const std::vector<KindInfo> kinds = {
-        {&Texture::StaticType, {".png", ".jpg", ".jpeg"}},
-        {&Sprite::StaticType, {".png", ".jpg", ".jpeg"}},
-        {&AudioClip::StaticType, {".ogg", ".wav"}},
-        {&Template::StaticType, {".template.json"}},
-        {&DesignerAsset::StaticType, {".asset.json"}},
-        {&TextAsset::StaticType,
-         {".txt", ".json", ".bytes", ".csv", ".xml", ".yaml", ".yml", ".html"}},
-    };
-    return kinds;
+// Whole kinds first, then the kinds that are parts of them, so an entry asked for as any
+// asset is its container (a texture), not one of its parts.
+std::vector<size_t> KindOrder() {
+    const auto& kinds = AssetStore::RegisteredKinds();
+    std::vector<size_t> order;
+    for (size_t k = 0; k < kinds.size(); ++k)
+        if (!kinds[k].partOf) order.push_back(k);
+    for (size_t k = 0; k < kinds.size(); ++k)
+        if (kinds[k].partOf) order.push_back(k);
+    return order;
 }
 
 constexpr std::string_view kMetaSuffix = ".meta";
@@ -69,7 +53,7 @@ bool EndsWith(std::string_view s, std::string_view suffix) {
 
 // The suffix of `kind` that `name` ends with, or none.
 std::string_view SuffixOf(std::string_view name, size_t kind) {
-    for (std::string_view suffix : Kinds()[kind].suffixes) {
+    for (std::string_view suffix : AssetStore::RegisteredKinds()[kind].suffixes) {
         if (EndsWith(name, suffix)) return suffix;
     }
     return {};
@@ -98,13 +82,19 @@ std::string ZipError(int code) {
     return text;
 }
 
+AssetStore& Store() {
+    AssetStore* store = AssetStore::Current();
+    assert(store && "asset bundles need a running engine (its asset store)");
+    return *store;
+}
+
 // Names relative to the streaming-assets folder when `path` lies inside it.
 std::string BundleNameOf(const std::string& path) {
     std::error_code ec;
     fs::path file = fs::weakly_canonical(path, ec);
     if (ec) file = fs::path(path);
-    if (Engine* engine = Engine::CurrentOrNull()) {
-        const std::string& streaming = engine->App().StreamingAssetsPath();
+    if (AssetStore* store = AssetStore::Current()) {
+        const std::string streaming = store->StreamingAssetsPath();
         if (!streaming.empty()) {
             fs::path root = fs::weakly_canonical(streaming, ec);
             if (!ec) {
@@ -181,6 +171,8 @@ std::unique_ptr<AssetBundle> AssetBundle::Open(const std::string& path, std::str
         return nullptr;
     }
     int code = 0;
+    // The consistency checks make libzip compare the central directory with the local
+    // headers, so a truncated or spliced archive fails here and not at some later read.
     archive->zip = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
     if (!archive->zip) {
         error = path + ": not a readable zip archive (" + ZipError(code) + ")";
@@ -245,8 +237,11 @@ std::unique_ptr<AssetBundle> AssetBundle::Finish(std::unique_ptr<Archive> archiv
             error = "entry \"" + entry + "\" is refused: its name has " + why;
             return nullptr;
         }
-        if (EndsWith(entry, "/")) continue;  // a folder
+        // Folders carry no data; their names were still checked above, since an
+        // extracting tool would create them.
+        if (EndsWith(entry, "/")) continue;
         const std::string what = "entry \"" + entry + "\"";
+        // Refused now rather than when read: a bundle either opens whole or not at all.
         if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) {
             error = what + " is encrypted";
             return nullptr;
@@ -261,6 +256,8 @@ std::unique_ptr<AssetBundle> AssetBundle::Finish(std::unique_ptr<Archive> archiv
                     ", which this build cannot unpack";
             return nullptr;
         }
+        // The declared sizes decide the buffers ReadEntry makes, so they are held to what
+        // the archive can really contain before anything is allocated.
         if (st.comp_size > archive->size) {
             error = what + " declares " + std::to_string(st.comp_size) +
                     " packed bytes in an archive of " + std::to_string(archive->size);
@@ -274,10 +271,12 @@ std::unique_ptr<AssetBundle> AssetBundle::Finish(std::unique_ptr<Archive> archiv
                     std::to_string(st.comp_size) + " packed ones, more than it can hold";
             return nullptr;
         }
+        // Two entries of one name would make which one loads depend on the packer.
         if (!bundle->entries_.emplace(entry, static_cast<uint64_t>(i)).second) {
             error = what + " appears twice";
             return nullptr;
         }
+        // A meta text belongs to its picture; listing it would offer it as an asset.
         if (!EndsWith(entry, kMetaSuffix)) bundle->names_.push_back(entry);
     }
     bundle->archive_ = std::move(archive);
@@ -287,7 +286,7 @@ std::unique_ptr<AssetBundle> AssetBundle::Finish(std::unique_ptr<Archive> archiv
 AssetBundle* AssetBundle::LoadFromFile(const std::string& path, std::string& error) {
     std::unique_ptr<AssetBundle> bundle = Open(path, error);
     if (!bundle) return nullptr;
-    return Engine::Current().Assets().Add(std::move(bundle));
+    return Store().Add(std::move(bundle));
 }
 
 AssetBundle* AssetBundle::LoadFromFile(const std::string& path) {
@@ -379,8 +378,8 @@ Asset* AssetBundle::LoadAsset(std::string_view name, const TypeInfo& type, std::
     }
     if (!Contains(name)) return nullptr;
     const std::string entry(name);
-    for (size_t kind = 0; kind < kKindCount; ++kind) {
-        const TypeInfo& produced = Kinds()[kind].type();
+    for (size_t kind : KindOrder()) {
+        const TypeInfo& produced = *AssetStore::RegisteredKinds()[kind].type;
         if (!produced.IsA(type) && !type.IsA(produced)) continue;
         if (SuffixOf(entry, kind).empty()) continue;
         Asset* asset = nullptr;
@@ -396,71 +395,33 @@ Asset* AssetBundle::LoadAsset(std::string_view name, const TypeInfo& type, std::
     return nullptr;
 }
 
-Asset* AssetBundle::Decode(size_t kind, const std::string& entry, std::string& error) {
-    AssetStore& store = Engine::Current().Assets();
-    if (kind == kSprite) {
-        auto* texture = static_cast<Texture*>(LoadAsset(entry, Texture::StaticType(), error));
-        if (!texture) return nullptr;
-        return texture->GetSprite(0);
+Asset* AssetBundle::Decode(size_t kindIndex, const std::string& entry, std::string& error) {
+    const ResourceKind& kind = AssetStore::RegisteredKinds()[kindIndex];
+    if (kind.partOf) {
+        Asset* container = LoadAsset(entry, *kind.partOf, error);
+        return container ? kind.pickPart(container, error) : nullptr;
     }
     std::string bytes;
     if (!ReadEntry(entry, bytes, error)) return nullptr;
-    const std::string label = Label(entry);
-    const std::string stem = StemOf(entry, SuffixOf(entry, kind));
-    std::unique_ptr<Asset> asset;
-    switch (kind) {
-        case kTexture: {
-            Image image;
-            std::string why;
-            if (!DecodeImage(bytes.data(), bytes.size(), image, why)) {
-                error = label + ": not a picture (" + why + ")";
-                return nullptr;
-            }
-            auto texture = std::make_unique<Texture>();
-            texture->SetImage(std::move(image));
-            const std::string meta = entry + std::string(kMetaSuffix);
-            if (entries_.count(meta)) {
-                std::string text;
-                if (!ReadEntry(meta, text, error)) return nullptr;
-                if (!texture->ReadSpriteMeta(text, Label(meta), error)) return nullptr;
-            }
-            asset = std::move(texture);
-            break;
-        }
-        case kAudio: {
-            std::string why;
-            asset = AudioClip::FromBytes(bytes.data(), bytes.size(), stem, why);
-            if (!asset) {
-                error = label + ": " + why;
-                return nullptr;
-            }
-            break;
-        }
-        case kTemplate: {
-            auto result = SceneFileReader::Read(bytes, label, SceneFileReader::Mode::Template);
-            if (!result.Ok()) {
-                error = result.error;
-                return nullptr;
-            }
-            asset = std::make_unique<Template>(std::move(result.roots.front()));
-            break;
-        }
-        case kDesigner: {
-            asset = SceneFileReader::ReadDesignerAsset(bytes, label, error);
-            if (!asset) {
-                if (error.empty()) error = label + ": cannot be read";
-                return nullptr;
-            }
-            break;
-        }
-        case kText:
-            asset = std::make_unique<TextAsset>(std::move(bytes));
-            break;
-        default:
-            return nullptr;
+    ResourceSource source;
+    source.name = Label(entry);
+    source.resourceName = source.name;
+    source.stem = StemOf(entry, SuffixOf(entry, kindIndex));
+    source.readCompanion = [this, &entry](std::string_view suffix, std::string& out,
+                                          std::string& why) {
+        const std::string companion = entry + std::string(suffix);
+        return entries_.count(companion) && ReadEntry(companion, out, why);
+    };
+    source.loadAs = [this, &entry](const TypeInfo& type, std::string& why) {
+        return LoadAsset(entry, type, why);
+    };
+    std::unique_ptr<Asset> asset = kind.decode(std::move(bytes), source, error);
+    if (!asset) {
+        if (error.empty()) error = source.name + ": cannot be read";
+        return nullptr;
     }
-    if (asset->GetName().empty()) asset->SetName(stem);
-    return store.Add(std::move(asset));
+    if (asset->GetName().empty()) asset->SetName(source.stem);
+    return Store().Add(std::move(asset));
 }
 
 std::vector<Asset*> AssetBundle::LoadAssetWithSubAssets(std::string_view name,
@@ -468,14 +429,15 @@ std::vector<Asset*> AssetBundle::LoadAssetWithSubAssets(std::string_view name,
     std::vector<Asset*> out;
     Asset* main = LoadAsset(name, type);
     if (main) out.push_back(main);
-    if (!SuffixOf(name, kTexture).empty()) {
-        if (auto* texture = dynamic_cast<Texture*>(LoadAsset(name, Texture::StaticType()))) {
-            for (Sprite* sprite : texture->GetSprites()) {
-                if (sprite->GetType().IsA(type) &&
-                    std::find(out.begin(), out.end(), sprite) == out.end()) {
-                    out.push_back(sprite);
-                }
-            }
+    // Parts come with their container, whatever kind was asked for.
+    const auto& kinds = AssetStore::RegisteredKinds();
+    for (size_t k = 0; k < kinds.size(); ++k) {
+        if (!kinds[k].partOf || SuffixOf(name, k).empty()) continue;
+        Asset* container = LoadAsset(name, *kinds[k].partOf);
+        if (!container) continue;
+        for (Asset* part : container->GetSubAssets()) {
+            if (part->GetType().IsA(type) && std::find(out.begin(), out.end(), part) == out.end())
+                out.push_back(part);
         }
     }
     return out;
@@ -488,15 +450,13 @@ void AssetBundle::Unload(bool unloadAllLoadedObjects) {
         for (auto& [key, weak] : taken_) {
             Asset* asset = AliveAsset(weak);
             if (!asset) continue;
-            if (auto* texture = dynamic_cast<Texture*>(asset)) {
-                for (Sprite* sprite : texture->GetLiveSprites())
-                    tw::Destroy(sprite);
-            }
-            tw::Destroy(asset);
+            for (Asset* part : asset->GetLiveSubAssets())
+                Store().Destroy(part);
+            Store().Destroy(asset);
         }
     }
     taken_.clear();
-    tw::Destroy(this);
+    Store().Destroy(this);
 }
 
 }  // namespace tw

@@ -4,22 +4,48 @@
 #include <filesystem>
 
 #include "platform/core/Log.h"
+#include "platform/core/TextFile.h"
 #include "platform/core/TypeInfo.h"
 
 namespace fs = std::filesystem;
 
 namespace tw {
 
-AssetStore::AssetStore(std::string resourcesFolder) : folder_(std::move(resourcesFolder)) {}
+namespace {
+AssetStore* current = nullptr;
+}
 
-AssetStore::~AssetStore() { DestroyAll(); }
+AssetStore::AssetStore(std::string resourcesFolder)
+    : folder_(std::move(resourcesFolder)), previous_(current) {
+    current = this;
+}
+
+AssetStore::~AssetStore() {
+    DestroyAll();
+    if (current == this) current = previous_;
+}
+
+AssetStore* AssetStore::Current() {
+    return current;
+}
+
+void AssetStore::Destroy(Asset* asset) {
+    if (!asset) return;
+    if (host_.destroy) {
+        host_.destroy(asset);
+    } else {
+        DestroyAsset(asset);
+    }
+}
 
 std::vector<ResourceKind>& AssetStore::Kinds() {
     static std::vector<ResourceKind> kinds;
     return kinds;
 }
 
-void AssetStore::RegisterKind(ResourceKind kind) { Kinds().push_back(std::move(kind)); }
+void AssetStore::RegisterKind(ResourceKind kind) {
+    Kinds().push_back(std::move(kind));
+}
 
 bool AssetStore::NormalizePath(std::string_view path, std::string& out, std::string& error) {
     out.clear();
@@ -35,7 +61,8 @@ bool AssetStore::NormalizePath(std::string_view path, std::string& out, std::str
     size_t start = 0;
     while (start <= path.size()) {
         size_t slash = path.find('/', start);
-        std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        std::string_view part = path.substr(
+            start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (part == "." || part == "..") {
             error = "resource path \"" + std::string(path) + "\" may not contain \".\" or \"..\"";
             return false;
@@ -52,6 +79,37 @@ bool AssetStore::NormalizePath(std::string_view path, std::string& out, std::str
         return false;
     }
     return true;
+}
+
+std::unique_ptr<Asset> AssetStore::LoadFile(const ResourceKind& kind, const std::string& file,
+                                            const std::string& path, const std::string& suffix,
+                                            std::string& error) {
+    // A part kind reads its container instead (loadAs).
+    std::string bytes;
+    if (!kind.partOf && !ReadTextFile(file, bytes)) {
+        error = file + ": cannot be read";
+        return nullptr;
+    }
+    ResourceSource source;
+    source.name = file;
+    source.resourceName = path + suffix;
+    const size_t slash = path.rfind('/');
+    source.stem = slash == std::string::npos ? path : path.substr(slash + 1);
+    source.readCompanion = [&file](std::string_view companionSuffix, std::string& out,
+                                   std::string& why) {
+        const std::string companion = file + std::string(companionSuffix);
+        std::error_code ec;
+        if (!fs::is_regular_file(companion, ec)) return false;
+        if (!ReadTextFile(companion, out)) {
+            why = companion + ": cannot be read";
+            return false;
+        }
+        return true;
+    };
+    source.loadAs = [this, &path](const TypeInfo& type, std::string& why) {
+        return Load(path, type, why);
+    };
+    return kind.decode(std::move(bytes), source, error);
 }
 
 Asset* AssetStore::Load(std::string_view path, const TypeInfo& type) {
@@ -77,7 +135,8 @@ Asset* AssetStore::Load(std::string_view rawPath, const TypeInfo& type, std::str
             if (auto it = cache_.find(key); it != cache_.end()) {
                 Asset* cached = it->second;
                 if (!cached->GetType().IsA(type)) {
-                    error = "resource \"" + path + "\" is a " + cached->GetType().Name() + ", not a " + type.Name();
+                    error = "resource \"" + path + "\" is a " + cached->GetType().Name() +
+                            ", not a " + type.Name();
                     return nullptr;
                 }
                 cached->loadCount_++;
@@ -85,14 +144,15 @@ Asset* AssetStore::Load(std::string_view rawPath, const TypeInfo& type, std::str
             }
             if (std::find(loading_.begin(), loading_.end(), key) != loading_.end()) {
                 std::string chain;
-                for (auto& l : loading_) chain += l.substr(l.find(':') + 1) + " -> ";
+                for (auto& l : loading_)
+                    chain += l.substr(l.find(':') + 1) + " -> ";
                 error = "reference cycle through templates: " + chain + path;
                 return nullptr;
             }
             loading_.push_back(key);
             std::unique_ptr<Asset> asset;
             try {
-                asset = kind.load(file, path, error);
+                asset = LoadFile(kind, file, path, suffix, error);
             } catch (const std::exception& e) {
                 asset.reset();
                 error = file + ": " + e.what();
@@ -190,7 +250,8 @@ bool AssetStore::DestroyUnused() {
     for (auto& [raw, owned] : owned_) {
         if (raw->IsUnused()) unused.push_back(raw);
     }
-    for (Asset* a : unused) DestroyAsset(a);
+    for (Asset* a : unused)
+        DestroyAsset(a);
     // Freeing a template releases the handles its objects held; look again after that.
     FlushGraveyard();
     return !unused.empty();
@@ -219,8 +280,10 @@ void AssetStore::DestroyAll() {
     unloadQueue_.clear();
     while (!owned_.empty()) {
         std::vector<Asset*> all;
-        for (auto& [raw, owned] : owned_) all.push_back(raw);
-        for (Asset* a : all) DestroyAsset(a);
+        for (auto& [raw, owned] : owned_)
+            all.push_back(raw);
+        for (Asset* a : all)
+            DestroyAsset(a);
         FlushGraveyard();
     }
 }

@@ -26,13 +26,34 @@ namespace tw {
 
 class TypeInfo;
 
+// Where a resource's bytes come from: a file under the resources folder, or an entry of
+// an asset bundle. Kinds decode from it, so both places give the same assets.
+struct ResourceSource {
+    std::string name;          // names the data in errors: the file's path, or "bundle:entry"
+    std::string resourceName;  // the resource path with the kind's suffix, or "bundle:entry"
+    std::string stem;          // the file name without the kind's suffix
+    // Reads the data's companion (its name + `suffix`, ".meta" beside a picture): false
+    // with `error` empty when there is none, false with `error` set when it is unreadable.
+    std::function<bool(std::string_view suffix, std::string& bytes, std::string& error)>
+        readCompanion;
+    // The same data loaded as another kind (a sprite's texture), from the same place and
+    // counted there.
+    std::function<Asset*(const TypeInfo& type, std::string& error)> loadAs;
+};
+
 struct ResourceKind {
     const TypeInfo* type = nullptr;     // what the kind produces (or its base)
     std::vector<std::string> suffixes;  // tried in order, e.g. ".png", ".jpg"
-    // Reads the file; on failure returns none and sets `error`.
-    std::function<std::unique_ptr<Asset>(const std::string& file, const std::string& resourcePath,
+    // Builds the asset from the data's bytes (none for a part kind, below); on failure
+    // returns none and sets `error`.
+    std::function<std::unique_ptr<Asset>(std::string bytes, const ResourceSource& source,
                                          std::string& error)>
-        load;
+        decode{};
+    // Set for a kind that is a part of another kind's asset (a sprite of its texture):
+    // bundles, which keep one object per part, hand out the part this picks from the
+    // container instead of decoding a copy.
+    const TypeInfo* partOf = nullptr;
+    std::function<Asset*(Asset* container, std::string& error)> pickPart{};
 };
 
 class AssetStore {
@@ -44,6 +65,10 @@ public:
         std::function<bool()> inFrame;
         std::function<void(std::unique_ptr<Asset>)> bury;
         std::function<void()> flushGraveyard;
+        // The folder asset bundles are named relative to.
+        std::function<std::string()> streamingAssetsPath;
+        // Destroys at the end of the running frame (see Destroy in scene/Engine.h).
+        std::function<void(Object*)> destroy;
     };
 
     explicit AssetStore(std::string resourcesFolder);
@@ -52,6 +77,11 @@ public:
     AssetStore& operator=(const AssetStore&) = delete;
 
     const std::string& ResourcesFolder() const { return folder_; }
+    // The store of the running engine (the last made that still lives), or none.
+    static AssetStore* Current();
+    std::string StreamingAssetsPath() const {
+        return host_.streamingAssetsPath ? host_.streamingAssetsPath() : std::string();
+    }
 
     template <class T>
     T* Load(std::string_view path) {
@@ -77,9 +107,13 @@ public:
         return raw;
     }
     void DestroyAsset(Asset* asset);
+    // Through the host's deferred destruction; at once without a host.
+    void Destroy(Asset* asset);
     size_t AssetCount() const { return owned_.size(); }
 
     static void RegisterKind(ResourceKind kind);
+    // Every registered kind, in registration order (asset bundles decode through them).
+    static const std::vector<ResourceKind>& RegisteredKinds() { return Kinds(); }
     // "Images/a": relative, forward slashes, no "." or ".." parts; false (and a reason)
     // for anything else.
     static bool NormalizePath(std::string_view path, std::string& normalized, std::string& error);
@@ -90,6 +124,9 @@ public:
     void DestroyAll();
 
 private:
+    std::unique_ptr<Asset> LoadFile(const ResourceKind& kind, const std::string& file,
+                                    const std::string& path, const std::string& suffix,
+                                    std::string& error);
     void Adopt(std::unique_ptr<Asset> asset);
     void Release(Asset* asset);
     bool DestroyUnused();
@@ -101,6 +138,7 @@ private:
     }
 
     std::string folder_;
+    AssetStore* previous_;  // the store that was current before this one
     Host host_;
     std::map<Asset*, std::unique_ptr<Asset>> owned_;
     std::map<std::string, Asset*, std::less<>> cache_;  // "<kind>:<path>"

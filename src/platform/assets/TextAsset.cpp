@@ -12,16 +12,12 @@ TW_REGISTER_TYPE(TextAsset) {}
 namespace {
 
 const bool registered = [] {
-    AssetStore::RegisterKind({&TextAsset::StaticType(),
-                              {".txt", ".json", ".bytes", ".csv", ".xml", ".yaml", ".yml", ".html"},
-                              [](const std::string& file, const std::string&, std::string& error) -> std::unique_ptr<Asset> {
-                                  std::string text;
-                                  if (!ReadTextFile(file, text)) {
-                                      error = file + ": cannot be read";
-                                      return nullptr;
-                                  }
-                                  return std::make_unique<TextAsset>(std::move(text));
-                              }});
+    AssetStore::RegisterKind(
+        {&TextAsset::StaticType(),
+         {".txt", ".json", ".bytes", ".csv", ".xml", ".yaml", ".yml", ".html"},
+         [](std::string bytes, const ResourceSource&, std::string&) -> std::unique_ptr<Asset> {
+             return std::make_unique<TextAsset>(std::move(bytes));
+         }});
     return true;
 }();
 

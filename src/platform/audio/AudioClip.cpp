@@ -1,8 +1,8 @@
 #include "platform/audio/AudioClip.h"
 
 #include "platform/assets/AssetStore.h"
-#include "platform/scene/Engine.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/scene/Engine.h"
 
 namespace tw {
 
@@ -13,11 +13,13 @@ namespace {
 const bool registered = [] {
     AssetStore::RegisterKind({&AudioClip::StaticType(),
                               {".ogg", ".wav"},
-                              [](const std::string& file, const std::string&,
+                              [](std::string bytes, const ResourceSource& source,
                                  std::string& error) -> std::unique_ptr<Asset> {
-                                  AudioData data;
-                                  if (!DecodeAudioFile(file, data, error)) return nullptr;
-                                  return std::make_unique<AudioClip>(std::move(data));
+                                  std::string why;
+                                  auto clip = AudioClip::FromBytes(bytes.data(), bytes.size(),
+                                                                   source.stem, why);
+                                  if (!clip) error = source.name + ": " + why;
+                                  return clip;
                               }});
     return true;
 }();

@@ -1,13 +1,13 @@
 #include "platform/clips/AnimationClip.h"
 
+#include "platform/core/FieldTraits.h"
+#include "platform/core/Log.h"
+#include "platform/core/TypeBuilder.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Entity.h"
-#include "platform/core/FieldTraits.h"
 #include "platform/scene/JsonFields.h"
-#include "platform/core/Log.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Transform.h"
-#include "platform/core/TypeBuilder.h"
 
 namespace tw {
 

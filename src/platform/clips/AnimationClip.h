@@ -14,12 +14,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/clips/AnimationEvents.h"
 #include "platform/assets/Asset.h"
-#include "platform/scene/Entity.h"
-#include "platform/math/KeyframeCurve.h"
+#include "platform/clips/AnimationEvents.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TypeInfo.h"
+#include "platform/math/KeyframeCurve.h"
+#include "platform/scene/Entity.h"
 
 namespace tw {
 

@@ -4,11 +4,11 @@
 #include <map>
 #include <vector>
 
-#include "platform/scene/Component.h"
-#include "platform/scene/Entity.h"
 #include "platform/core/Log.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TypeInfo.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Entity.h"
 
 namespace tw {
 

@@ -1,9 +1,9 @@
 #include "platform/clips/Animator.h"
 
-#include "platform/scene/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/scene/Time.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Time.h"
 
 namespace tw {
 

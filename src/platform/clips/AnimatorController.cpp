@@ -1,10 +1,10 @@
 #include "platform/clips/AnimatorController.h"
 
 #include "platform/assets/AssetStore.h"
-#include "platform/scene/Engine.h"
 #include "platform/core/FieldTraits.h"
-#include "platform/scene/JsonFields.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/JsonFields.h"
 
 namespace tw {
 

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/clips/AnimationClip.h"
 #include "platform/assets/Asset.h"
+#include "platform/clips/AnimationClip.h"
 #include "platform/core/Ref.h"
 
 namespace tw {

@@ -1,9 +1,9 @@
 #include "platform/clips/ClipAnimation.h"
 
-#include "platform/scene/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/scene/Time.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Time.h"
 
 namespace tw {
 

@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "platform/clips/AnimationClip.h"
-#include "platform/scene/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
 
 namespace tw {
 

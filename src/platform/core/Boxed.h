@@ -6,17 +6,17 @@
 #include <string>
 #include <variant>
 
+#include "platform/core/Ref.h"
+#include "platform/core/TimeSpan.h"
 #include "platform/math/Color.h"
 #include "platform/math/KeyframeCurve.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Rect.h"
-#include "platform/core/Ref.h"
-#include "platform/core/TimeSpan.h"
 #include "platform/math/Vector.h"
 
 namespace tw {
 
-using Boxed = std::variant<std::monostate, bool, int64_t, double, std::string, Vector2, Vector3, Vector4,
-                           Quaternion, Color, Rect, KeyframeCurve, TimeSpan, Ref<Object>>;
+using Boxed = std::variant<std::monostate, bool, int64_t, double, std::string, Vector2, Vector3,
+                           Vector4, Quaternion, Color, Rect, KeyframeCurve, TimeSpan, Ref<Object>>;
 
 }  // namespace tw

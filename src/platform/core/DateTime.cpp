@@ -54,12 +54,32 @@ DateTime DateTime::WallClockNow() {
     return d + TimeSpan(sub * 10);
 }
 
-int DateTime::Year() const { int y, m, d; CivilFromDays(ticks_ / TicksPerDay, y, m, d); return y; }
-int DateTime::Month() const { int y, m, d; CivilFromDays(ticks_ / TicksPerDay, y, m, d); return m; }
-int DateTime::Day() const { int y, m, d; CivilFromDays(ticks_ / TicksPerDay, y, m, d); return d; }
-int DateTime::Hour() const { return static_cast<int>((ticks_ % TicksPerDay) / (3600LL * TimeSpan::TicksPerSecond)); }
-int DateTime::Minute() const { return static_cast<int>((ticks_ % (3600LL * TimeSpan::TicksPerSecond)) / (60LL * TimeSpan::TicksPerSecond)); }
-int DateTime::Second() const { return static_cast<int>((ticks_ % (60LL * TimeSpan::TicksPerSecond)) / TimeSpan::TicksPerSecond); }
+int DateTime::Year() const {
+    int y, m, d;
+    CivilFromDays(ticks_ / TicksPerDay, y, m, d);
+    return y;
+}
+int DateTime::Month() const {
+    int y, m, d;
+    CivilFromDays(ticks_ / TicksPerDay, y, m, d);
+    return m;
+}
+int DateTime::Day() const {
+    int y, m, d;
+    CivilFromDays(ticks_ / TicksPerDay, y, m, d);
+    return d;
+}
+int DateTime::Hour() const {
+    return static_cast<int>((ticks_ % TicksPerDay) / (3600LL * TimeSpan::TicksPerSecond));
+}
+int DateTime::Minute() const {
+    return static_cast<int>((ticks_ % (3600LL * TimeSpan::TicksPerSecond)) /
+                            (60LL * TimeSpan::TicksPerSecond));
+}
+int DateTime::Second() const {
+    return static_cast<int>((ticks_ % (60LL * TimeSpan::TicksPerSecond)) /
+                            TimeSpan::TicksPerSecond);
+}
 
 std::string DateTime::ToString() const {
     char buf[32];
@@ -70,7 +90,8 @@ std::string DateTime::ToString() const {
 
 std::optional<DateTime> DateTime::Parse(std::string_view s) {
     // Exactly "YYYY-MM-DD HH:MM:SS".
-    if (s.size() != 19 || s[4] != '-' || s[7] != '-' || s[10] != ' ' || s[13] != ':' || s[16] != ':') {
+    if (s.size() != 19 || s[4] != '-' || s[7] != '-' || s[10] != ' ' || s[13] != ':' ||
+        s[16] != ':') {
         return std::nullopt;
     }
     auto num = [&](size_t at, size_t len, int& out) {

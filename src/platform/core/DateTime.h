@@ -15,7 +15,11 @@ namespace tw {
 class DateTime {
 public:
     constexpr DateTime() = default;
-    static DateTime FromTicks(int64_t ticks) { DateTime d; d.ticks_ = ticks; return d; }
+    static DateTime FromTicks(int64_t ticks) {
+        DateTime d;
+        d.ticks_ = ticks;
+        return d;
+    }
     // Fields are not range-checked beyond what the arithmetic needs; month and day from 1.
     static DateTime FromParts(int year, int month, int day, int hour = 0, int minute = 0,
                               int second = 0);

@@ -6,15 +6,22 @@ namespace tw::field_detail {
 
 std::string JsonKind(const Json& j) {
     switch (j.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "a boolean";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a boolean";
         case Json::value_t::number_integer:
         case Json::value_t::number_unsigned:
-        case Json::value_t::number_float: return "a number";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::array: return "a list";
-        case Json::value_t::object: return "an object";
-        default: return "an unsupported value";
+        case Json::value_t::number_float:
+            return "a number";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::array:
+            return "a list";
+        case Json::value_t::object:
+            return "an object";
+        default:
+            return "an unsupported value";
     }
 }
 
@@ -51,7 +58,7 @@ Color ReadColor(const Json& j) {
             int v = 0;
             for (size_t i = at; i < at + 2; ++i) {
                 char c = s[i];
-                int d = (c >= '0' && c <= '9') ? c - '0'
+                int d = (c >= '0' && c <= '9')   ? c - '0'
                         : (c >= 'a' && c <= 'f') ? c - 'a' + 10
                         : (c >= 'A' && c <= 'F') ? c - 'A' + 10
                                                  : -1;
@@ -86,7 +93,8 @@ KeyframeCurve ReadCurve(const Json& j) {
     for (size_t i = 0; i < j.size(); ++i) {
         const Json& k = j[i];
         if (!k.is_array() || (k.size() != 2 && k.size() != 4)) {
-            throw FieldError("key " + std::to_string(i) + ": expected [time, value] or [time, value, in, out]");
+            throw FieldError("key " + std::to_string(i) +
+                             ": expected [time, value] or [time, value, in, out]");
         }
         float v[4] = {0, 0, 0, 0};
         try {
@@ -110,7 +118,9 @@ void ReadRecord(const Json& j, const TypeInfo& type, void* record, ReadContext& 
     if (!j.is_object()) Expected("an object with the fields of " + type.Name(), j);
     for (auto it = j.begin(); it != j.end(); ++it) {
         const FieldInfo* f = type.FindField(it.key());
-        if (!f) throw FieldError("." + it.key() + ": " + type.Name() + " has no field \"" + it.key() + "\"");
+        if (!f)
+            throw FieldError("." + it.key() + ": " + type.Name() + " has no field \"" + it.key() +
+                             "\"");
         try {
             f->Codec().read(&it.value(), f->Address(record), ctx);
         } catch (const FieldError& e) {

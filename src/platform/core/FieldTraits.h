@@ -101,7 +101,8 @@ struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<
             }
             auto s = j.get<int64_t>();
             if (s < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
-                (s > 0 && static_cast<uint64_t>(s) > static_cast<uint64_t>(std::numeric_limits<T>::max()))) {
+                (s > 0 &&
+                 static_cast<uint64_t>(s) > static_cast<uint64_t>(std::numeric_limits<T>::max()))) {
                 throw FieldError("integer " + j.dump() + " is out of range");
             }
             v = static_cast<T>(s);
@@ -122,7 +123,9 @@ struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> : PlainFiel
         static const FieldType t{FieldKind::Float, typeid(T)};
         return t;
     }
-    static void Read(const Json& j, T& v, ReadContext&) { v = static_cast<T>(field_detail::ReadFloat(j)); }
+    static void Read(const Json& j, T& v, ReadContext&) {
+        v = static_cast<T>(field_detail::ReadFloat(j));
+    }
     static bool ToBoxed(const T& v, Boxed& out) { return out = static_cast<double>(v), true; }
     static bool FromBoxed(const Boxed& in, T& v) { return field_detail::FromNumber(in, v); }
 };
@@ -138,7 +141,9 @@ struct FieldTraits<std::string> : PlainFieldTraits<std::string> {
         v = j.get<std::string>();
     }
     static bool ToBoxed(const std::string& v, Boxed& out) { return out = v, true; }
-    static bool FromBoxed(const Boxed& in, std::string& v) { return field_detail::FromExact(in, v); }
+    static bool FromBoxed(const Boxed& in, std::string& v) {
+        return field_detail::FromExact(in, v);
+    }
 };
 
 template <class T>
@@ -153,9 +158,10 @@ struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> : PlainFieldTraits<T>
         const int64_t* value = info.ValueOf(j.get<std::string>());
         if (!value) {
             std::string names;
-            for (auto& [n, _] : info.values) names += (names.empty() ? "" : ", ") + n;
-            throw FieldError("\"" + j.get<std::string>() + "\" is not a " + info.name + " (one of " +
-                             names + ")");
+            for (auto& [n, _] : info.values)
+                names += (names.empty() ? "" : ", ") + n;
+            throw FieldError("\"" + j.get<std::string>() + "\" is not a " + info.name +
+                             " (one of " + names + ")");
         }
         v = static_cast<T>(*value);
     }
@@ -208,9 +214,13 @@ struct FieldTraits<KeyframeCurve> : PlainFieldTraits<KeyframeCurve> {
         static const FieldType t{FieldKind::Curve, typeid(KeyframeCurve)};
         return t;
     }
-    static void Read(const Json& j, KeyframeCurve& v, ReadContext&) { v = field_detail::ReadCurve(j); }
+    static void Read(const Json& j, KeyframeCurve& v, ReadContext&) {
+        v = field_detail::ReadCurve(j);
+    }
     static bool ToBoxed(const KeyframeCurve& v, Boxed& out) { return out = v, true; }
-    static bool FromBoxed(const Boxed& in, KeyframeCurve& v) { return field_detail::FromExact(in, v); }
+    static bool FromBoxed(const Boxed& in, KeyframeCurve& v) {
+        return field_detail::FromExact(in, v);
+    }
 };
 
 template <>
@@ -234,10 +244,14 @@ struct FieldTraits<TimeSpan> : PlainFieldTraits<TimeSpan> {
 template <class T>
 struct FieldTraits<Ref<T>> {
     static constexpr FieldKind Kind() {
-        if constexpr (std::is_same_v<T, Entity>) return FieldKind::EntityRef;
-        else if constexpr (std::is_base_of_v<Component, T>) return FieldKind::ComponentRef;
-        else if constexpr (std::is_base_of_v<Asset, T>) return FieldKind::AssetRef;
-        else return FieldKind::ObjectRef;
+        if constexpr (std::is_same_v<T, Entity>)
+            return FieldKind::EntityRef;
+        else if constexpr (std::is_base_of_v<Component, T>)
+            return FieldKind::ComponentRef;
+        else if constexpr (std::is_base_of_v<Asset, T>)
+            return FieldKind::AssetRef;
+        else
+            return FieldKind::ObjectRef;
     }
     static const FieldType& Type() {
         static const FieldType t{Kind(), typeid(Ref<T>), &T::StaticType};
@@ -313,7 +327,8 @@ struct SequenceTraits {
         to = std::move(result);
     }
     static void VisitRefs(const C& v, const std::function<void(const Object*)>& visit) {
-        for (const E& e : v) FieldTraits<E>::VisitRefs(e, visit);
+        for (const E& e : v)
+            FieldTraits<E>::VisitRefs(e, visit);
     }
     // Collections are reached through typed access (FieldInfo::Get), not boxes.
     static bool ToBoxed(const C&, Boxed&) { return false; }
@@ -326,12 +341,15 @@ template <class E>
 struct FieldTraits<Array<E>> : SequenceTraits<Array<E>, FieldKind::Array> {};
 
 template <class T>
-concept RecordType = !std::is_base_of_v<Object, T> && requires { { T::StaticType() } -> std::same_as<const TypeInfo&>; };
+concept RecordType = !std::is_base_of_v<Object, T> && requires {
+    { T::StaticType() } -> std::same_as<const TypeInfo&>;
+};
 
 namespace field_detail {
 void ReadRecord(const Json& j, const TypeInfo& type, void* record, ReadContext& ctx);
 void CopyRecord(const TypeInfo& type, const void* from, void* to, const RemapContext& ctx);
-void VisitRecordRefs(const TypeInfo& type, const void* record, const std::function<void(const Object*)>& visit);
+void VisitRecordRefs(const TypeInfo& type, const void* record,
+                     const std::function<void(const Object*)>& visit);
 }  // namespace field_detail
 
 template <RecordType T>

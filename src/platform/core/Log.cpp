@@ -20,20 +20,27 @@ bool& Echo() {
 
 const char* LevelTag(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
 
 }  // namespace
 
-void Log::Info(std::string_view text, const Object* context) { Write(LogLevel::Info, text, context); }
+void Log::Info(std::string_view text, const Object* context) {
+    Write(LogLevel::Info, text, context);
+}
 void Log::Warning(std::string_view text, const Object* context) {
     Write(LogLevel::Warning, text, context);
 }
-void Log::Error(std::string_view text, const Object* context) { Write(LogLevel::Error, text, context); }
+void Log::Error(std::string_view text, const Object* context) {
+    Write(LogLevel::Error, text, context);
+}
 
 void Log::Write(LogLevel level, std::string_view text, const Object* context) {
     LogLine line{level, std::string(text), context ? context->GetName() : std::string()};
@@ -45,11 +52,16 @@ void Log::Write(LogLevel level, std::string_view text, const Object* context) {
                          line.objectName.c_str());
         }
     }
-    for (LogCapture* capture : Captures()) capture->lines_.push_back(line);
+    for (LogCapture* capture : Captures())
+        capture->lines_.push_back(line);
 }
 
-void Log::SetEchoToStderr(bool echo) { Echo() = echo; }
-bool Log::EchoToStderr() { return Echo(); }
+void Log::SetEchoToStderr(bool echo) {
+    Echo() = echo;
+}
+bool Log::EchoToStderr() {
+    return Echo();
+}
 
 LogCapture::LogCapture(bool echo) : previousEcho_(Log::EchoToStderr()) {
     Log::SetEchoToStderr(echo);
@@ -68,7 +80,8 @@ bool LogCapture::Contains(std::string_view text, LogLevel level) const {
 }
 
 bool LogCapture::Contains(std::string_view text) const {
-    return std::any_of(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text == text; });
+    return std::any_of(lines_.begin(), lines_.end(),
+                       [&](const LogLine& l) { return l.text == text; });
 }
 
 bool LogCapture::ContainsFragment(std::string_view fragment) const {
@@ -78,8 +91,8 @@ bool LogCapture::ContainsFragment(std::string_view fragment) const {
 }
 
 size_t LogCapture::Count(LogLevel level) const {
-    return static_cast<size_t>(
-        std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.level == level; }));
+    return static_cast<size_t>(std::count_if(lines_.begin(), lines_.end(),
+                                             [&](const LogLine& l) { return l.level == level; }));
 }
 
 }  // namespace tw

@@ -30,8 +30,8 @@ public:
     Multicast() = default;
     Multicast(std::nullptr_t) {}  // NOLINT
     template <class F>
-        requires std::is_invocable_v<F, Args...> && (!std::is_same_v<std::decay_t<F>, Multicast>)
-    Multicast(F&& f) {  // NOLINT: an action can be assigned a plain callable
+    requires std::is_invocable_v<F, Args...> &&(!std::is_same_v<std::decay_t<F>, Multicast>)
+        Multicast(F&& f) {  // NOLINT: an action can be assigned a plain callable
         Add(std::forward<F>(f));
     }
     Multicast(const Multicast& o) : handlers_(o.handlers_) {}
@@ -44,22 +44,24 @@ public:
         return *this;
     }
     template <class F>
-        requires std::is_invocable_v<F, Args...> && (!std::is_same_v<std::decay_t<F>, Multicast>)
-    Multicast& operator=(F&& f) {
-        Mutate([h = MakeHandler(Function(std::forward<F>(f)), nullptr)](std::vector<Handler>& list) {
-            list.clear();
-            list.push_back(h);
-        });
+    requires std::is_invocable_v<F, Args...> &&
+        (!std::is_same_v<std::decay_t<F>, Multicast>)Multicast&
+        operator=(F&& f) {
+        Mutate(
+            [h = MakeHandler(Function(std::forward<F>(f)), nullptr)](std::vector<Handler>& list) {
+                list.clear();
+                list.push_back(h);
+            });
         return *this;
     }
     template <class F>
-        requires std::is_invocable_v<F, Args...>
-    Multicast& operator+=(F&& f) {
+    requires std::is_invocable_v<F, Args...> Multicast& operator+=(F&& f) {
         Add(std::forward<F>(f));
         return *this;
     }
     Multicast& operator+=(const Multicast& o) {
-        for (const Handler& h : o.handlers_) Push(h);
+        for (const Handler& h : o.handlers_)
+            Push(h);
         return *this;
     }
 
@@ -80,8 +82,8 @@ public:
     // A member function of an object; removable with Remove(object, function).
     template <class T>
     HandlerId Add(T* object, void (T::*method)(Args...)) {
-        Handler h = MakeHandler(Function([object, method](Args... a) { (object->*method)(a...); }),
-                                object);
+        Handler h =
+            MakeHandler(Function([object, method](Args... a) { (object->*method)(a...); }), object);
         h.hasKey = true;
         static_assert(sizeof(method) <= sizeof(h.key));
         std::memcpy(h.key, &method, sizeof(method));
@@ -157,7 +159,9 @@ private:
     };
 
     struct RaiseGuard {
-        explicit RaiseGuard(const Multicast& m) : self(const_cast<Multicast&>(m)) { ++self.raising_; }
+        explicit RaiseGuard(const Multicast& m) : self(const_cast<Multicast&>(m)) {
+            ++self.raising_;
+        }
         ~RaiseGuard() {
             if (--self.raising_ == 0 && !self.pending_.empty()) self.ApplyPending();
         }
@@ -195,7 +199,8 @@ private:
     void ApplyPending() {
         auto ops = std::move(pending_);
         pending_.clear();
-        for (auto& op : ops) op(handlers_);
+        for (auto& op : ops)
+            op(handlers_);
     }
 
     std::vector<Handler> handlers_;

@@ -9,6 +9,8 @@ Object::Object() : instanceId_(nextInstanceId++), anchor_(std::make_shared<detai
     anchor_->object = this;
 }
 
-Object::~Object() { anchor_->object = nullptr; }
+Object::~Object() {
+    anchor_->object = nullptr;
+}
 
 }  // namespace tw

@@ -64,12 +64,14 @@ private:
 
 // Declares the type hooks of a registered class. Put it in the public section of the
 // class body; register the fields in the source with TW_REGISTER_TYPE.
-#define TW_OBJECT(Class, BaseClass)                                         \
-    friend struct ::tw::TypeRegistrar<Class>;                               \
-                                                                            \
-public:                                                                     \
-    using Base = BaseClass;                                                 \
-    static const ::tw::TypeInfo& StaticType();                              \
-    const ::tw::TypeInfo& GetType() const override { return StaticType(); } \
-                                                                            \
+#define TW_OBJECT(Class, BaseClass)                  \
+    friend struct ::tw::TypeRegistrar<Class>;        \
+                                                     \
+public:                                              \
+    using Base = BaseClass;                          \
+    static const ::tw::TypeInfo& StaticType();       \
+    const ::tw::TypeInfo& GetType() const override { \
+        return StaticType();                         \
+    }                                                \
+                                                     \
 private:

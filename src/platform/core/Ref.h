@@ -19,8 +19,8 @@ public:
     Ref(std::nullptr_t) {}  // NOLINT: none converts implicitly
     Ref(T* object) : anchor_(object ? object->GetAnchor() : nullptr) {}  // NOLINT
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : anchor_(other.GetAnchor()) {}  // NOLINT
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : anchor_(other.GetAnchor()) {}  // NOLINT
 
     T* Get() const {
         Object* o = anchor_ ? anchor_->object : nullptr;
@@ -62,5 +62,7 @@ Ref<T> MakeRef(T* object) {
 
 template <class T>
 struct std::hash<tw::Ref<T>> {
-    size_t operator()(const tw::Ref<T>& r) const { return std::hash<const void*>()(r.GetAnchor().get()); }
+    size_t operator()(const tw::Ref<T>& r) const {
+        return std::hash<const void*>()(r.GetAnchor().get());
+    }
 };

@@ -15,7 +15,9 @@ public:
     constexpr explicit TimeSpan(int64_t ticks) : ticks_(ticks) {}
 
     // Rounded to the nearest tick.
-    static TimeSpan FromSeconds(double s) { return TimeSpan(static_cast<int64_t>(std::llround(s * TicksPerSecond))); }
+    static TimeSpan FromSeconds(double s) {
+        return TimeSpan(static_cast<int64_t>(std::llround(s * TicksPerSecond)));
+    }
     static TimeSpan FromMilliseconds(double ms) {
         return TimeSpan(static_cast<int64_t>(std::llround(ms * TicksPerMillisecond)));
     }
@@ -23,7 +25,9 @@ public:
 
     constexpr int64_t Ticks() const { return ticks_; }
     constexpr double TotalSeconds() const { return static_cast<double>(ticks_) / TicksPerSecond; }
-    constexpr double TotalMilliseconds() const { return static_cast<double>(ticks_) / TicksPerMillisecond; }
+    constexpr double TotalMilliseconds() const {
+        return static_cast<double>(ticks_) / TicksPerMillisecond;
+    }
 
     constexpr TimeSpan operator+(TimeSpan o) const { return TimeSpan(ticks_ + o.ticks_); }
     constexpr TimeSpan operator-(TimeSpan o) const { return TimeSpan(ticks_ - o.ticks_); }

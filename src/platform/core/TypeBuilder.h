@@ -25,7 +25,8 @@ public:
         } else {
             address = [member](void* owner) -> void* { return &(static_cast<C*>(owner)->*member); };
         }
-        type_.AddField(FieldInfo(std::move(name), FieldTraits<F>::Type(), CodecOf<F>(), std::move(address)));
+        type_.AddField(
+            FieldInfo(std::move(name), FieldTraits<F>::Type(), CodecOf<F>(), std::move(address)));
         return *this;
     }
 
@@ -59,15 +60,15 @@ const TypeInfo& TypeBuilder<C>::Register(const char* name) {
 
 // Use inside namespace tw, followed by the body that registers the fields:
 //     TW_REGISTER_TYPE(Storyboard) { type.Field("IsEnabled", &Storyboard::IsEnabled); }
-#define TW_REGISTER_TYPE(Class)                                                                  \
-    template <>                                                                                  \
-    void TypeRegistrar<Class>::Fields(TypeBuilder<Class>& type);                                 \
-    const TypeInfo& Class::StaticType() {                                                        \
-        static const TypeInfo& info = TypeBuilder<Class>::Register(#Class);                      \
-        return info;                                                                             \
-    }                                                                                            \
-    namespace {                                                                                  \
-    [[maybe_unused]] const TypeInfo& tw_registered_##Class = Class::StaticType();                \
-    }                                                                                            \
-    template <>                                                                                  \
+#define TW_REGISTER_TYPE(Class)                                                   \
+    template <>                                                                   \
+    void TypeRegistrar<Class>::Fields(TypeBuilder<Class>& type);                  \
+    const TypeInfo& Class::StaticType() {                                         \
+        static const TypeInfo& info = TypeBuilder<Class>::Register(#Class);       \
+        return info;                                                              \
+    }                                                                             \
+    namespace {                                                                   \
+    [[maybe_unused]] const TypeInfo& tw_registered_##Class = Class::StaticType(); \
+    }                                                                             \
+    template <>                                                                   \
     void TypeRegistrar<Class>::Fields([[maybe_unused]] TypeBuilder<Class>& type)

@@ -19,26 +19,46 @@ std::map<std::string, const EnumInfo*, std::less<>>& Enums() {
 
 const char* KindName(FieldKind k) {
     switch (k) {
-        case FieldKind::Bool: return "bool";
-        case FieldKind::Int: return "integer";
-        case FieldKind::Float: return "float";
-        case FieldKind::String: return "string";
-        case FieldKind::Enum: return "enumeration";
-        case FieldKind::Vector2: return "Vector2";
-        case FieldKind::Vector3: return "Vector3";
-        case FieldKind::Vector4: return "Vector4";
-        case FieldKind::Quaternion: return "Quaternion";
-        case FieldKind::Color: return "Color";
-        case FieldKind::Rect: return "Rect";
-        case FieldKind::Curve: return "curve";
-        case FieldKind::Duration: return "duration";
-        case FieldKind::EntityRef: return "scene object";
-        case FieldKind::ComponentRef: return "component";
-        case FieldKind::AssetRef: return "asset";
-        case FieldKind::ObjectRef: return "object";
-        case FieldKind::List: return "list";
-        case FieldKind::Array: return "array";
-        case FieldKind::Record: return "record";
+        case FieldKind::Bool:
+            return "bool";
+        case FieldKind::Int:
+            return "integer";
+        case FieldKind::Float:
+            return "float";
+        case FieldKind::String:
+            return "string";
+        case FieldKind::Enum:
+            return "enumeration";
+        case FieldKind::Vector2:
+            return "Vector2";
+        case FieldKind::Vector3:
+            return "Vector3";
+        case FieldKind::Vector4:
+            return "Vector4";
+        case FieldKind::Quaternion:
+            return "Quaternion";
+        case FieldKind::Color:
+            return "Color";
+        case FieldKind::Rect:
+            return "Rect";
+        case FieldKind::Curve:
+            return "curve";
+        case FieldKind::Duration:
+            return "duration";
+        case FieldKind::EntityRef:
+            return "scene object";
+        case FieldKind::ComponentRef:
+            return "component";
+        case FieldKind::AssetRef:
+            return "asset";
+        case FieldKind::ObjectRef:
+            return "object";
+        case FieldKind::List:
+            return "list";
+        case FieldKind::Array:
+            return "array";
+        case FieldKind::Record:
+            return "record";
     }
     return "?";
 }
@@ -59,19 +79,26 @@ const int64_t* EnumInfo::ValueOf(std::string_view name) const {
     return nullptr;
 }
 
-bool FieldType::RefersTo(const TypeInfo& type) const { return IsReference() && targetOf && Target()->IsA(type); }
+bool FieldType::RefersTo(const TypeInfo& type) const {
+    return IsReference() && targetOf && Target()->IsA(type);
+}
 
 std::string FieldType::Describe() const {
     switch (kind) {
-        case FieldKind::List: return "list of " + element->Describe();
-        case FieldKind::Array: return "array of " + element->Describe();
-        case FieldKind::Enum: return enumInfo ? enumInfo->name : "enumeration";
+        case FieldKind::List:
+            return "list of " + element->Describe();
+        case FieldKind::Array:
+            return "array of " + element->Describe();
+        case FieldKind::Enum:
+            return enumInfo ? enumInfo->name : "enumeration";
         case FieldKind::Record:
         case FieldKind::EntityRef:
         case FieldKind::ComponentRef:
         case FieldKind::AssetRef:
-        case FieldKind::ObjectRef: return targetOf ? Target()->Name() : KindName(kind);
-        default: return KindName(kind);
+        case FieldKind::ObjectRef:
+            return targetOf ? Target()->Name() : KindName(kind);
+        default:
+            return KindName(kind);
     }
 }
 
@@ -85,14 +112,18 @@ bool TypeInfo::IsA(const TypeInfo& other) const {
     return false;
 }
 
-std::unique_ptr<Object> TypeInfo::Create() const { return factory_ ? factory_() : nullptr; }
+std::unique_ptr<Object> TypeInfo::Create() const {
+    return factory_ ? factory_() : nullptr;
+}
 
 std::vector<const FieldInfo*> TypeInfo::AllFields() const {
     std::vector<const TypeInfo*> chain;
-    for (const TypeInfo* t = this; t; t = t->parent_) chain.push_back(t);
+    for (const TypeInfo* t = this; t; t = t->parent_)
+        chain.push_back(t);
     std::vector<const FieldInfo*> out;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        for (const FieldInfo& f : (*it)->fields_) out.push_back(&f);
+        for (const FieldInfo& f : (*it)->fields_)
+            out.push_back(&f);
     }
     return out;
 }
@@ -119,14 +150,18 @@ void TypeRegistry::Add(const TypeInfo& type) {
     (void)inserted;
 }
 
-const std::map<std::string, const TypeInfo*, std::less<>>& TypeRegistry::All() { return Types(); }
+const std::map<std::string, const TypeInfo*, std::less<>>& TypeRegistry::All() {
+    return Types();
+}
 
 const EnumInfo* TypeRegistry::FindEnum(std::string_view name) {
     auto it = Enums().find(name);
     return it == Enums().end() ? nullptr : it->second;
 }
 
-void TypeRegistry::AddEnum(const EnumInfo& info) { Enums().emplace(info.name, &info); }
+void TypeRegistry::AddEnum(const EnumInfo& info) {
+    Enums().emplace(info.name, &info);
+}
 
 const TypeInfo& Object::StaticType() {
     static const TypeInfo info = [] {

@@ -119,7 +119,9 @@ public:
 
     // Boxed read and write; false when the value does not fit the field.
     bool Read(Object* owner, Boxed& out) const { return codec_->toBoxed(Address(owner), out); }
-    bool Write(Object* owner, const Boxed& in) const { return codec_->fromBoxed(in, Address(owner)); }
+    bool Write(Object* owner, const Boxed& in) const {
+        return codec_->fromBoxed(in, Address(owner));
+    }
 
 private:
     std::string name_;
@@ -199,17 +201,17 @@ private:
     const ::tw::EnumInfo& EnumInfoOf<Enum>();
 
 // TW_REGISTER_ENUM(EasingMode, {"EaseIn", 0}, {"EaseOut", 1})  (inside namespace tw)
-#define TW_REGISTER_ENUM(Enum, ...)                                      \
-    template <>                                                          \
-    const ::tw::EnumInfo& EnumInfoOf<Enum>() {                           \
-        static const ::tw::EnumInfo info = [] {                          \
-            ::tw::EnumInfo i{#Enum, {__VA_ARGS__}};                      \
-            return i;                                                    \
-        }();                                                             \
-        static const bool added = (::tw::TypeRegistry::AddEnum(info), true); \
-        (void)added;                                                     \
-        return info;                                                     \
-    }                                                                    \
-    namespace {                                                          \
+#define TW_REGISTER_ENUM(Enum, ...)                                             \
+    template <>                                                                 \
+    const ::tw::EnumInfo& EnumInfoOf<Enum>() {                                  \
+        static const ::tw::EnumInfo info = [] {                                 \
+            ::tw::EnumInfo i{#Enum, {__VA_ARGS__}};                             \
+            return i;                                                           \
+        }();                                                                    \
+        static const bool added = (::tw::TypeRegistry::AddEnum(info), true);    \
+        (void)added;                                                            \
+        return info;                                                            \
+    }                                                                           \
+    namespace {                                                                 \
     [[maybe_unused]] const ::tw::EnumInfo& tw_enum_##Enum = EnumInfoOf<Enum>(); \
     }

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/math/Color.h"
 #include "platform/display/Image.h"
 #include "platform/display/Input.h"
+#include "platform/math/Color.h"
 
 namespace tw {
 

@@ -3,16 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
-#include "platform/render/Camera.h"
-#include "platform/gui/Canvas.h"
-#include "platform/scene/Engine.h"
-#include "platform/scene/Entity.h"
 #include "platform/core/Log.h"
-#include "platform/scene/Scene.h"
-#include "platform/scene/SceneManager.h"
-#include "platform/render/SpriteRenderer.h"
-#include "platform/scene/Transform.h"
-#include "platform/render/WorldGraphic.h"
+#include "platform/scene/Engine.h"
 
 namespace tw {
 
@@ -26,6 +18,11 @@ const bool registered = [] {
     });
     return true;
 }();
+
+DisplayModule::FrameDrawerFactory& DrawerFactory() {
+    static DisplayModule::FrameDrawerFactory factory = nullptr;
+    return factory;
+}
 
 std::vector<DisplayModule::InputHook>& InputHooks() {
     static std::vector<DisplayModule::InputHook> hooks;
@@ -51,6 +48,7 @@ DisplayModule::DisplayModule(Engine& engine)
       height_(std::max(engine.Options().screenHeight, 1)) {
     assert(!current_ && "one display module per engine, one engine at a time");
     current_ = this;
+    if (DrawerFactory()) drawer_ = DrawerFactory()(engine);
 }
 
 DisplayModule::~DisplayModule() {
@@ -77,14 +75,18 @@ void DisplayModule::SetDisplay(std::unique_ptr<DisplayBackend> display) {
     }
     display_->SetKeepAwake(sleepTimeout_ == SleepTimeout::NeverSleep);
     display_->SetTextInput(textInput_, hideInputLine_);
-    for (Canvas* c : std::vector<Canvas*>(canvases_))
-        c->FitToScreen();
+    for (ScreenSizeListener* l : std::vector<ScreenSizeListener*>(sizeListeners_))
+        l->OnScreenSizeChanged();
 }
 
 void DisplayModule::SetTextInput(bool active, bool hideInputLine) {
     textInput_ = active;
     hideInputLine_ = hideInputLine;
     if (display_) display_->SetTextInput(active, hideInputLine);
+}
+
+void DisplayModule::RegisterFrameDrawer(FrameDrawerFactory factory) {
+    DrawerFactory() = factory;
 }
 
 void DisplayModule::RegisterInputHook(InputHook hook) {
@@ -116,8 +118,8 @@ void DisplayModule::ApplyResize(int width, int height) {
     width_ = width;
     height_ = height;
     if (display_ && !display_->HasWindow()) display_->Resize(width, height);
-    for (Canvas* c : std::vector<Canvas*>(canvases_))
-        c->FitToScreen();
+    for (ScreenSizeListener* l : std::vector<ScreenSizeListener*>(sizeListeners_))
+        l->OnScreenSizeChanged();
 }
 
 void DisplayModule::AddCamera(Camera* camera) {
@@ -129,13 +131,13 @@ void DisplayModule::RemoveCamera(Camera* camera) {
     std::erase(cameras_, camera);
 }
 
-void DisplayModule::AddCanvas(Canvas* canvas) {
-    if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end())
-        canvases_.push_back(canvas);
+void DisplayModule::AddScreenSizeListener(ScreenSizeListener* listener) {
+    if (std::find(sizeListeners_.begin(), sizeListeners_.end(), listener) == sizeListeners_.end())
+        sizeListeners_.push_back(listener);
 }
 
-void DisplayModule::RemoveCanvas(Canvas* canvas) {
-    std::erase(canvases_, canvas);
+void DisplayModule::RemoveScreenSizeListener(ScreenSizeListener* listener) {
+    std::erase(sizeListeners_, listener);
 }
 
 // ---- input ----
@@ -316,118 +318,16 @@ void DisplayModule::Render() {
     }
     if (display_->HasWindow() && minimised_ && !capture) return;
 
-    const Camera* camera = Camera::Main();
-    display_->Begin(camera ? camera->backgroundColor : Color::Black());
+    display_->Begin(drawer_ ? drawer_->ClearColor() : Color::Black());
     drawList_.Begin(display_.get(), height_);
     stats_ = {};
-    world_.clear();
-    canvasItems_.clear();
-    sequence_ = 0;
-    SceneManager& scenes = engine_.Scenes();
-    for (size_t i = 0; i < scenes.SceneCount(); ++i) {
-        for (Entity* root : scenes.GetSceneAt(i)->GetRootObjects())
-            Collect(root, -1);
-    }
-    if (camera) DrawWorld(camera);
-    DrawCanvases();
+    if (drawer_)
+        drawer_->Draw(drawList_, stats_, {static_cast<float>(width_), static_cast<float>(height_)});
     drawList_.Flush();
     stats_.quads = drawList_.Quads();
     stats_.drawCalls = drawList_.DrawCalls();
     if (capture) FinishCaptures();
     display_->Present();
-}
-
-void DisplayModule::Collect(Entity* e, int canvasIndex) {
-    if (!e->ActiveInHierarchy()) return;
-    const size_t n = e->ComponentCount();
-    // A canvas starts a new screen-space list for its subtree (not inside another one).
-    if (canvasIndex < 0) {
-        for (size_t i = 1; i < n; ++i) {
-            Component* c = e->GetComponentAt(i);
-            if (c && typeid(*c) == typeid(Canvas) && c->IsActiveAndEnabled()) {
-                canvasItems_.push_back({static_cast<Canvas*>(c), sequence_++, {}});
-                canvasIndex = static_cast<int>(canvasItems_.size()) - 1;
-                break;
-            }
-        }
-    }
-    for (size_t i = 1; i < n; ++i) {  // 0 is the transform
-        Component* c = e->GetComponentAt(i);
-        if (!c || !c->IsActiveAndEnabled()) continue;
-        if (typeid(*c) == typeid(SpriteRenderer)) {
-            world_.push_back({static_cast<SpriteRenderer*>(c)->sortingOrder, sequence_++, c});
-        } else if (auto* w = dynamic_cast<WorldGraphic*>(c)) {
-            world_.push_back({w->sortingOrder, sequence_++, c});
-        } else if (canvasIndex >= 0) {
-            if (auto* g = dynamic_cast<CanvasGraphic*>(c)) {
-                canvasItems_[static_cast<size_t>(canvasIndex)].graphics.push_back(g);
-            }
-        }
-    }
-    for (size_t i = 0; i < e->ChildCount(); ++i)
-        Collect(e->GetChild(i), canvasIndex);
-}
-
-void DisplayModule::DrawWorld(const Camera* camera) {
-    std::sort(world_.begin(), world_.end(), [](const WorldItem& a, const WorldItem& b) {
-        return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
-    });
-    const Matrix4x4 view = camera->WorldToScreenMatrix();
-    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
-    for (const WorldItem& item : world_) {
-        if (typeid(*item.renderer) != typeid(SpriteRenderer)) {
-            if (item.renderer->IsDead()) continue;
-            try {
-                stats_.sprites +=
-                    static_cast<WorldGraphic*>(item.renderer)->DrawWorld(drawList_, view, {w, h});
-            } catch (const std::exception& ex) {
-                Log::Error(std::string("Draw of ") + item.renderer->GetType().Name() +
-                               " failed: " + ex.what(),
-                           item.renderer);
-            }
-            continue;
-        }
-        const auto* r = static_cast<const SpriteRenderer*>(item.renderer);
-        const Sprite* s = r->sprite.Get();
-        if (!s) continue;
-        const Material* material = r->material.Get();
-        const Texture* texture = s->GetTexture();
-        Rect uv;
-        if (texture) {
-            if (texture->GetWidth() <= 0 || texture->GetHeight() <= 0) continue;
-            uv = s->GetUV();
-        } else if (material && material->mainTexture) {
-            texture = material->mainTexture.Get();
-            uv = {0, 0, 1, 1};
-        } else {
-            continue;
-        }
-        const Color color = r->DrawColor();
-        if (color.a <= 0) continue;
-
-        const Matrix4x4 m = view * r->GetTransform()->LocalToWorldMatrix();
-        if (!drawList_.AddPlacedQuad(texture, uv, m, s->GetSize(), s->GetPivot(), color, {w, h}))
-            continue;  // off screen
-        ++stats_.sprites;
-    }
-}
-
-void DisplayModule::DrawCanvases() {
-    std::stable_sort(canvasItems_.begin(), canvasItems_.end(),
-                     [](const CanvasItem& a, const CanvasItem& b) {
-                         return a.canvas->sortingOrder < b.canvas->sortingOrder;
-                     });
-    for (CanvasItem& item : canvasItems_) {
-        for (Component* c : item.graphics) {
-            if (c->IsDead()) continue;
-            try {
-                static_cast<CanvasGraphic*>(c)->Draw(drawList_);
-            } catch (const std::exception& ex) {
-                Log::Error(std::string("Draw of ") + c->GetType().Name() + " failed: " + ex.what(),
-                           c);
-            }
-        }
-    }
 }
 
 void DisplayModule::FinishCaptures() {

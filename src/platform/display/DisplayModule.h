@@ -3,8 +3,8 @@
 //   phase 1 (PollEvents): reads the window's events and the posted ones, updates the
 //     input state (Input.h), the screen size and the canvases, and passes focus, pause
 //     and quit on to the engine;
-//   phase 6 (Render): draws the world with the main camera (SpriteRenderers by sorting
-//     order, then hierarchy order), then the screen-space canvases over it.
+//   phase 6 (Render): clears the display and has the frame drawer draw the frame (the
+//     render folder's draw pass: the world, then the screen layers over it).
 //
 // Every engine has one (made with the engine). Without a display nothing is drawn. A
 // headless engine draws only when a capture or screenshot is asked for (or when
@@ -16,21 +16,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Ref.h"
 #include "platform/display/Display.h"
 #include "platform/display/DrawList.h"
-#include "platform/scene/EngineModule.h"
 #include "platform/display/Image.h"
 #include "platform/display/Input.h"
-#include "platform/core/Ref.h"
 #include "platform/display/Screen.h"
+#include "platform/scene/EngineModule.h"
 
 namespace tw {
 
 class Camera;
-class Canvas;
-class Component;
 class Engine;
-class Entity;
 
 struct InputState {
     std::vector<Touch> touches;
@@ -44,6 +41,24 @@ struct FrameStats {
     int sprites = 0;    // world sprites drawn
     int quads = 0;      // all quads, UI included
     int drawCalls = 0;  // batches sent to the display
+};
+
+// Draws a rendered frame into the draw list (the render folder supplies it, DrawPass.h).
+class FrameDrawer {
+public:
+    virtual ~FrameDrawer() = default;
+    virtual Color ClearColor() = 0;
+    // `screen` is the screen's size in pixels.
+    virtual void Draw(DrawList& list, FrameStats& stats, Vector2 screen) = 0;
+};
+
+// Told when the screen's size changes or a display is set (canvases refit themselves).
+class ScreenSizeListener {
+public:
+    virtual void OnScreenSizeChanged() = 0;
+
+protected:
+    ~ScreenSizeListener() = default;
 };
 
 class DisplayModule final : public EngineModule {
@@ -100,36 +115,27 @@ public:
     using InputHook = void (*)(Engine& engine);
     static void RegisterInputHook(InputHook hook);
 
-    // Cameras and canvases register while enabled (creation order is kept).
+    // What draws a rendered frame; every display module made after the call uses it.
+    // Register from a static initialiser.
+    using FrameDrawerFactory = std::unique_ptr<FrameDrawer> (*)(Engine& engine);
+    static void RegisterFrameDrawer(FrameDrawerFactory factory);
+
+    // Cameras and screen-size listeners register while enabled (creation order is kept).
     void AddCamera(Camera* camera);
     void RemoveCamera(Camera* camera);
     const std::vector<Camera*>& Cameras() const { return cameras_; }
-    void AddCanvas(Canvas* canvas);
-    void RemoveCanvas(Canvas* canvas);
+    void AddScreenSizeListener(ScreenSizeListener* listener);
+    void RemoveScreenSizeListener(ScreenSizeListener* listener);
 
     void PollEvents() override;
     void Render() override;
 
 private:
-    struct WorldItem {
-        int order;
-        int sequence;
-        Component* renderer;  // a SpriteRenderer or a WorldGraphic
-    };
-    struct CanvasItem {
-        Canvas* canvas;
-        int sequence;
-        std::vector<Component*> graphics;
-    };
-
     void BeginInputFrame();
     // False when the event must wait for the next frame.
     bool Apply(const InputEvent& event);
     void ApplyResize(int width, int height);
     void CancelTouches();
-    void Collect(Entity* entity, int canvasIndex);
-    void DrawWorld(const Camera* camera);
-    void DrawCanvases();
     void FinishCaptures();
 
     static DisplayModule* current_;
@@ -155,10 +161,8 @@ private:
     int failedScreenshots_ = 0;
 
     std::vector<Camera*> cameras_;
-    std::vector<Canvas*> canvases_;
-    std::vector<WorldItem> world_;
-    std::vector<CanvasItem> canvasItems_;
-    int sequence_ = 0;
+    std::vector<ScreenSizeListener*> sizeListeners_;
+    std::unique_ptr<FrameDrawer> drawer_;
     DrawList drawList_;
 };
 

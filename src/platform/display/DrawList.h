@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/math/Color.h"
 #include "platform/display/Display.h"
+#include "platform/math/Color.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/math/Rect.h"
 #include "platform/math/Vector.h"

@@ -1,7 +1,7 @@
 #include "platform/display/Screen.h"
 
-#include "platform/display/DisplayModule.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/display/DisplayModule.h"
 
 namespace tw {
 

@@ -1,18 +1,17 @@
 #include "platform/gui/Canvas.h"
 
-#include "platform/render/Camera.h"
-#include "platform/display/DisplayModule.h"
 #include "platform/core/Log.h"
-#include "platform/scene/RectTransform.h"
-#include "platform/display/Screen.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/display/DisplayModule.h"
+#include "platform/display/Screen.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/RectTransform.h"
 
 namespace tw {
 
 TW_REGISTER_TYPE(Canvas) {
     type.Field("sortingOrder", &Canvas::sortingOrder);
 }
-TW_REGISTER_TYPE(CanvasGraphic) {}
 
 void Canvas::SetScaleFactor(float factor) {
     scaleFactor_ = factor > 0 ? factor : 1.0f;
@@ -53,12 +52,12 @@ void Canvas::FitToScreen() {
 }
 
 void Canvas::OnEnable() {
-    if (DisplayModule* d = DisplayModule::Current()) d->AddCanvas(this);
+    if (DisplayModule* d = DisplayModule::Current()) d->AddScreenSizeListener(this);
     FitToScreen();
 }
 
 void Canvas::OnDisable() {
-    if (DisplayModule* d = DisplayModule::Current()) d->RemoveCanvas(this);
+    if (DisplayModule* d = DisplayModule::Current()) d->RemoveScreenSizeListener(this);
 }
 
 bool RectContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint, const Camera* camera) {

@@ -8,8 +8,9 @@
 // Canvases draw after the world, by `sortingOrder`, then in hierarchy order; inside a
 // canvas its graphics draw in hierarchy order.
 
-#include "platform/scene/Component.h"
+#include "platform/display/DisplayModule.h"
 #include "platform/math/Vector.h"
+#include "platform/render/ScreenLayer.h"
 
 namespace tw {
 
@@ -17,12 +18,14 @@ class Camera;
 class DrawList;
 class RectTransform;
 
-class Canvas final : public Component {
-    TW_OBJECT(Canvas, Component)
+class Canvas final : public ScreenLayer, public ScreenSizeListener {
+    TW_OBJECT(Canvas, ScreenLayer)
 public:
     Canvas() = default;
 
     int sortingOrder = 0;  // designer-set
+    int LayerOrder() const override { return sortingOrder; }
+    void OnScreenSizeChanged() override { FitToScreen(); }
 
     // Screen pixels per canvas unit; values at or below 0 count as 1.
     float GetScaleFactor() const { return scaleFactor_; }
@@ -40,14 +43,6 @@ protected:
 private:
     float scaleFactor_ = 1.0f;
     bool warned_ = false;
-};
-
-// Something a canvas draws (UI images, texts). Graphics outside any canvas draw nothing.
-class CanvasGraphic : public Component {
-    TW_OBJECT(CanvasGraphic, Component)
-public:
-    // Adds this graphic's quads (screen pixels) in drawing order.
-    virtual void Draw(DrawList& list) = 0;
 };
 
 // Whether a screen point (pixels, bottom-left origin) lies inside the rectangle of `rect`,

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/scene/Entity.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/scene/Entity.h"
 
 namespace tw {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/gui/Canvas.h"
 #include "platform/core/Log.h"
-#include "platform/display/Screen.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/display/Screen.h"
+#include "platform/gui/Canvas.h"
 
 namespace tw {
 

@@ -18,9 +18,9 @@
 
 #include <vector>
 
-#include "platform/scene/Component.h"
 #include "platform/core/TypeInfo.h"
 #include "platform/math/Vector.h"
+#include "platform/scene/Component.h"
 
 namespace tw {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/TypeBuilder.h"
 #include "platform/display/Input.h"
 #include "platform/display/ScreenKeyboard.h"
-#include "platform/text/TextLayout.h"
 #include "platform/scene/Time.h"
-#include "platform/core/TypeBuilder.h"
+#include "platform/text/TextLayout.h"
 
 namespace tw {
 

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "platform/core/Multicast.h"
-#include "platform/scene/Operations.h"
 #include "platform/gui/UISelectable.h"
 #include "platform/gui/UIText.h"
+#include "platform/scene/Operations.h"
 
 namespace tw {
 

@@ -1,11 +1,11 @@
 #include "platform/gui/LayoutElement.h"
 
-#include "platform/scene/Entity.h"
-#include "platform/scene/RectTransform.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/gui/UIImage.h"
 #include "platform/gui/UIText.h"
 #include "platform/gui/VerticalLayoutGroup.h"
+#include "platform/scene/Entity.h"
+#include "platform/scene/RectTransform.h"
 
 namespace tw {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/TypeBuilder.h"
 #include "platform/gui/Canvas.h"
 #include "platform/scene/Entity.h"
 #include "platform/scene/RectTransform.h"
-#include "platform/core/TypeBuilder.h"
 
 namespace tw {
 

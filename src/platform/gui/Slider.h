@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/core/Multicast.h"
-#include "platform/scene/Operations.h"
 #include "platform/gui/UISelectable.h"
+#include "platform/scene/Operations.h"
 
 namespace tw {
 

@@ -1,7 +1,7 @@
 #include "platform/gui/Toggle.h"
 
-#include "platform/gui/ToggleGroup.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/gui/ToggleGroup.h"
 
 namespace tw {
 

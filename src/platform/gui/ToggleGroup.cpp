@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/gui/Toggle.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/gui/Toggle.h"
 
 namespace tw {
 

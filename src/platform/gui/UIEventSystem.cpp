@@ -5,22 +5,22 @@
 #include <cmath>
 #include <exception>
 
+#include "platform/core/Log.h"
+#include "platform/display/DisplayModule.h"
+#include "platform/display/Input.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/CanvasGroup.h"
 #include "platform/gui/CanvasScaler.h"
-#include "platform/display/DisplayModule.h"
+#include "platform/gui/RaycastTarget.h"
+#include "platform/gui/UIGraphic.h"
+#include "platform/gui/UISelectable.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Entity.h"
-#include "platform/display/Input.h"
-#include "platform/core/Log.h"
-#include "platform/gui/RaycastTarget.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
-#include "platform/gui/UIGraphic.h"
-#include "platform/gui/UISelectable.h"
 
 namespace tw {
 

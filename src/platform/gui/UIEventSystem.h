@@ -29,10 +29,10 @@
 
 #include <unordered_map>
 
-#include "platform/scene/EngineModule.h"
-#include "platform/math/Matrix4x4.h"
-#include "platform/gui/PointerEvents.h"
 #include "platform/core/Ref.h"
+#include "platform/gui/PointerEvents.h"
+#include "platform/math/Matrix4x4.h"
+#include "platform/scene/EngineModule.h"
 
 namespace tw {
 

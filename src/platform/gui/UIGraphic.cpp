@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "platform/core/TypeBuilder.h"
 #include "platform/gui/CanvasGroup.h"
 #include "platform/scene/Entity.h"
 #include "platform/scene/RectTransform.h"
-#include "platform/core/TypeBuilder.h"
 
 namespace tw {
 

@@ -4,8 +4,8 @@
 // drawn is color x tint, with its alpha times the canvas groups' alpha.
 
 #include "platform/gui/Canvas.h"
-#include "platform/math/Color.h"
 #include "platform/gui/RaycastTarget.h"
+#include "platform/math/Color.h"
 
 namespace tw {
 

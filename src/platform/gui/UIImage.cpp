@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/gui/CanvasScaler.h"
+#include "platform/core/TypeBuilder.h"
 #include "platform/display/DrawList.h"
+#include "platform/gui/CanvasScaler.h"
+#include "platform/render/Texture.h"
 #include "platform/scene/Entity.h"
 #include "platform/scene/RectTransform.h"
-#include "platform/render/Texture.h"
-#include "platform/core/TypeBuilder.h"
 
 namespace tw {
 

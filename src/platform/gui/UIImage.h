@@ -17,9 +17,9 @@
 // size.
 
 #include "platform/core/Ref.h"
-#include "platform/render/Sprite.h"
 #include "platform/gui/UIGraphic.h"
 #include "platform/math/Vector.h"
+#include "platform/render/Sprite.h"
 
 namespace tw {
 

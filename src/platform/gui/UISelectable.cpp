@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
-#include "platform/gui/CanvasGroup.h"
-#include "platform/scene/Engine.h"
-#include "platform/scene/Time.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/gui/CanvasGroup.h"
 #include "platform/gui/UIEventSystem.h"
 #include "platform/gui/UIImage.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/EngineInternal.h"
+#include "platform/scene/Time.h"
 
 namespace tw {
 
@@ -41,11 +42,11 @@ TW_REGISTER_TYPE(UISelectable) {
 }
 
 NotifyScope::NotifyScope() : engine_(Engine::CurrentOrNull()) {
-    if (engine_) engine_->CallbackEntered();
+    if (engine_) EngineInternal::CallbackEntered(*engine_);
 }
 
 NotifyScope::~NotifyScope() {
-    if (engine_) engine_->CallbackLeft();
+    if (engine_) EngineInternal::CallbackLeft(*engine_);
 }
 
 bool UISelectable::IsInteractable() const {

@@ -15,13 +15,13 @@
 //     without a sprite (and Normal) shows the image's own sprite.
 // Only the primary button (and touches) press controls.
 
-#include "platform/math/Color.h"
-#include "platform/scene/Component.h"
-#include "platform/gui/PointerEvents.h"
 #include "platform/core/Ref.h"
-#include "platform/render/Sprite.h"
 #include "platform/core/TypeInfo.h"
+#include "platform/gui/PointerEvents.h"
 #include "platform/gui/UIGraphic.h"
+#include "platform/math/Color.h"
+#include "platform/render/Sprite.h"
+#include "platform/scene/Component.h"
 
 namespace tw {
 

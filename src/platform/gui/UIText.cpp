@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/gui/CanvasGroup.h"
-#include "platform/display/DrawList.h"
-#include "platform/text/GlyphAtlas.h"
-#include "platform/scene/RectTransform.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/display/DrawList.h"
+#include "platform/gui/CanvasGroup.h"
+#include "platform/scene/RectTransform.h"
+#include "platform/text/GlyphAtlas.h"
 
 namespace tw {
 

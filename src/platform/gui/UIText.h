@@ -13,10 +13,10 @@
 
 #include <string>
 
-#include "platform/text/Font.h"
 #include "platform/core/Ref.h"
-#include "platform/text/TextLayout.h"
 #include "platform/gui/UIGraphic.h"
+#include "platform/text/Font.h"
+#include "platform/text/TextLayout.h"
 
 namespace tw {
 

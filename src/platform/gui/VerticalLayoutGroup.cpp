@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/scene/Entity.h"
-#include "platform/gui/LayoutElement.h"
-#include "platform/scene/RectTransform.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/gui/LayoutElement.h"
+#include "platform/scene/Entity.h"
+#include "platform/scene/RectTransform.h"
 
 namespace tw {
 

@@ -7,9 +7,9 @@
 // Children are re-anchored to the top-left corner. Done every frame after Update
 // (LateUpdate), and at once with LayoutNow.
 
+#include "platform/core/TypeInfo.h"
 #include "platform/scene/Component.h"
 #include "platform/text/TextLayout.h"
-#include "platform/core/TypeInfo.h"
 
 namespace tw {
 

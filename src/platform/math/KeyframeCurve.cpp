@@ -5,7 +5,9 @@
 
 namespace tw {
 
-KeyframeCurve::KeyframeCurve(std::vector<Keyframe> keys) { SetKeys(std::move(keys)); }
+KeyframeCurve::KeyframeCurve(std::vector<Keyframe> keys) {
+    SetKeys(std::move(keys));
+}
 
 void KeyframeCurve::SetKeys(std::vector<Keyframe> keys) {
     keys_ = std::move(keys);

@@ -7,9 +7,9 @@
 // physics did last.
 
 #include "platform/math/Bounds.h"
-#include "platform/scene/Component.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/math/Vector.h"
+#include "platform/scene/Component.h"
 
 class b2Body;
 class b2Fixture;

@@ -6,9 +6,9 @@
 #include <cassert>
 
 #include "platform/physics/BoxCollider2D.h"
-#include "platform/scene/Engine.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/physics/SpringJoint2D.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/Time.h"
 
 namespace tw {

@@ -17,8 +17,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/scene/EngineModule.h"
 #include "platform/math/Vector.h"
+#include "platform/scene/EngineModule.h"
 
 class b2Body;
 class b2World;

@@ -9,9 +9,9 @@
 //
 // The settings below are plain fields, taken by the physics at every step.
 
-#include "platform/scene/Component.h"
 #include "platform/core/TypeInfo.h"
 #include "platform/math/Vector.h"
+#include "platform/scene/Component.h"
 
 class b2Body;
 

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/TypeBuilder.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Transform.h"
-#include "platform/core/TypeBuilder.h"
 
 namespace tw {
 

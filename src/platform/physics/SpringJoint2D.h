@@ -12,10 +12,10 @@
 // exists while the component is enabled and its object active and at least one end is
 // a dynamic body; changes of any field take effect at the next step.
 
-#include "platform/scene/Component.h"
 #include "platform/core/Ref.h"
-#include "platform/physics/Rigidbody2D.h"
 #include "platform/math/Vector.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/scene/Component.h"
 
 class b2Joint;
 

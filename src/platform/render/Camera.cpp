@@ -1,9 +1,9 @@
 #include "platform/render/Camera.h"
 
+#include "platform/core/TypeBuilder.h"
 #include "platform/display/DisplayModule.h"
 #include "platform/display/Screen.h"
 #include "platform/scene/Transform.h"
-#include "platform/core/TypeBuilder.h"
 
 namespace tw {
 

@@ -9,9 +9,9 @@
 // Screen points are pixels with the origin at the bottom-left corner.
 
 #include "platform/math/Color.h"
-#include "platform/scene/Component.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/math/Vector.h"
+#include "platform/scene/Component.h"
 
 namespace tw {
 

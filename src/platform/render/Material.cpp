@@ -1,8 +1,8 @@
 #include "platform/render/Material.h"
 
 #include "platform/assets/AssetStore.h"
-#include "platform/scene/Engine.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/scene/Engine.h"
 
 namespace tw {
 

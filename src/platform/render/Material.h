@@ -9,10 +9,10 @@
 
 #include <string>
 
-#include "platform/math/Color.h"
-#include "platform/scene/DesignerAsset.h"
 #include "platform/core/Ref.h"
+#include "platform/math/Color.h"
 #include "platform/render/Texture.h"
+#include "platform/scene/DesignerAsset.h"
 
 namespace tw {
 

@@ -1,8 +1,8 @@
 #include "platform/render/Sprite.h"
 
 #include "platform/assets/AssetStore.h"
-#include "platform/scene/Engine.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/scene/Engine.h"
 
 namespace tw {
 
@@ -11,36 +11,40 @@ TW_REGISTER_TYPE(Sprite) {}
 namespace {
 
 const bool registered = [] {
-    AssetStore::RegisterKind({&Sprite::StaticType(),
-                              {".png", ".jpg", ".jpeg"},
-                              [](const std::string& file, const std::string& path,
-                                 std::string& error) -> std::unique_ptr<Asset> {
-                                  Texture* texture =
-                                      dynamic_cast<Texture*>(Engine::Current().Assets().Load(
-                                          path, Texture::StaticType(), error));
-                                  if (!texture) return nullptr;
-                                  // A sheet gives its first sprite; the others are the
-                                  // texture's (GetSubAsset, GetSprites).
-                                  if (texture->HasSpriteList()) {
-                                      const Sprite* first = texture->GetSprite(0);
-                                      if (!first) {
-                                          error = file +
-                                                  ".meta: the sprite list holds no complete sprite";
-                                          Engine::Current().Assets().Unload(texture);
-                                          return nullptr;
-                                      }
-                                      auto sprite = std::make_unique<Sprite>(
-                                          Ref<Texture>(texture), first->GetRect(),
-                                          first->GetPivot(), first->GetPixelsPerUnit());
-                                      sprite->SetName(first->GetName());
-                                      return sprite;
-                                  }
-                                  Rect whole(0, 0, static_cast<float>(texture->GetWidth()),
-                                             static_cast<float>(texture->GetHeight()));
-                                  return std::make_unique<Sprite>(Ref<Texture>(texture), whole,
-                                                                  Vector2{0.5f, 0.5f},
-                                                                  texture->GetSheetPixelsPerUnit());
-                              }});
+    ResourceKind kind{
+        &Sprite::StaticType(),
+        {".png", ".jpg", ".jpeg"},
+        [](std::string, const ResourceSource& source,
+           std::string& error) -> std::unique_ptr<Asset> {
+            auto* texture = dynamic_cast<Texture*>(source.loadAs(Texture::StaticType(), error));
+            if (!texture) return nullptr;
+            // A sheet gives its first sprite; the others are the texture's
+            // (GetSubAsset, GetSprites).
+            if (texture->HasSpriteList()) {
+                const Sprite* first = texture->GetSprite(0);
+                if (!first) {
+                    error = source.name + ".meta: the sprite list holds no complete sprite";
+                    Engine::Current().Assets().Unload(texture);
+                    return nullptr;
+                }
+                auto sprite =
+                    std::make_unique<Sprite>(Ref<Texture>(texture), first->GetRect(),
+                                             first->GetPivot(), first->GetPixelsPerUnit());
+                sprite->SetName(first->GetName());
+                return sprite;
+            }
+            Rect whole(0, 0, static_cast<float>(texture->GetWidth()),
+                       static_cast<float>(texture->GetHeight()));
+            return std::make_unique<Sprite>(Ref<Texture>(texture), whole, Vector2(0.5f, 0.5f),
+                                            texture->GetSheetPixelsPerUnit());
+        }};
+    kind.partOf = &Texture::StaticType();
+    kind.pickPart = [](Asset* container, std::string& error) -> Asset* {
+        Sprite* first = static_cast<Texture*>(container)->GetSprite(0);
+        if (!first) error = container->GetName() + ": holds no complete sprite";
+        return first;
+    };
+    AssetStore::RegisterKind(std::move(kind));
     return true;
 }();
 

@@ -19,11 +19,11 @@
 #include <string>
 
 #include "platform/assets/Asset.h"
+#include "platform/core/Ref.h"
 #include "platform/math/Bounds.h"
 #include "platform/math/Rect.h"
-#include "platform/core/Ref.h"
-#include "platform/render/Texture.h"
 #include "platform/math/Vector.h"
+#include "platform/render/Texture.h"
 
 namespace tw {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/scene/Transform.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/scene/Transform.h"
 
 namespace tw {
 

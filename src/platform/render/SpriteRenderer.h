@@ -4,12 +4,12 @@
 // `sortingOrder`, then in hierarchy order (scenes in load order, each depth first,
 // parent before children); screen-space canvases draw over all of them.
 
+#include "platform/core/Ref.h"
 #include "platform/math/Bounds.h"
 #include "platform/math/Color.h"
-#include "platform/scene/Component.h"
 #include "platform/render/Material.h"
-#include "platform/core/Ref.h"
 #include "platform/render/Sprite.h"
+#include "platform/scene/Component.h"
 
 namespace tw {
 

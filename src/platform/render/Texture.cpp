@@ -7,11 +7,11 @@
 #include <filesystem>
 
 #include "platform/assets/AssetStore.h"
-#include "platform/scene/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeBuilder.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteMeta.h"
-#include "platform/core/TypeBuilder.h"
+#include "platform/scene/Engine.h"
 
 namespace tw {
 
@@ -28,31 +28,28 @@ uint8_t ToByte(float v) {
 }
 
 const bool registered = [] {
-    AssetStore::RegisterKind({&Texture::StaticType(),
-                              {".png", ".jpg", ".jpeg"},
-                              [](const std::string& file, const std::string&,
-                                 std::string& error) -> std::unique_ptr<Asset> {
-                                  Image image;
-                                  if (!DecodeImageFile(file, image, error)) {
-                                      error = file + ": " + error;
-                                      return nullptr;
-                                  }
-                                  auto texture = std::make_unique<Texture>();
-                                  texture->SetImage(std::move(image));
-                                  // A sheet's description lies beside its picture.
-                                  const std::string meta = file + ".meta";
-                                  std::error_code ec;
-                                  if (std::filesystem::is_regular_file(meta, ec)) {
-                                      std::string text;
-                                      if (!ReadTextFile(meta, text)) {
-                                          error = meta + ": cannot be read";
-                                          return nullptr;
-                                      }
-                                      if (!texture->ReadSpriteMeta(text, meta, error))
-                                          return nullptr;
-                                  }
-                                  return texture;
-                              }});
+    AssetStore::RegisterKind(
+        {&Texture::StaticType(),
+         {".png", ".jpg", ".jpeg"},
+         [](std::string bytes, const ResourceSource& source,
+            std::string& error) -> std::unique_ptr<Asset> {
+             Image image;
+             std::string why;
+             if (!DecodeImage(bytes.data(), bytes.size(), image, why)) {
+                 error = source.name + ": not a picture (" + why + ")";
+                 return nullptr;
+             }
+             auto texture = std::make_unique<Texture>();
+             texture->SetImage(std::move(image));
+             // A sheet's description lies beside its picture.
+             std::string text;
+             if (source.readCompanion(".meta", text, error)) {
+                 if (!texture->ReadSpriteMeta(text, source.name + ".meta", error)) return nullptr;
+             } else if (!error.empty()) {
+                 return nullptr;
+             }
+             return texture;
+         }});
     return true;
 }();
 
@@ -228,6 +225,16 @@ void Texture::Fill(Color c) {
     std::fill(image_.pixels.begin(), image_.pixels.end(),
               Rgba8{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)});
     ++revision_;
+}
+
+std::vector<Asset*> Texture::GetSubAssets() const {
+    const std::vector<Sprite*> sprites = GetSprites();
+    return {sprites.begin(), sprites.end()};
+}
+
+std::vector<Asset*> Texture::GetLiveSubAssets() const {
+    const std::vector<Sprite*> sprites = GetLiveSprites();
+    return {sprites.begin(), sprites.end()};
 }
 
 }  // namespace tw

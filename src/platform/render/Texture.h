@@ -24,9 +24,9 @@
 #include <vector>
 
 #include "platform/assets/Asset.h"
-#include "platform/math/Color.h"
-#include "platform/display/Image.h"
 #include "platform/core/TypeInfo.h"
+#include "platform/display/Image.h"
+#include "platform/math/Color.h"
 
 namespace tw {
 
@@ -105,6 +105,8 @@ public:
     std::vector<Sprite*> GetLiveSprites() const;
     // The sheet's sprite of that name, or none.
     Asset* GetSubAsset(const std::string& name) const override;
+    std::vector<Asset*> GetSubAssets() const override;
+    std::vector<Asset*> GetLiveSubAssets() const override;
     // True once a meta text with a sprite list was read.
     bool HasSpriteList() const { return sheet_ != nullptr; }
     // Pixels per unit of the whole picture (100 unless a meta text says otherwise).

@@ -1,9 +1,9 @@
 #include "platform/render/WorldGraphic.h"
 
+#include "platform/core/TypeBuilder.h"
 #include "platform/display/DrawList.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
-#include "platform/core/TypeBuilder.h"
 
 namespace tw {
 

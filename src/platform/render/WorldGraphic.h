@@ -4,9 +4,9 @@
 // draw this way. A world graphic always draws in the world, even under a canvas.
 
 #include "platform/math/Color.h"
-#include "platform/scene/Component.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/math/Vector.h"
+#include "platform/scene/Component.h"
 
 namespace tw {
 

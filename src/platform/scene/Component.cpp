@@ -1,10 +1,11 @@
 #include "platform/scene/Component.h"
 
-#include "platform/scene/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/EngineInternal.h"
 #include "platform/scene/RoutineScheduler.h"
 #include "platform/scene/Transform.h"
-#include "platform/core/TypeBuilder.h"
 
 namespace tw {
 
@@ -18,9 +19,13 @@ TW_REGISTER_TYPE(Component) {}
 Component::Component() : order_(nextComponentOrder++) {}
 Component::~Component() = default;
 
-Transform* Component::GetTransform() const { return entity_ ? entity_->GetTransform() : nullptr; }
+Transform* Component::GetTransform() const {
+    return entity_ ? entity_->GetTransform() : nullptr;
+}
 
-const std::string& Component::GetName() const { return entity_ ? entity_->GetName() : kNoName; }
+const std::string& Component::GetName() const {
+    return entity_ ? entity_->GetName() : kNoName;
+}
 
 void Component::SetName(std::string name) {
     if (entity_) entity_->SetName(std::move(name));
@@ -33,17 +38,23 @@ void Component::SetEnabled(bool enabled) {
     Engine* e = Engine::CurrentOrNull();
     if (!e || !entity_) return;
     if (enabled) {
-        e->EnableComponent(this);
+        EngineInternal::EnableComponent(*e, this);
     } else {
-        e->DisableComponent(this);
+        EngineInternal::DisableComponent(*e, this);
     }
 }
 
 // The base steps do nothing; the first call tells the engine the type does not
 // override them, so it stops calling.
-void Component::Update() { wantsUpdate_ = false; }
-void Component::LateUpdate() { wantsLateUpdate_ = false; }
-void Component::FixedUpdate() { wantsFixedUpdate_ = false; }
+void Component::Update() {
+    wantsUpdate_ = false;
+}
+void Component::LateUpdate() {
+    wantsLateUpdate_ = false;
+}
+void Component::FixedUpdate() {
+    wantsFixedUpdate_ = false;
+}
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!entity_ || !entity_->ActiveInHierarchy() || IsDead()) {
@@ -61,6 +72,8 @@ void Component::StopRoutine(const RoutineHandle& handle) {
     Engine::Current().Routines().Stop(state);
 }
 
-void Component::StopAllRoutines() { Engine::Current().Routines().StopAllOf(this); }
+void Component::StopAllRoutines() {
+    Engine::Current().Routines().StopAllOf(this);
+}
 
 }  // namespace tw

@@ -86,7 +86,7 @@ private:
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not
     bool started_ = false;
     bool queuedForStart_ = false;
-    bool registered_ = false;    // in the engine's phase lists
+    bool registered_ = false;  // in the engine's phase lists
     // Cleared when the base version of a step runs: the type does not override it.
     bool wantsUpdate_ = true;
     bool wantsLateUpdate_ = true;

@@ -1,4 +1,5 @@
 #include "platform/scene/Engine.h"
+#include "platform/scene/EngineInternal.h"
 
 #include <algorithm>
 #include <cassert>
@@ -7,20 +8,20 @@
 #include <exception>
 #include <thread>
 
-#include "platform/system/AppServices.h"
 #include "platform/assets/Asset.h"
 #include "platform/assets/AssetStore.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/EngineModule.h"
 #include "platform/scene/Entity.h"
-#include "platform/core/Log.h"
-#include "platform/system/Preferences.h"
-#include "platform/core/Random.h"
 #include "platform/scene/RoutineScheduler.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
+#include "platform/system/AppServices.h"
+#include "platform/system/Preferences.h"
 
 #ifndef TW_ASSETS_DIR
 #define TW_ASSETS_DIR "assets"
@@ -52,7 +53,8 @@ void Call(Component* c, const char* what, F&& f) {
 void InsertByOrder(std::vector<Component*>& list, Component* c) {
     // Components register roughly in creation order: search from the back.
     auto it = list.end();
-    while (it != list.begin() && (*(it - 1))->CreationOrder() > c->CreationOrder()) --it;
+    while (it != list.begin() && (*(it - 1))->CreationOrder() > c->CreationOrder())
+        --it;
     list.insert(it, c);
 }
 
@@ -62,7 +64,8 @@ template <class Pred>
 void CollectSubtree(Entity* root, std::vector<Entity*>& out, Pred&& take) {
     if (!take(root)) return;
     out.push_back(root);
-    for (size_t i = 0; i < root->ChildCount(); ++i) CollectSubtree(root->GetChild(i), out, take);
+    for (size_t i = 0; i < root->ChildCount(); ++i)
+        CollectSubtree(root->GetChild(i), out, take);
 }
 
 }  // namespace
@@ -86,7 +89,8 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     assets_ = std::make_unique<AssetStore>(options_.assetsFolder + "/Resources");
     assets_->SetHost({[this] { return inFrame_; },
                       [this](std::unique_ptr<Asset> a) { Bury(std::move(a)); },
-                      [this] { FlushGraveyard(); }});
+                      [this] { FlushGraveyard(); }, [this] { return app_->StreamingAssetsPath(); },
+                      [this](Object* o) { Destroy(o); }});
     scenes_ = std::make_unique<SceneManager>(options_.assetsFolder + "/Scenes");
     for (ModuleFactory make : ModuleFactories()) {
         if (std::unique_ptr<EngineModule> m = make(*this)) {
@@ -112,7 +116,8 @@ Engine::~Engine() {
     routines_.reset();
     prefs_.reset();
     modules_.clear();
-    while (!ownedModules_.empty()) ownedModules_.pop_back();  // last made, first gone
+    while (!ownedModules_.empty())
+        ownedModules_.pop_back();  // last made, first gone
     current = nullptr;
 }
 
@@ -121,7 +126,9 @@ Engine& Engine::Current() {
     return *current;
 }
 
-Engine* Engine::CurrentOrNull() { return current; }
+Engine* Engine::CurrentOrNull() {
+    return current;
+}
 
 DateTime Engine::Now() const {
     if (options_.headless) return startDate_ + TimeSpan::FromSeconds(time_.realtime);
@@ -186,7 +193,8 @@ void Engine::Step(double frameTime) {
 }
 
 void Engine::StepFrames(int count, double frameTime) {
-    for (int i = 0; i < count; ++i) Step(frameTime);
+    for (int i = 0; i < count; ++i)
+        Step(frameTime);
 }
 
 int Engine::Run() {
@@ -197,11 +205,13 @@ int Engine::Run() {
         auto frameStart = Clock::now();
         double dt = std::chrono::duration<double>(frameStart - last).count();
         last = frameStart;
-        if (!options_.headless) time_.realtime = std::chrono::duration<double>(frameStart - start).count();
+        if (!options_.headless)
+            time_.realtime = std::chrono::duration<double>(frameStart - start).count();
         Step(time_.frameCount == 0 ? 0.0 : dt);
         int fps = app_->TargetFrameRate();
         if (fps > 0) {
-            auto next = frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+            auto next = frameStart + std::chrono::duration_cast<Clock::duration>(
+                                         std::chrono::duration<double>(1.0 / fps));
             std::this_thread::sleep_until(next);
         }
     }
@@ -237,7 +247,8 @@ void Engine::RunStarts() {
     batch.swap(startQueue_);
     std::sort(batch.begin(), batch.end(),
               [](Component* a, Component* b) { return a->CreationOrder() < b->CreationOrder(); });
-    for (Component* c : batch) c->queuedForStart_ = false;
+    for (Component* c : batch)
+        c->queuedForStart_ = false;
     BusyScope busy(*this);
     for (Component* c : batch) {
         if (c->IsDead() || c->started_ || !c->enableCalled_) continue;
@@ -265,27 +276,40 @@ void Engine::DispatchFocusAndPause() {
     }
 }
 
-void Engine::PostFocus(bool hasFocus) { pendingAppEvents_.push_back({0, hasFocus}); }
-void Engine::PostPause(bool paused) { pendingAppEvents_.push_back({1, paused}); }
-void Engine::RequestQuit() { quit_ = true; }
-
-void Engine::AddModule(EngineModule* module) {
-    if (std::find(modules_.begin(), modules_.end(), module) == modules_.end()) modules_.push_back(module);
+void Engine::PostFocus(bool hasFocus) {
+    pendingAppEvents_.push_back({0, hasFocus});
+}
+void Engine::PostPause(bool paused) {
+    pendingAppEvents_.push_back({1, paused});
+}
+void Engine::RequestQuit() {
+    quit_ = true;
 }
 
-void Engine::RemoveModule(EngineModule* module) { std::erase(modules_, module); }
+void Engine::AddModule(EngineModule* module) {
+    if (std::find(modules_.begin(), modules_.end(), module) == modules_.end())
+        modules_.push_back(module);
+}
 
-void Engine::RegisterModuleFactory(ModuleFactory factory) { ModuleFactories().push_back(factory); }
+void Engine::RemoveModule(EngineModule* module) {
+    std::erase(modules_, module);
+}
+
+void Engine::RegisterModuleFactory(ModuleFactory factory) {
+    ModuleFactories().push_back(factory);
+}
 
 size_t Engine::LiveComponentCount() const {
     size_t n = 0;
-    for (Component* c : all_) n += c->IsDead() ? 0 : 1;
+    for (Component* c : all_)
+        n += c->IsDead() ? 0 : 1;
     return n;
 }
 
 // ---- lifecycle ----
 
-void Engine::AttachEntity(std::unique_ptr<Entity> entity, Entity* parent, Scene* scene, size_t index) {
+void Engine::AttachEntity(std::unique_ptr<Entity> entity, Entity* parent, Scene* scene,
+                          size_t index) {
     assert(entity);
     BusyScope busy(*this);
     Entity* raw = entity.get();
@@ -334,7 +358,10 @@ void Engine::CreateAndEnable(Component* c) {
 void Engine::Activate(Entity* root) {
     BusyScope busy(*this);
     std::vector<Entity*> subtree;
-    CollectSubtree(root, subtree, [](Entity* e) { return !e->activeInHierarchy_ && e->ShouldBeActive() ? (e->activeInHierarchy_ = true) : false; });
+    CollectSubtree(root, subtree, [](Entity* e) {
+        return !e->activeInHierarchy_ && e->ShouldBeActive() ? (e->activeInHierarchy_ = true)
+                                                             : false;
+    });
     for (Entity* e : subtree) {
         for (size_t i = 0; i < e->components_.size(); ++i) {
             if (e->IsDead() || !e->activeInHierarchy_) break;
@@ -348,7 +375,9 @@ void Engine::Activate(Entity* root) {
 void Engine::Deactivate(Entity* root) {
     BusyScope busy(*this);
     std::vector<Entity*> subtree;
-    CollectSubtree(root, subtree, [](Entity* e) { return e->activeInHierarchy_ ? (e->activeInHierarchy_ = false, true) : false; });
+    CollectSubtree(root, subtree, [](Entity* e) {
+        return e->activeInHierarchy_ ? (e->activeInHierarchy_ = false, true) : false;
+    });
     for (Entity* e : subtree) {
         if (e->IsDead() || e->activeInHierarchy_) continue;  // reactivated meanwhile
         for (size_t i = 0; i < e->components_.size(); ++i) {
@@ -418,7 +447,8 @@ void Engine::DestroyNow(Object* object) {
 void Engine::DestroyEntityNow(Entity* root) {
     if (root->IsDead()) return;
     if (!root->scene_) {
-        Log::Error("Destroy: '" + root->GetName() + "' belongs to a template asset; unload the asset instead");
+        Log::Error("Destroy: '" + root->GetName() +
+                   "' belongs to a template asset; unload the asset instead");
         return;
     }
     BusyScope busy(*this);

@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "platform/core/DateTime.h"
-#include "platform/scene/EngineModule.h"
 #include "platform/core/Ref.h"
+#include "platform/scene/EngineModule.h"
 #include "platform/scene/Routine.h"
 
 namespace tw {
@@ -131,27 +131,12 @@ public:
     // Components known to the frame loop (for tests and tools).
     size_t LiveComponentCount() const;
 
-    // Internals for loaders and the scheduler. While any busy scope is open outside a
-    // frame, destroyed objects keep their memory, so walks over raw pointers stay safe.
-    void AttachEntity(std::unique_ptr<Entity> entity, Entity* parent, Scene* scene, size_t index = SIZE_MAX);
-    void CallbackEntered() { ++callbackDepth_; }
-    void CallbackLeft();
-    class BusyScope {
-    public:
-        explicit BusyScope(Engine& e) : e_(e) { e_.CallbackEntered(); }
-        ~BusyScope() { e_.CallbackLeft(); }
-        BusyScope(const BusyScope&) = delete;
-        BusyScope& operator=(const BusyScope&) = delete;
-
-    private:
-        Engine& e_;
-    };
-
 private:
-    friend class Entity;
-    friend class Component;
-    friend class SceneManager;
-    friend class AssetStore;
+    friend class EngineInternal;  // the engine's own hooks (EngineInternal.h)
+
+    void AttachEntity(std::unique_ptr<Entity> entity, Entity* parent, Scene* scene,
+                      size_t index = SIZE_MAX);
+    void CallbackLeft();
 
     // Lifecycle, called by Entity/Component.
     void Activate(Entity* entity);
@@ -174,7 +159,8 @@ private:
     // during the walk is skipped, one added joins at the end.
     template <class F>
     void ForEachModule(F&& f) {
-        for (size_t i = 0; i < modules_.size(); ++i) f(modules_[i]);
+        for (size_t i = 0; i < modules_.size(); ++i)
+            f(modules_[i]);
     }
     void ProcessDestroyQueue();
 
@@ -204,7 +190,7 @@ private:
 
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<std::unique_ptr<Object>> graveyard_;
-    std::vector<Entity*> entitiesWithHoles_;  // components_ slots emptied while busy
+    std::vector<Entity*> entitiesWithHoles_;              // components_ slots emptied while busy
     std::vector<std::pair<int, bool>> pendingAppEvents_;  // (0 focus / 1 pause, value)
 };
 

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cassert>
 
-#include "platform/scene/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/EngineInternal.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Transform.h"
-#include "platform/core/TypeBuilder.h"
 
 namespace tw {
 
@@ -43,7 +44,7 @@ Entity* Entity::Create(std::string name, Entity* parent, bool rect) {
     auto e = CreateDetached(std::move(name), rect);
     Entity* raw = e.get();
     Scene* scene = parent ? parent->scene_ : engine.Scenes().ActiveSceneForNewObjects();
-    engine.AttachEntity(std::move(e), parent, scene);
+    EngineInternal::AttachEntity(engine, std::move(e), parent, scene);
     return raw;
 }
 
@@ -57,7 +58,8 @@ void Entity::SetLayer(int layer) {
 }
 
 bool Entity::ShouldBeActive() const {
-    return activeSelf_ && scene_ && scene_->loaded_ && !IsDead() && (!parent_ || parent_->activeInHierarchy_);
+    return activeSelf_ && scene_ && scene_->loaded_ && !IsDead() &&
+           (!parent_ || parent_->activeInHierarchy_);
 }
 
 void Entity::SetActive(bool active) {
@@ -66,9 +68,9 @@ void Entity::SetActive(bool active) {
     Engine* engine = Engine::CurrentOrNull();
     if (!engine) return;
     if (active) {
-        if (!activeInHierarchy_ && ShouldBeActive()) engine->Activate(this);
+        if (!activeInHierarchy_ && ShouldBeActive()) EngineInternal::Activate(*engine, this);
     } else if (activeInHierarchy_) {
-        engine->Deactivate(this);
+        EngineInternal::Deactivate(*engine, this);
     }
 }
 
@@ -131,7 +133,7 @@ Component* Entity::AddComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->entity_ = this;
     components_.push_back(std::move(component));
-    if (activeInHierarchy_) Engine::Current().CreateAndEnable(raw);
+    if (activeInHierarchy_) EngineInternal::CreateAndEnable(Engine::Current(), raw);
     return raw;
 }
 
@@ -170,16 +172,19 @@ void Entity::Reparent(Entity* parent, Scene* scene, size_t index) {
     }
     for (Entity* p = parent; p; p = p->parent_) {
         if (p == this) {
-            Log::Error("SetParent: a scene object cannot become a child of its own descendant", this);
+            Log::Error("SetParent: a scene object cannot become a child of its own descendant",
+                       this);
             return;
         }
     }
     std::unique_ptr<Entity> self = DetachFromOwner();
     if (!self) {
-        Log::Error("SetParent: the scene object is not in a scene (it belongs to a template)", this);
+        Log::Error("SetParent: the scene object is not in a scene (it belongs to a template)",
+                   this);
         return;
     }
-    Engine::Current().AttachEntity(std::move(self), parent, parent ? parent->scene_ : scene, index);
+    EngineInternal::AttachEntity(Engine::Current(), std::move(self), parent,
+                                 parent ? parent->scene_ : scene, index);
 }
 
 }  // namespace tw

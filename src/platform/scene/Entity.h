@@ -151,8 +151,10 @@ std::vector<T*> Entity::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
     auto visit = [&](auto& self, const Entity* e) -> void {
         if (!includeInactive && !e->activeInHierarchy_) return;
-        for (T* t : e->GetComponents<T>()) out.push_back(t);
-        for (const auto& child : e->children_) self(self, child.get());
+        for (T* t : e->GetComponents<T>())
+            out.push_back(t);
+        for (const auto& child : e->children_)
+            self(self, child.get());
     };
     visit(visit, this);
     return out;
@@ -169,7 +171,8 @@ T* Entity::GetComponentInParent() const {
 template <class F>
 void Entity::ForEachInHierarchy(F&& f) {
     f(this);
-    for (size_t i = 0; i < children_.size(); ++i) children_[i]->ForEachInHierarchy(f);
+    for (size_t i = 0; i < children_.size(); ++i)
+        children_[i]->ForEachInHierarchy(f);
 }
 
 }  // namespace tw

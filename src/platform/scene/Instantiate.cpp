@@ -1,14 +1,15 @@
 #include "platform/scene/Instantiate.h"
 
-#include "platform/scene/Engine.h"
-#include "platform/scene/Entity.h"
 #include "platform/core/FieldContext.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeInfo.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/EngineInternal.h"
+#include "platform/scene/Entity.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Template.h"
 #include "platform/scene/Transform.h"
-#include "platform/core/TypeInfo.h"
 
 namespace tw {
 
@@ -30,15 +31,18 @@ private:
 
 class Instantiator {
 public:
-    static std::unique_ptr<Entity> CloneShape(const Entity* original, std::unordered_map<const Object*, Object*>& map,
-                                              std::vector<std::pair<const Component*, Component*>>& pairs);
+    static std::unique_ptr<Entity> CloneShape(
+        const Entity* original, std::unordered_map<const Object*, Object*>& map,
+        std::vector<std::pair<const Component*, Component*>>& pairs);
     static void SetActiveSelf(Entity* e, bool active) { e->activeSelf_ = active; }
 };
 
 // Pass 1: the same shape, with default-constructed components.
-std::unique_ptr<Entity> Instantiator::CloneShape(const Entity* original, std::unordered_map<const Object*, Object*>& map,
-                                   std::vector<std::pair<const Component*, Component*>>& pairs) {
-    auto copy = Entity::CreateDetached(original->GetName(), original->GetRectTransform() != nullptr);
+std::unique_ptr<Entity> Instantiator::CloneShape(
+    const Entity* original, std::unordered_map<const Object*, Object*>& map,
+    std::vector<std::pair<const Component*, Component*>>& pairs) {
+    auto copy =
+        Entity::CreateDetached(original->GetName(), original->GetRectTransform() != nullptr);
     copy->SetLayer(original->GetLayer());
     copy->activeSelf_ = original->ActiveSelf();
     map[original] = copy.get();
@@ -49,7 +53,8 @@ std::unique_ptr<Entity> Instantiator::CloneShape(const Entity* original, std::un
         if (!c || c->IsDead() || c == original->GetTransform()) continue;
         std::unique_ptr<Object> made = c->GetType().Create();
         if (!made) {
-            Log::Error("Instantiate: " + c->GetType().Name() + " cannot be created and is left out", c);
+            Log::Error("Instantiate: " + c->GetType().Name() + " cannot be created and is left out",
+                       c);
             continue;
         }
         auto* mc = static_cast<Component*>(made.release());
@@ -69,7 +74,8 @@ std::unique_ptr<Entity> Instantiator::CloneShape(const Entity* original, std::un
     return copy;
 }
 
-std::unique_ptr<Entity> CloneDetached(const Entity* original, std::unordered_map<const Object*, Object*>* outMap) {
+std::unique_ptr<Entity> CloneDetached(const Entity* original,
+                                      std::unordered_map<const Object*, Object*>* outMap) {
     std::unordered_map<const Object*, Object*> local;
     auto& map = outMap ? *outMap : local;
     std::vector<std::pair<const Component*, Component*>> pairs;
@@ -92,7 +98,7 @@ Entity* Instantiate(const Entity* original, Entity* parent, bool worldPositionSt
         return nullptr;
     }
     Engine& engine = Engine::Current();
-    Engine::BusyScope busy(engine);
+    BusyScope busy(engine);
     Vector3 worldPos = original->GetTransform()->GetPosition();
     Quaternion worldRot = original->GetTransform()->GetRotation();
     Vector3 worldScale = original->GetTransform()->GetLossyScale();
@@ -105,14 +111,15 @@ Entity* Instantiate(const Entity* original, Entity* parent, bool worldPositionSt
         Log::Error("Instantiate: the parent is not in a scene", parent);
         return nullptr;
     }
-    engine.AttachEntity(std::move(copy), parent, scene);
+    EngineInternal::AttachEntity(engine, std::move(copy), parent, scene);
     if (parent && worldPositionStays) {
         Transform* t = raw->GetTransform();
         t->SetPosition(worldPos);
         t->SetRotation(worldRot);
         Vector3 ps = parent->GetTransform()->GetLossyScale();
         auto div = [](float a, float b) { return b != 0 ? a / b : a; };
-        t->SetLocalScale({div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)});
+        t->SetLocalScale(
+            {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)});
     }
     raw->SetActive(active);
     return raw;
@@ -126,7 +133,8 @@ Entity* Instantiate(const Template* original, Entity* parent, bool worldPosition
     return Instantiate(original->GetRoot(), parent, worldPositionStays);
 }
 
-Component* InstantiateComponent(const Component* original, Entity* parent, bool worldPositionStays) {
+Component* InstantiateComponent(const Component* original, Entity* parent,
+                                bool worldPositionStays) {
     if (!original || original->IsDead() || !original->GetEntity()) {
         Log::Error("Instantiate: the original component is none or destroyed");
         return nullptr;
@@ -142,7 +150,9 @@ Component* InstantiateComponent(const Component* original, Entity* parent, bool 
     // Components that could not be made are left out, so match by type and position.
     size_t seen = 0;
     for (size_t i = 0; i < entity->ComponentCount() && i <= index; ++i) {
-        if (entity->GetComponentAt(i) && &entity->GetComponentAt(i)->GetType() == &original->GetType()) ++seen;
+        if (entity->GetComponentAt(i) &&
+            &entity->GetComponentAt(i)->GetType() == &original->GetType())
+            ++seen;
     }
     for (size_t i = 0; i < copy->ComponentCount(); ++i) {
         Component* c = copy->GetComponentAt(i);

@@ -22,15 +22,17 @@ class Entity;
 class Object;
 class Template;
 
-Entity* Instantiate(const Entity* original, Entity* parent = nullptr, bool worldPositionStays = false);
-Entity* Instantiate(const Template* original, Entity* parent = nullptr, bool worldPositionStays = false);
+Entity* Instantiate(const Entity* original, Entity* parent = nullptr,
+                    bool worldPositionStays = false);
+Entity* Instantiate(const Template* original, Entity* parent = nullptr,
+                    bool worldPositionStays = false);
 Component* InstantiateComponent(const Component* original, Entity* parent = nullptr,
                                 bool worldPositionStays = false);
 // The copy of `original`'s scene object, returning the copy of `original` itself.
 template <class T>
-T* Instantiate(const T* original, Entity* parent = nullptr, bool worldPositionStays = false)
-    requires(!std::is_same_v<T, Entity> && !std::is_same_v<T, Template>)
-{
+T* Instantiate(const T* original, Entity* parent = nullptr,
+               bool worldPositionStays = false) requires(!std::is_same_v<T, Entity> &&
+                                                         !std::is_same_v<T, Template>) {
     return static_cast<T*>(InstantiateComponent(original, parent, worldPositionStays));
 }
 

@@ -1,6 +1,5 @@
 #include "platform/scene/JsonFields.h"
 
-#include "platform/core/TextFile.h"
 
 #include "platform/assets/AssetStore.h"
 
@@ -16,18 +15,13 @@ struct Failure {
 }  // namespace
 
 void RegisterJsonKind(const TypeInfo& type, const std::string& suffix, Parser parse) {
-    AssetStore::RegisterKind(
-        {&type,
-         {suffix},
-         [suffix, parse = std::move(parse)](const std::string& file, const std::string& path,
-                                            std::string& error) -> std::unique_ptr<Asset> {
-             std::string text;
-             if (!ReadTextFile(file, text)) {
-                 error = file + ": cannot be read";
-                 return nullptr;
-             }
-             return parse(text, path + suffix, error);
-         }});
+    AssetStore::RegisterKind({&type,
+                              {suffix},
+                              [parse = std::move(parse)](std::string bytes,
+                                                         const ResourceSource& source,
+                                                         std::string& error) {
+                                  return parse(bytes, source.resourceName, error);
+                              }});
 }
 
 bool ReadDocument(std::string_view text, const std::string& label, std::string& error,

@@ -3,9 +3,9 @@
 #include <exception>
 #include <map>
 
-#include "platform/scene/Component.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/scene/Component.h"
 
 namespace tw {
 

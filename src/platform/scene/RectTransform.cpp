@@ -1,7 +1,7 @@
 #include "platform/scene/RectTransform.h"
 
-#include "platform/scene/Entity.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/scene/Entity.h"
 
 namespace tw {
 
@@ -28,8 +28,9 @@ Rect RectTransform::GetRect() const {
 
 Vector3 RectTransform::ComputeLocalPosition() const {
     Rect parent = ParentRect();
-    Vector2 ref{parent.x + parent.width * (anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x),
-                parent.y + parent.height * (anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y)};
+    Vector2 ref{
+        parent.x + parent.width * (anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x),
+        parent.y + parent.height * (anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y)};
     return {ref.x + anchoredPosition_.x, ref.y + anchoredPosition_.y, localPosition_.z};
 }
 

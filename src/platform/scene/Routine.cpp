@@ -2,9 +2,10 @@
 
 #include <string>
 
+#include "platform/core/Log.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Engine.h"
-#include "platform/core/Log.h"
+#include "platform/scene/EngineInternal.h"
 #include "platform/scene/RoutineScheduler.h"
 
 namespace tw {
@@ -105,7 +106,9 @@ Routine::WaitAwaiter Routine::promise_type::await_transform(const RoutineHandle&
 
 // ---- scheduler ----
 
-RoutineScheduler::~RoutineScheduler() { StopAll(); }
+RoutineScheduler::~RoutineScheduler() {
+    StopAll();
+}
 
 RoutineHandle RoutineScheduler::Start(Component* host, Routine routine) {
     if (!routine.Valid()) return {};
@@ -144,7 +147,7 @@ void RoutineScheduler::Resume(const std::shared_ptr<RoutineState>& state) {
     state->operation.reset();
     state->waitingOn.reset();
     state->running = true;
-    engine_.CallbackEntered();
+    EngineInternal::CallbackEntered(engine_);
     state->handle.resume();
     state->running = false;
     if (state->handle.done() || state->stopRequested) {
@@ -160,7 +163,7 @@ void RoutineScheduler::Resume(const std::shared_ptr<RoutineState>& state) {
         }
         Finish(state);
     }
-    engine_.CallbackLeft();
+    EngineInternal::CallbackLeft(engine_);
 }
 
 void RoutineScheduler::Finish(const std::shared_ptr<RoutineState>& state) {
@@ -231,7 +234,9 @@ void RoutineScheduler::ResumeWhere(Pred&& ready) {
 
 void RoutineScheduler::ResumeFixedStep() {
     const uint64_t step = engine_.GetTime().fixedStepCount;
-    ResumeWhere([step](const RoutineState& s) { return s.wait == WaitKind::FixedStep && step > s.waitFixed; });
+    ResumeWhere([step](const RoutineState& s) {
+        return s.wait == WaitKind::FixedStep && step > s.waitFixed;
+    });
 }
 
 void RoutineScheduler::ResumeAfterUpdate() {
@@ -239,21 +244,27 @@ void RoutineScheduler::ResumeAfterUpdate() {
     ResumeWhere([&t](RoutineState& s) {
         if (t.frameCount <= s.waitFrame) return false;
         switch (s.wait) {
-            case WaitKind::NextFrame: return true;
-            case WaitKind::Seconds: return t.time >= s.resumeAt;
-            case WaitKind::RealSeconds: return t.realtime >= s.resumeAt;
-            case WaitKind::Async: return !s.operation || s.operation->IsDone();
+            case WaitKind::NextFrame:
+                return true;
+            case WaitKind::Seconds:
+                return t.time >= s.resumeAt;
+            case WaitKind::RealSeconds:
+                return t.realtime >= s.resumeAt;
+            case WaitKind::Async:
+                return !s.operation || s.operation->IsDone();
             case WaitKind::Condition: {
                 bool v = false;
                 try {
                     v = s.condition ? s.condition() : true;
                 } catch (const std::exception& e) {
-                    Log::Error(std::string("A routine's wait condition threw: ") + e.what(), s.host);
+                    Log::Error(std::string("A routine's wait condition threw: ") + e.what(),
+                               s.host);
                     v = s.conditionValue;
                 }
                 return v == s.conditionValue;
             }
-            default: return false;
+            default:
+                return false;
         }
     });
 }
@@ -270,7 +281,8 @@ void RoutineScheduler::Compact() {
 
 size_t RoutineScheduler::RunningCount() const {
     size_t n = 0;
-    for (auto& s : routines_) n += s->finished ? 0 : 1;
+    for (auto& s : routines_)
+        n += s->finished ? 0 : 1;
     return n;
 }
 

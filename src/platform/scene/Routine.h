@@ -43,7 +43,17 @@ class Routine;
 
 namespace detail {
 
-enum class WaitKind { None, NextFrame, Seconds, RealSeconds, EndOfFrame, FixedStep, Condition, Async, Routine };
+enum class WaitKind {
+    None,
+    NextFrame,
+    Seconds,
+    RealSeconds,
+    EndOfFrame,
+    FixedStep,
+    Condition,
+    Async,
+    Routine
+};
 
 struct RoutineState {
     std::coroutine_handle<> handle;
@@ -95,7 +105,9 @@ public:
         return s && !s->finished;
     }
     std::shared_ptr<detail::RoutineState> State() const { return state_.lock(); }
-    bool operator==(const RoutineHandle& o) const { return !state_.owner_before(o.state_) && !o.state_.owner_before(state_); }
+    bool operator==(const RoutineHandle& o) const {
+        return !state_.owner_before(o.state_) && !o.state_.owner_before(state_);
+    }
 
 private:
     std::weak_ptr<detail::RoutineState> state_;

@@ -30,8 +30,8 @@ public:
 
     // Used by the awaiters.
     Engine& GetEngine() { return engine_; }
-    std::shared_ptr<detail::RoutineState> StartNested(const std::shared_ptr<detail::RoutineState>& parent,
-                                                      Routine routine);
+    std::shared_ptr<detail::RoutineState> StartNested(
+        const std::shared_ptr<detail::RoutineState>& parent, Routine routine);
 
 private:
     void Resume(const std::shared_ptr<detail::RoutineState>& state);

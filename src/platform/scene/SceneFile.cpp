@@ -9,6 +9,7 @@
 #include "platform/assets/AssetStore.h"
 #include "platform/scene/DesignerAsset.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/EngineInternal.h"
 #include "platform/core/FieldTraits.h"
 #include "platform/scene/Instantiate.h"
 #include "platform/scene/RectTransform.h"
@@ -271,7 +272,7 @@ private:
             if (!list.is_array()) Fail(w, "\"children\" must be a list");
             for (const Json& child : list) {
                 auto c = BuildObject(child, e.get(), w.object, depth + 1);
-                Engine::Current().AttachEntity(std::move(c), e.get(), nullptr);
+                EngineInternal::AttachEntity(Engine::Current(), std::move(c), e.get(), nullptr);
             }
         }
         (void)parent;
@@ -429,7 +430,7 @@ private:
 }  // namespace
 
 SceneFileReader::Result SceneFileReader::Read(std::string_view text, const std::string& label, Mode mode) {
-    Engine::BusyScope busy(Engine::Current());
+    BusyScope busy(Engine::Current());
     Reader reader(label, mode);
     return reader.Run(text);
 }
@@ -446,7 +447,7 @@ SceneFileReader::Result SceneFileReader::ReadFile(const std::string& path, const
 
 std::unique_ptr<DesignerAsset> SceneFileReader::ReadDesignerAsset(std::string_view text, const std::string& label,
                                                                   std::string& error) {
-    Engine::BusyScope busy(Engine::Current());
+    BusyScope busy(Engine::Current());
     Reader reader(label, Mode::Scene);
     return reader.RunAsset(text, error);
 }

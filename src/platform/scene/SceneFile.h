@@ -28,7 +28,8 @@ public:
     static Result Read(std::string_view text, const std::string& label, Mode mode);
     static Result ReadFile(const std::string& path, const std::string& label, Mode mode);
 
-    static std::unique_ptr<DesignerAsset> ReadDesignerAsset(std::string_view text, const std::string& label,
+    static std::unique_ptr<DesignerAsset> ReadDesignerAsset(std::string_view text,
+                                                            const std::string& label,
                                                             std::string& error);
 };
 

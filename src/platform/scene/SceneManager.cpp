@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/scene/Engine.h"
-#include "platform/scene/Entity.h"
 #include "platform/core/Log.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/EngineInternal.h"
+#include "platform/scene/Entity.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneFile.h"
 
@@ -17,11 +18,13 @@ SceneManager::SceneManager(std::string scenesFolder) : folder_(std::move(scenesF
 
 SceneManager::~SceneManager() = default;
 
-std::string SceneManager::PathOf(const std::string& name) const { return folder_ + "/" + name + ".json"; }
+std::string SceneManager::PathOf(const std::string& name) const {
+    return folder_ + "/" + name + ".json";
+}
 
 bool SceneManager::SceneExists(const std::string& name) const {
-    if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
-        name.find("..") != std::string::npos) {
+    if (name.empty() || name.find('/') != std::string::npos ||
+        name.find('\\') != std::string::npos || name.find("..") != std::string::npos) {
         return false;
     }
     std::error_code ec;
@@ -58,7 +61,9 @@ AsyncOperationPtr SceneManager::UnloadSceneAsync(const std::string& name) {
     return op;
 }
 
-std::string SceneManager::LoadSceneNow(const std::string& name) { return LoadInto(name); }
+std::string SceneManager::LoadSceneNow(const std::string& name) {
+    return LoadInto(name);
+}
 
 std::string SceneManager::LoadInto(const std::string& name) {
     if (!SceneExists(name)) {
@@ -66,15 +71,17 @@ std::string SceneManager::LoadInto(const std::string& name) {
         Log::Error(error);
         return error;
     }
-    auto result = SceneFileReader::ReadFile(PathOf(name), "Scenes/" + name + ".json", SceneFileReader::Mode::Scene);
+    auto result = SceneFileReader::ReadFile(PathOf(name), "Scenes/" + name + ".json",
+                                            SceneFileReader::Mode::Scene);
     if (!result.Ok()) {
         Log::Error(result.error);
         return result.error;
     }
     Scene* scene = CreateScene(name);
     Engine& engine = Engine::Current();
-    Engine::BusyScope busy(engine);
-    for (auto& root : result.roots) engine.AttachEntity(std::move(root), nullptr, scene);
+    BusyScope busy(engine);
+    for (auto& root : result.roots)
+        EngineInternal::AttachEntity(engine, std::move(root), nullptr, scene);
     return {};
 }
 
@@ -124,20 +131,23 @@ void SceneManager::ProcessUnloads() {
     pendingUnloads_.clear();
     Engine& engine = Engine::Current();
     for (auto& unload : unloads) {
-        auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const std::unique_ptr<Scene>& s) {
-            return s->GetName() == unload.name && s->unloading_;
-        });
+        auto it =
+            std::find_if(scenes_.begin(), scenes_.end(), [&](const std::unique_ptr<Scene>& s) {
+                return s->GetName() == unload.name && s->unloading_;
+            });
         if (it == scenes_.end()) {
             unload.op->Finish();
             continue;
         }
         Scene* scene = it->get();
         {
-            Engine::BusyScope busy(engine);
-            for (Entity* root : scene->GetRootObjects()) engine.DestroyImmediate(root);
+            BusyScope busy(engine);
+            for (Entity* root : scene->GetRootObjects())
+                engine.DestroyImmediate(root);
         }
         // Destroy callbacks may have made new roots; they go with the scene.
-        auto pos = std::find_if(scenes_.begin(), scenes_.end(), [&](const std::unique_ptr<Scene>& s) { return s.get() == scene; });
+        auto pos = std::find_if(scenes_.begin(), scenes_.end(),
+                                [&](const std::unique_ptr<Scene>& s) { return s.get() == scene; });
         std::unique_ptr<Scene> owned = std::move(*pos);
         scenes_.erase(pos);
         owned->loaded_ = false;
@@ -146,7 +156,7 @@ void SceneManager::ProcessUnloads() {
         }
         if (active_ == scene) active_ = scenes_.empty() ? nullptr : scenes_.front().get();
         // Anything still held (buried objects keep raw scene pointers) dies first.
-        engine.FlushGraveyard();
+        EngineInternal::FlushGraveyard(engine);
         owned.reset();
         unload.op->Finish();
     }
@@ -166,7 +176,7 @@ void SceneManager::DestroyAll() {
             }
             engine.DestroyImmediate(root);
         }
-        engine.FlushGraveyard();
+        EngineInternal::FlushGraveyard(engine);
     }
     active_ = nullptr;
 }

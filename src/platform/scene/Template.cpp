@@ -1,9 +1,9 @@
 #include "platform/scene/Template.h"
 
 #include "platform/assets/AssetStore.h"
+#include "platform/core/TypeBuilder.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneFile.h"
-#include "platform/core/TypeBuilder.h"
 
 namespace tw {
 
@@ -12,17 +12,19 @@ TW_REGISTER_TYPE(Template) {}
 namespace {
 
 const bool registered = [] {
-    AssetStore::RegisterKind({&Template::StaticType(),
-                              {".template.json"},
-                              [](const std::string& file, const std::string& path, std::string& error) -> std::unique_ptr<Asset> {
-                                  auto result = SceneFileReader::ReadFile(file, path + ".template.json",
-                                                                          SceneFileReader::Mode::Template);
-                                  if (!result.Ok()) {
-                                      error = result.error;
-                                      return nullptr;
-                                  }
-                                  return std::make_unique<Template>(std::move(result.roots.front()));
-                              }});
+    AssetStore::RegisterKind(
+        {&Template::StaticType(),
+         {".template.json"},
+         [](std::string bytes, const ResourceSource& source,
+            std::string& error) -> std::unique_ptr<Asset> {
+             auto result =
+                 SceneFileReader::Read(bytes, source.resourceName, SceneFileReader::Mode::Template);
+             if (!result.Ok()) {
+                 error = result.error;
+                 return nullptr;
+             }
+             return std::make_unique<Template>(std::move(result.roots.front()));
+         }});
     return true;
 }();
 
@@ -35,10 +37,12 @@ long InternalRefsTo(const Entity* root, const Object* target) {
             const Component* c = e->GetComponentAt(i);
             if (!c) continue;
             for (const FieldInfo* f : c->GetType().AllFields()) {
-                f->Codec().visitRefs(f->Address(static_cast<Object*>(const_cast<Component*>(c))), visit);
+                f->Codec().visitRefs(f->Address(static_cast<Object*>(const_cast<Component*>(c))),
+                                     visit);
             }
         }
-        for (size_t i = 0; i < e->ChildCount(); ++i) self(self, e->GetChild(i));
+        for (size_t i = 0; i < e->ChildCount(); ++i)
+            self(self, e->GetChild(i));
     };
     walk(walk, root);
     return n;

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/core/TypeBuilder.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Entity.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Scene.h"
-#include "platform/core/TypeBuilder.h"
 
 namespace tw {
 
@@ -30,11 +30,14 @@ void Transform::SetLocalPosition(Vector3 p) {
     Touch();
 }
 
-Matrix4x4 Transform::LocalMatrix() const { return Matrix4x4::TRS(GetLocalPosition(), localRotation_, localScale_); }
+Matrix4x4 Transform::LocalMatrix() const {
+    return Matrix4x4::TRS(GetLocalPosition(), localRotation_, localScale_);
+}
 
 Matrix4x4 Transform::LocalToWorldMatrix() const {
     Matrix4x4 m = LocalMatrix();
-    for (Transform* p = GetParent(); p; p = p->GetParent()) m = p->LocalMatrix() * m;
+    for (Transform* p = GetParent(); p; p = p->GetParent())
+        m = p->LocalMatrix() * m;
     return m;
 }
 
@@ -50,7 +53,8 @@ void Transform::SetPosition(Vector3 p) {
 
 Quaternion Transform::GetRotation() const {
     Quaternion q = localRotation_;
-    for (Transform* p = GetParent(); p; p = p->GetParent()) q = p->localRotation_ * q;
+    for (Transform* p = GetParent(); p; p = p->GetParent())
+        q = p->localRotation_ * q;
     return q;
 }
 
@@ -61,13 +65,15 @@ void Transform::SetRotation(const Quaternion& q) {
 
 uint64_t Transform::ChainStamp() const {
     uint64_t s = stamp_;
-    for (Transform* p = GetParent(); p; p = p->GetParent()) s = std::max(s, p->stamp_);
+    for (Transform* p = GetParent(); p; p = p->GetParent())
+        s = std::max(s, p->stamp_);
     return s;
 }
 
 Vector3 Transform::GetLossyScale() const {
     Vector3 s = localScale_;
-    for (Transform* p = GetParent(); p; p = p->GetParent()) s = Vector3::Scale(p->localScale_, s);
+    for (Transform* p = GetParent(); p; p = p->GetParent())
+        s = Vector3::Scale(p->localScale_, s);
     return s;
 }
 
@@ -94,9 +100,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
 }
 
-size_t Transform::ChildCount() const { return GetEntity() ? GetEntity()->ChildCount() : 0; }
+size_t Transform::ChildCount() const {
+    return GetEntity() ? GetEntity()->ChildCount() : 0;
+}
 
-Transform* Transform::GetChild(size_t index) const { return GetEntity()->GetChild(index)->GetTransform(); }
+Transform* Transform::GetChild(size_t index) const {
+    return GetEntity()->GetChild(index)->GetTransform();
+}
 
 Transform* Transform::Find(std::string_view nameOrPath) const {
     Entity* e = GetEntity() ? GetEntity()->FindChild(nameOrPath) : nullptr;
@@ -112,17 +122,25 @@ bool Transform::IsChildOf(const Transform* ancestor) const {
 
 Transform* Transform::GetRoot() const {
     const Transform* t = this;
-    while (Transform* p = t->GetParent()) t = p;
+    while (Transform* p = t->GetParent())
+        t = p;
     return const_cast<Transform*>(t);
 }
 
-size_t Transform::GetSiblingIndex() const { return GetEntity()->GetSiblingIndex(); }
-void Transform::SetSiblingIndex(size_t index) { GetEntity()->SetSiblingIndex(index); }
-void Transform::SetAsLastSibling() { GetEntity()->SetSiblingIndex(SIZE_MAX); }
+size_t Transform::GetSiblingIndex() const {
+    return GetEntity()->GetSiblingIndex();
+}
+void Transform::SetSiblingIndex(size_t index) {
+    GetEntity()->SetSiblingIndex(index);
+}
+void Transform::SetAsLastSibling() {
+    GetEntity()->SetSiblingIndex(SIZE_MAX);
+}
 
 void Transform::DetachChildren() {
     Entity* e = GetEntity();
-    while (e && e->ChildCount() > 0) e->GetChild(0)->GetTransform()->SetParent(nullptr, true);
+    while (e && e->ChildCount() > 0)
+        e->GetChild(0)->GetTransform()->SetParent(nullptr, true);
 }
 
 }  // namespace tw

@@ -5,10 +5,10 @@
 
 #include <string_view>
 
-#include "platform/scene/Component.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector.h"
+#include "platform/scene/Component.h"
 
 namespace tw {
 
@@ -51,10 +51,14 @@ public:
     Vector3 TransformDirection(Vector3 d) const { return GetRotation() * d; }
     Vector3 InverseTransformDirection(Vector3 d) const { return GetRotation().Inverse() * d; }
     Vector3 TransformVector(Vector3 v) const { return LocalToWorldMatrix().MultiplyVector(v); }
-    Vector3 InverseTransformVector(Vector3 v) const { return WorldToLocalMatrix().MultiplyVector(v); }
+    Vector3 InverseTransformVector(Vector3 v) const {
+        return WorldToLocalMatrix().MultiplyVector(v);
+    }
 
     void Translate(Vector3 delta) { SetPosition(GetPosition() + delta); }
-    void Rotate(Vector3 eulerDeg) { SetLocalRotation(localRotation_ * Quaternion::Euler(eulerDeg)); }
+    void Rotate(Vector3 eulerDeg) {
+        SetLocalRotation(localRotation_ * Quaternion::Euler(eulerDeg));
+    }
 
     // Hierarchy.
     Transform* GetParent() const;

@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Ref.h"
 #include "platform/math/Affine2D.h"
 #include "platform/math/Color.h"
-#include "platform/core/Ref.h"
-#include "platform/skeleton/SkeletonData.h"
 #include "platform/math/Vector.h"
+#include "platform/skeleton/SkeletonData.h"
 
 namespace tw {
 

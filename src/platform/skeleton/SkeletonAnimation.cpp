@@ -1,8 +1,8 @@
 #include "platform/skeleton/SkeletonAnimation.h"
 
+#include "platform/core/TypeBuilder.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
-#include "platform/core/TypeBuilder.h"
 
 namespace tw {
 

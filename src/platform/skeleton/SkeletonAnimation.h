@@ -9,8 +9,8 @@
 
 #include "platform/math/Bounds.h"
 #include "platform/render/Material.h"
-#include "platform/skeleton/SkeletonPlayer.h"
 #include "platform/render/WorldGraphic.h"
+#include "platform/skeleton/SkeletonPlayer.h"
 
 namespace tw {
 

@@ -14,11 +14,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/math/Affine2D.h"
 #include "platform/assets/Asset.h"
+#include "platform/core/Ref.h"
+#include "platform/math/Affine2D.h"
 #include "platform/math/Color.h"
 #include "platform/math/KeyframeCurve.h"
-#include "platform/core/Ref.h"
 #include "platform/render/Sprite.h"
 
 namespace tw {

@@ -1,9 +1,9 @@
 #include "platform/skeleton/SkeletonGraphic.h"
 
+#include "platform/core/TypeBuilder.h"
 #include "platform/display/Screen.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
-#include "platform/core/TypeBuilder.h"
 
 namespace tw {
 

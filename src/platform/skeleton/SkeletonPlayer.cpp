@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/render/WorldGraphic.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Entity.h"
-#include "platform/render/WorldGraphic.h"
 
 namespace tw {
 

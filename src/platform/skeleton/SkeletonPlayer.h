@@ -14,10 +14,10 @@
 
 #include <string>
 
-#include "platform/skeleton/AnimationState.h"
+#include "platform/core/Ref.h"
 #include "platform/math/Color.h"
 #include "platform/math/Matrix4x4.h"
-#include "platform/core/Ref.h"
+#include "platform/skeleton/AnimationState.h"
 #include "platform/skeleton/Skeleton.h"
 #include "platform/skeleton/SkeletonData.h"
 

@@ -5,11 +5,11 @@
 #include <iterator>
 
 #include "platform/assets/AssetStore.h"
+#include "platform/core/Log.h"
+#include "platform/core/TypeBuilder.h"
 #include "platform/scene/Engine.h"
 #include "platform/text/FontFace.h"
 #include "platform/text/GlyphAtlas.h"
-#include "platform/core/Log.h"
-#include "platform/core/TypeBuilder.h"
 
 namespace tw {
 
@@ -18,24 +18,18 @@ TW_REGISTER_TYPE(Font) {}
 namespace {
 
 const bool registered = [] {
-    AssetStore::RegisterKind({&Font::StaticType(),
-                              {".ttf", ".otf"},
-                              [](const std::string& file, const std::string&,
-                                 std::string& error) -> std::unique_ptr<Asset> {
-                                  std::ifstream in(file, std::ios::binary);
-                                  if (!in) {
-                                      error = file + ": cannot be read";
-                                      return nullptr;
-                                  }
-                                  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                                             std::istreambuf_iterator<char>());
-                                  auto font = std::make_unique<Font>();
-                                  if (!font->SetData(std::move(bytes), error)) {
-                                      error = file + ": " + error;
-                                      return nullptr;
-                                  }
-                                  return font;
-                              }});
+    AssetStore::RegisterKind(
+        {&Font::StaticType(),
+         {".ttf", ".otf"},
+         [](std::string bytes, const ResourceSource& source,
+            std::string& error) -> std::unique_ptr<Asset> {
+             auto font = std::make_unique<Font>();
+             if (!font->SetData(std::vector<uint8_t>(bytes.begin(), bytes.end()), error)) {
+                 error = source.name + ": " + error;
+                 return nullptr;
+             }
+             return font;
+         }});
     return true;
 }();
 

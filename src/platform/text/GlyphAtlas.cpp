@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/text/Font.h"
 #include "platform/core/Log.h"
 #include "platform/render/Texture.h"
+#include "platform/text/Font.h"
 
 namespace tw {
 

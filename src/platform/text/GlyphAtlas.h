@@ -13,10 +13,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/text/FontFace.h"
+#include "platform/core/Ref.h"
 #include "platform/display/Image.h"
 #include "platform/math/Rect.h"
-#include "platform/core/Ref.h"
+#include "platform/text/FontFace.h"
 
 namespace tw {
 

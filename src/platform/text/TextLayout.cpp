@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/text/GlyphAtlas.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/text/GlyphAtlas.h"
 
 namespace tw {
 

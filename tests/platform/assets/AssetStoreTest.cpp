@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/assets/AssetStore.h"
+#include "platform/assets/TextAsset.h"
+#include "platform/core/Log.h"
 #include "platform/scene/Entity.h"
 #include "platform/scene/Instantiate.h"
-#include "platform/core/Log.h"
 #include "platform/scene/Template.h"
-#include "platform/assets/TextAsset.h"
 #include "support/EngineTest.h"
 #include "support/Recorder.h"
 
@@ -20,7 +20,8 @@ protected:
         EngineTest::SetUp();
         WriteResource("Texts/a.txt", "alpha");
         WriteResource("Data/AppsData.json", "{\"apps\": []}");
-        WriteResource("Prefabs/Holder.template.json", R"({"format":"tracewild-template","version":1,"objects":[
+        WriteResource("Prefabs/Holder.template.json",
+                      R"({"format":"tracewild-template","version":1,"objects":[
             {"name":"Holder","components":[{"type":"Probe","fields":{"Text":"Texts/a","Prefab":{"ref":1}}}],
              "id":1}]})");
     }

@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/assets/AssetStore.h"
 #include "platform/clips/AnimationEvents.h"
 #include "platform/clips/Animator.h"
-#include "platform/assets/AssetStore.h"
-#include "platform/scene/Entity.h"
 #include "platform/core/Log.h"
-#include "platform/scene/Transform.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/scene/Entity.h"
+#include "platform/scene/Transform.h"
 #include "support/EngineTest.h"
 
 namespace tw::test {

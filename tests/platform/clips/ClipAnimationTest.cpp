@@ -5,15 +5,15 @@
 
 #include <cstdio>
 
+#include "platform/assets/AssetStore.h"
 #include "platform/clips/AnimationClip.h"
 #include "platform/clips/AnimationEvents.h"
-#include "platform/assets/AssetStore.h"
 #include "platform/clips/ClipAnimation.h"
-#include "platform/scene/Entity.h"
 #include "platform/core/Log.h"
-#include "platform/render/SpriteRenderer.h"
-#include "platform/scene/Transform.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/Entity.h"
+#include "platform/scene/Transform.h"
 #include "support/EngineTest.h"
 #include "support/Recorder.h"
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/assets/AssetStore.h"
-#include "platform/scene/Entity.h"
 #include "platform/assets/TextAsset.h"
 #include "platform/core/TypeInfo.h"
+#include "platform/scene/Entity.h"
 #include "support/EngineTest.h"
 #include "support/Recorder.h"
 
@@ -42,7 +42,8 @@ TEST_F(FieldAccessTest, ReadsAndWritesScalarsByName) {
     EXPECT_EQ(p->Tint, Color(0, 1, 0, 1));
     EXPECT_EQ(type.FindField("runtimeCounter"), nullptr);
     // Fields of base types are found too.
-    EXPECT_EQ(TypeRegistry::Find("RectTransform")->FindField("localScale")->Type().kind, FieldKind::Vector3);
+    EXPECT_EQ(TypeRegistry::Find("RectTransform")->FindField("localScale")->Type().kind,
+              FieldKind::Vector3);
 }
 
 TEST_F(FieldAccessTest, ReferencesAreTypeChecked) {

@@ -1,10 +1,10 @@
 // Handler lists: order, changes during a raise, member handlers, destroyed owners.
 
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
-#include "platform/scene/Entity.h"
 #include "platform/core/Multicast.h"
+#include "platform/scene/Entity.h"
 #include "support/EngineTest.h"
 #include "support/Recorder.h"
 
@@ -29,7 +29,7 @@ TEST_F(MulticastTest, RaisesInOrderAndChangesDuringARaiseWaitForItsEnd) {
     e.Add([&](int v) {
         log.push_back("a" + std::to_string(v));
         if (v == 1) {
-            e.Remove(second);                                         // still runs this time
+            e.Remove(second);                                               // still runs this time
             e.Add([&](int w) { log.push_back("c" + std::to_string(w)); });  // runs next time
         }
     });

@@ -4,15 +4,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/render/Camera.h"
-#include "platform/gui/Canvas.h"
-#include "platform/display/DisplayModule.h"
-#include "platform/scene/Entity.h"
-#include "platform/display/Input.h"
-#include "platform/scene/RectTransform.h"
-#include "platform/display/Screen.h"
-#include "platform/scene/Transform.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/display/DisplayModule.h"
+#include "platform/display/Input.h"
+#include "platform/display/Screen.h"
+#include "platform/gui/Canvas.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Entity.h"
+#include "platform/scene/RectTransform.h"
+#include "platform/scene/Transform.h"
 #include "support/EngineTest.h"
 #include "support/Recorder.h"
 

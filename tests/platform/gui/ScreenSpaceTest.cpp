@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/render/Camera.h"
-#include "platform/gui/Canvas.h"
-#include "platform/display/DisplayModule.h"
-#include "platform/scene/Entity.h"
 #include "platform/core/Log.h"
-#include "platform/scene/RectTransform.h"
+#include "platform/display/DisplayModule.h"
 #include "platform/display/Screen.h"
+#include "platform/gui/Canvas.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Entity.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/scene/Transform.h"
 #include "support/EngineTest.h"
 

@@ -8,10 +8,10 @@
 #include <functional>
 #include <stdexcept>
 
-#include "support/UIFixture.h"
-#include "platform/gui/CanvasGroup.h"
 #include "platform/core/Log.h"
+#include "platform/gui/CanvasGroup.h"
 #include "platform/gui/RaycastTarget.h"
+#include "support/UIFixture.h"
 
 namespace tw::test {
 
@@ -84,7 +84,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class UiEventTest : public UiTest {
+class UIEventTest : public UITest {
 protected:
     std::string HitName(Vector2 p) {
         RaycastResult r = Events().Raycast(p);
@@ -93,7 +93,7 @@ protected:
     PointerProbe* Probe(UIImage* image) { return image->GetEntity()->AddComponent<PointerProbe>(); }
 };
 
-TEST_F(UiEventTest, RaycastsFindTheTopmostTargetThatTakesThePoint) {
+TEST_F(UIEventTest, RaycastsFindTheTopmostTargetThatTakesThePoint) {
     // Drawing order: A, then its child A1, then B (overlapping A's right half).
     UIImage* a = AddImage("A", 0, 0, 200, 100);
     AddImage("A1", 10, 10, 50, 50, Color::White(), a->GetEntity());
@@ -141,7 +141,7 @@ TEST_F(UiEventTest, RaycastsFindTheTopmostTargetThatTakesThePoint) {
     EXPECT_EQ(HitName({360, 260}), "none");
 }
 
-TEST_F(UiEventTest, AlphaHitTestingLetsTransparentPixelsThrough) {
+TEST_F(UIEventTest, AlphaHitTestingLetsTransparentPixelsThrough) {
     AddImage("Under", 0, 0, 100, 100);
     Texture* t = Texture::Create(2, 1);
     t->SetPixel(0, 0, Color(1, 1, 1, 1));
@@ -153,7 +153,7 @@ TEST_F(UiEventTest, AlphaHitTestingLetsTransparentPixelsThrough) {
     EXPECT_EQ(HitName({75, 50}), "Under");
 }
 
-TEST_F(UiEventTest, EventsGoToTheFirstHandlerUpTheChain) {
+TEST_F(UIEventTest, EventsGoToTheFirstHandlerUpTheChain) {
     UIImage* panel = AddImage("Panel", 0, 0, 200, 200);
     UIImage* icon = AddImage("Icon", 10, 10, 50, 50, Color::White(), panel->GetEntity());
     Probe(panel);
@@ -182,7 +182,7 @@ TEST_F(UiEventTest, EventsGoToTheFirstHandlerUpTheChain) {
                                             "Panel.Click#0", "Panel.Exit#0"));
 }
 
-TEST_F(UiEventTest, AClickNeedsTheUpOverTheObjectThatGotTheDown) {
+TEST_F(UIEventTest, AClickNeedsTheUpOverTheObjectThatGotTheDown) {
     AddImage("A", 0, 0, 100, 100)->GetEntity()->AddComponent<TapProbe>();
     AddImage("B", 200, 0, 100, 100)->GetEntity()->AddComponent<TapProbe>();
     TouchDown(0, {50, 50});
@@ -218,7 +218,7 @@ TEST_F(UiEventTest, AClickNeedsTheUpOverTheObjectThatGotTheDown) {
     EXPECT_THAT(PointerTrace(), ElementsAre("A.Enter#0", "A.Down#0", "A.Up#0", "A.Exit#0"));
 }
 
-TEST_F(UiEventTest, DragsBeginPastTheThresholdAndEndAtTheRelease) {
+TEST_F(UIEventTest, DragsBeginPastTheThresholdAndEndAtTheRelease) {
     PointerProbe* probe = Probe(AddImage("Knob", 0, 0, 200, 200));
     TouchDown(0, {100, 100});
     Step();
@@ -253,7 +253,7 @@ TEST_F(UiEventTest, DragsBeginPastTheThresholdAndEndAtTheRelease) {
     EXPECT_THAT(PointerTrace(), ElementsAre("Knob.Enter#0", "Knob.Down#0"));
 }
 
-TEST_F(UiEventTest, ADragTakenByAnotherObjectReleasesThePressWithoutAClick) {
+TEST_F(UIEventTest, ADragTakenByAnotherObjectReleasesThePressWithoutAClick) {
     // A list that drags, with a row on it that takes taps only.
     UIImage* list = AddImage("List", 0, 0, 400, 300);
     list->GetEntity()->AddComponent<PointerProbe>();
@@ -275,7 +275,7 @@ TEST_F(UiEventTest, ADragTakenByAnotherObjectReleasesThePressWithoutAClick) {
                     "Row.Up#1", "List.Drag#1", "List.Drag#1", "List.EndDrag#1", "List.Exit#1"));
 }
 
-TEST_F(UiEventTest, SeveralTouchesAtOnceAreSeparatePointers) {
+TEST_F(UIEventTest, SeveralTouchesAtOnceAreSeparatePointers) {
     AddImage("Left", 0, 0, 100, 100)->GetEntity()->AddComponent<TapProbe>();
     AddImage("Right", 300, 0, 100, 100)->GetEntity()->AddComponent<TapProbe>();
     TouchDown(0, {50, 50});
@@ -294,7 +294,7 @@ TEST_F(UiEventTest, SeveralTouchesAtOnceAreSeparatePointers) {
     EXPECT_EQ(Events().GetPointer(0), nullptr);  // gone with its touch
 }
 
-TEST_F(UiEventTest, TheMouseHoversClicksAndDragsWithItsButtons) {
+TEST_F(UIEventTest, TheMouseHoversClicksAndDragsWithItsButtons) {
     Probe(AddImage("A", 0, 0, 100, 100));
     Probe(AddImage("B", 200, 0, 100, 100));
     // A touch-only run never hovers anything with the mouse resting at (0, 0).
@@ -337,7 +337,7 @@ TEST_F(UiEventTest, TheMouseHoversClicksAndDragsWithItsButtons) {
     EXPECT_THAT(counts, ElementsAre(1, 2, 3));
 }
 
-TEST_F(UiEventTest, CanvasGroupsFadeAndLetRaysThrough) {
+TEST_F(UIEventTest, CanvasGroupsFadeAndLetRaysThrough) {
     Entity* outer = Place("Outer", 0, 0, 400, 300);
     outer->AddComponent<CanvasGroup>()->alpha = 0.5f;
     Entity* inner = Place("Inner", 0, 0, 400, 300, outer);
@@ -363,7 +363,7 @@ TEST_F(UiEventTest, CanvasGroupsFadeAndLetRaysThrough) {
     EXPECT_FALSE(CanvasGroup::AllowsInteraction(image->GetEntity()));
 }
 
-TEST_F(UiEventTest, ADownSelectsAndADownElsewhereDeselects) {
+TEST_F(UIEventTest, ADownSelectsAndADownElsewhereDeselects) {
     UIImage* a = AddImage("A", 0, 0, 100, 100);
     a->GetEntity()->AddComponent<SelectProbe>();
     AddImage("B", 200, 0, 100, 100);
@@ -374,7 +374,7 @@ TEST_F(UiEventTest, ADownSelectsAndADownElsewhereDeselects) {
     EXPECT_EQ(Events().GetSelected(), nullptr);
 }
 
-TEST_F(UiEventTest, AFailingHandlerIsLoggedAndTheOthersRun) {
+TEST_F(UIEventTest, AFailingHandlerIsLoggedAndTheOthersRun) {
     UIImage* a = AddImage("A", 0, 0, 100, 100);
     a->GetEntity()->AddComponent<ThrowingHandler>();
     a->GetEntity()->AddComponent<PointerProbe>();
@@ -385,7 +385,7 @@ TEST_F(UiEventTest, AFailingHandlerIsLoggedAndTheOthersRun) {
                 ElementsAre("A.Enter#0", "A.Down#0", "A.Up#0", "A.Click#0", "A.Exit#0"));
 }
 
-TEST_F(UiEventTest, AHandlerMayDestroyWhatItWasGivenTheEventFor) {
+TEST_F(UIEventTest, AHandlerMayDestroyWhatItWasGivenTheEventFor) {
     AddImage("Under", 0, 0, 100, 100)->GetEntity()->AddComponent<TapProbe>();
     AddImage("A", 0, 0, 100, 100)->GetEntity()->AddComponent<DestroyOnDown>();
     TouchDown(0, {50, 50});

@@ -4,22 +4,22 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "support/UIFixture.h"
 #include "platform/assets/AssetStore.h"
+#include "platform/core/Log.h"
 #include "platform/text/Font.h"
 #include "platform/text/GlyphAtlas.h"
-#include "platform/core/Log.h"
 #include "platform/text/TextLayout.h"
+#include "support/UIFixture.h"
 
 namespace tw::test {
 namespace {
 
 using ::testing::ElementsAre;
 
-class UiTextTest : public UiTest {
+class UITextTest : public UITest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
+        UITest::SetUp();
         CopyFonts();
     }
     UIText* Text(const std::string& s, float x, float y, float w, float h, int size = 20) {
@@ -50,7 +50,7 @@ protected:
     }
 };
 
-TEST_F(UiTextTest, FontsLoadAsAssetsAndBadFilesAreRefused) {
+TEST_F(UITextTest, FontsLoadAsAssetsAndBadFilesAreRefused) {
     Font* andika = E().Assets().Load<Font>("Fonts/Andika-Regular");
     ASSERT_NE(andika, nullptr);
     EXPECT_EQ(Font::Default(), andika);
@@ -83,7 +83,7 @@ TEST_F(UiTextTest, FontsLoadAsAssetsAndBadFilesAreRefused) {
     EXPECT_TRUE(log.ContainsFragment("No font to draw texts with"));
 }
 
-TEST_F(UiTextTest, GlyphsAreRasterisedOnceAndMissingOnesComeFromTheFallback) {
+TEST_F(UITextTest, GlyphsAreRasterisedOnceAndMissingOnesComeFromTheFallback) {
     UIText* t = Text("Aa\u2603", 0, 0, 300, 100, 32);  // a snowman: not in Andika
     ASSERT_TRUE(t->UpdateLayout());
     GlyphAtlas* atlas = t->ActiveFont()->GetAtlas(32);
@@ -106,7 +106,7 @@ TEST_F(UiTextTest, GlyphsAreRasterisedOnceAndMissingOnesComeFromTheFallback) {
     EXPECT_NE(t->ActiveFont()->GetAtlas(33), atlas);
 }
 
-TEST_F(UiTextTest, LinesBreakAtSpacesAndInsideWordsTooLongForTheBox) {
+TEST_F(UITextTest, LinesBreakAtSpacesAndInsideWordsTooLongForTheBox) {
     UIText* t = Text("", 0, 0, 0, 300, 20);
     // The box fits "bird bird" but not "bird bird bird" (measured with this font).
     t->text = "bird";
@@ -138,7 +138,7 @@ TEST_F(UiTextTest, LinesBreakAtSpacesAndInsideWordsTooLongForTheBox) {
     EXPECT_FALSE(t->Layout().lines[1].shown);
 }
 
-TEST_F(UiTextTest, AlignmentPlacesTheTextInItsBox) {
+TEST_F(UITextTest, AlignmentPlacesTheTextInItsBox) {
     UIText* t = Text("Hello", 0, 0, 300, 200, 24);
     const struct {
         TextAnchor anchor;
@@ -174,7 +174,7 @@ TEST_F(UiTextTest, AlignmentPlacesTheTextInItsBox) {
     }
 }
 
-TEST_F(UiTextTest, GlyphsAreMadeAtTheSizeTheyShowAt) {
+TEST_F(UITextTest, GlyphsAreMadeAtTheSizeTheyShowAt) {
     UIText* t = Text("Scale", 0, 0, 200, 60, 20);
     ASSERT_TRUE(t->UpdateLayout());
     const int lineAt1 = t->Layout().lineHeight;
@@ -189,7 +189,7 @@ TEST_F(UiTextTest, GlyphsAreMadeAtTheSizeTheyShowAt) {
     EXPECT_NEAR(t->GetPreferredWidth(), width, 2);
 }
 
-TEST_F(UiTextTest, TextDrawsInItsColourInsideItsRectangle) {
+TEST_F(UITextTest, TextDrawsInItsColourInsideItsRectangle) {
     UIText* t = Text("HHHH", 100, 100, 200, 50, 40);
     t->color = Color::Red();
     t->alignment = TextAnchor::MiddleCenter;
@@ -220,7 +220,7 @@ TEST_F(UiTextTest, TextDrawsInItsColourInsideItsRectangle) {
     EXPECT_EQ(At(frame, 200, baseline + 5).r, 0);
 }
 
-TEST_F(UiTextTest, Utf8DecodesAndMalformedBytesBecomeReplacements) {
+TEST_F(UITextTest, Utf8DecodesAndMalformedBytesBecomeReplacements) {
     EXPECT_EQ(DecodeUtf8("Zo\xC3\xAB \xE2\x98\x83"), U"Zoë ☃");
     EXPECT_EQ(DecodeUtf8("a\xFF"
                          "b"),

@@ -5,20 +5,20 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "support/UIFixture.h"
+#include "platform/core/Log.h"
+#include "platform/display/Screen.h"
+#include "platform/display/ScreenKeyboard.h"
 #include "platform/gui/Button.h"
 #include "platform/gui/CanvasGroup.h"
 #include "platform/gui/CanvasScaler.h"
 #include "platform/gui/InputField.h"
 #include "platform/gui/LayoutElement.h"
-#include "platform/core/Log.h"
-#include "platform/scene/Operations.h"
-#include "platform/display/Screen.h"
-#include "platform/display/ScreenKeyboard.h"
 #include "platform/gui/Slider.h"
 #include "platform/gui/Toggle.h"
 #include "platform/gui/ToggleGroup.h"
 #include "platform/gui/VerticalLayoutGroup.h"
+#include "platform/scene/Operations.h"
+#include "support/UIFixture.h"
 
 namespace tw::test {
 
@@ -50,7 +50,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class UiWidgetTest : public UiTest {
+class UIWidgetTest : public UITest {
 protected:
     CallTarget* Target() {
         if (!target_) target_ = Entity::Create("Target")->AddComponent<CallTarget>();
@@ -61,7 +61,7 @@ protected:
 
 // ---- canvas scaler ----
 
-TEST_F(UiWidgetTest, TheScalerFitsTheReferenceResolutionToTheScreen) {
+TEST_F(UIWidgetTest, TheScalerFitsTheReferenceResolutionToTheScreen) {
     CanvasScaler* scaler = canvasObject_->AddComponent<CanvasScaler>();
     EXPECT_EQ(scaler->referenceResolution, Vector2(2048, 1536));
     struct Case {
@@ -97,7 +97,7 @@ TEST_F(UiWidgetTest, TheScalerFitsTheReferenceResolutionToTheScreen) {
     EXPECT_FLOAT_EQ(scaler->ComputeScaleFactor(1080, 1920), 1.5f);
 }
 
-TEST_F(UiWidgetTest, TheCanvasTakesTheFactorAndFollowsResizes) {
+TEST_F(UIWidgetTest, TheCanvasTakesTheFactorAndFollowsResizes) {
     CanvasScaler* scaler = canvasObject_->AddComponent<CanvasScaler>();
     scaler->referenceResolution = {800, 600};  // the screen is 400 x 300
     scaler->matchWidthOrHeight = 0.5f;
@@ -130,7 +130,7 @@ TEST_F(UiWidgetTest, TheCanvasTakesTheFactorAndFollowsResizes) {
 
 // ---- images ----
 
-TEST_F(UiWidgetTest, ImagesTakeTheirSpritesSizeAndDrawSimpleSlicedAndFilled) {
+TEST_F(UIWidgetTest, ImagesTakeTheirSpritesSizeAndDrawSimpleSlicedAndFilled) {
     UIImage* image = AddImage("Native", 0, 0, 10, 10);
     Texture* wide = Texture::Create(64, 32);
     image->sprite = Sprite::Create(wide, Rect(0, 0, 64, 32));
@@ -194,7 +194,7 @@ TEST_F(UiWidgetTest, ImagesTakeTheirSpritesSizeAndDrawSimpleSlicedAndFilled) {
 
 // ---- button ----
 
-TEST_F(UiWidgetTest, AButtonSwapsSpritesWithItsStateAndClicks) {
+TEST_F(UIWidgetTest, AButtonSwapsSpritesWithItsStateAndClicks) {
     UIImage* image = AddImage("Play", 100, 100, 100, 50);
     Sprite* normal = SolidSprite(Color::White());
     Sprite* over = SolidSprite(Color::Green());
@@ -253,7 +253,7 @@ TEST_F(UiWidgetTest, AButtonSwapsSpritesWithItsStateAndClicks) {
     EXPECT_TRUE(shows(normal));
 }
 
-TEST_F(UiWidgetTest, AClickHandlerMayDestroyItsButton) {
+TEST_F(UIWidgetTest, AClickHandlerMayDestroyItsButton) {
     Button* button = AddImage("Once", 0, 0, 50, 50)->GetEntity()->AddComponent<Button>();
     button->Click.Add([button] { DestroyImmediate(button->GetEntity()); });
     button->onClick = {{Target(), "Poke"}};
@@ -262,7 +262,7 @@ TEST_F(UiWidgetTest, AClickHandlerMayDestroyItsButton) {
     EXPECT_EQ(Events().Raycast({25, 25}).IsValid(), false);
 }
 
-TEST_F(UiWidgetTest, AColourTintFadesOverItsDuration) {
+TEST_F(UIWidgetTest, AColourTintFadesOverItsDuration) {
     UIImage* image = AddImage("Tinted", 0, 0, 100, 100);
     Button* button = image->GetEntity()->AddComponent<Button>();
     button->colors.pressedColor = Color(0.5f, 0.5f, 0.5f, 1);
@@ -279,7 +279,7 @@ TEST_F(UiWidgetTest, AColourTintFadesOverItsDuration) {
 
 // ---- toggles ----
 
-TEST_F(UiWidgetTest, AToggleFlipsOnClickAndShowsItsGraphic) {
+TEST_F(UIWidgetTest, AToggleFlipsOnClickAndShowsItsGraphic) {
     UIImage* box = AddImage("Box", 0, 0, 50, 50);
     UIImage* check = AddImage("Check", 0, 0, 50, 50, Color::Green(), box->GetEntity());
     check->raycastTarget = false;
@@ -300,7 +300,7 @@ TEST_F(UiWidgetTest, AToggleFlipsOnClickAndShowsItsGraphic) {
     EXPECT_THAT(Target()->calls, ElementsAre("Flag true", "Flag false"));
 }
 
-TEST_F(UiWidgetTest, AToggleGroupKeepsOneOnOrAllowsAllOff) {
+TEST_F(UIWidgetTest, AToggleGroupKeepsOneOnOrAllowsAllOff) {
     Entity* groupObject = Place("Group", 0, 0, 400, 100);
     ToggleGroup* group = groupObject->AddComponent<ToggleGroup>();
     std::vector<Toggle*> toggles;
@@ -356,10 +356,10 @@ TEST_F(UiWidgetTest, AToggleGroupKeepsOneOnOrAllowsAllOff) {
 
 // ---- slider ----
 
-class SliderTest : public UiWidgetTest {
+class SliderTest : public UIWidgetTest {
 protected:
     void SetUp() override {
-        UiWidgetTest::SetUp();
+        UIWidgetTest::SetUp();
         // A 200-pixel track from x 100 to 300, a 20-pixel handle on a handle area that
         // covers the track.
         UIImage* back = AddImage("Slider", 100, 100, 200, 40);
@@ -440,10 +440,10 @@ TEST_F(SliderTest, WholeNumbersReversedDirectionsAndBounds) {
 
 // ---- input field ----
 
-class InputFieldTest : public UiWidgetTest {
+class InputFieldTest : public UIWidgetTest {
 protected:
     void SetUp() override {
-        UiWidgetTest::SetUp();
+        UIWidgetTest::SetUp();
         CopyFonts();
         UIImage* back = AddImage("Field", 50, 100, 300, 50);
         field_ = back->GetEntity()->AddComponent<InputField>();
@@ -551,7 +551,7 @@ TEST_F(InputFieldTest, LimitsCaretPressesElsewhereAndSeveralLines) {
 
 // ---- layout ----
 
-TEST_F(UiWidgetTest, AVerticalLayoutGroupStacksRowsByTheirPreferredHeights) {
+TEST_F(UIWidgetTest, AVerticalLayoutGroupStacksRowsByTheirPreferredHeights) {
     Entity* list = Place("List", 50, 0, 300, 300);
     VerticalLayoutGroup* group = list->AddComponent<VerticalLayoutGroup>();
     group->padding = {10, 10, 20, 0};
@@ -593,7 +593,7 @@ TEST_F(UiWidgetTest, AVerticalLayoutGroupStacksRowsByTheirPreferredHeights) {
 
 // ---- operations ----
 
-TEST_F(UiWidgetTest, CallListsReachOperationsByNameWithTheEventsArgument) {
+TEST_F(UIWidgetTest, CallListsReachOperationsByNameWithTheEventsArgument) {
     Slider* slider = Place("S", 0, 0, 100, 20)->AddComponent<Slider>();
     slider->maxValue = 10;
     slider->onValueChanged = {{Target(), "Amount"}, {Target(), "Poke"}, {Target(), "Missing"}};

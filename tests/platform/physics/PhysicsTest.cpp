@@ -5,17 +5,17 @@
 
 #include <cmath>
 
-#include "platform/physics/BoxCollider2D.h"
-#include "platform/render/Camera.h"
-#include "platform/scene/Entity.h"
-#include "platform/display/Input.h"
 #include "platform/core/Log.h"
+#include "platform/display/Input.h"
 #include "platform/math/Mathf.h"
+#include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/physics/SpringJoint2D.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Entity.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/physics/SpringJoint2D.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
 #include "support/EngineTest.h"

@@ -4,14 +4,14 @@
 
 #include <filesystem>
 
-#include "support/RenderFixture.h"
 #include "platform/assets/AssetStore.h"
-#include "platform/gui/Canvas.h"
-#include "platform/display/DrawList.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/display/DrawList.h"
+#include "platform/gui/Canvas.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/core/TypeBuilder.h"
+#include "support/RenderFixture.h"
 
 namespace tw::test {
 

@@ -8,8 +8,8 @@
 #include <iterator>
 
 #include "platform/assets/AssetStore.h"
-#include "platform/display/Image.h"
 #include "platform/core/Log.h"
+#include "platform/display/Image.h"
 #include "platform/render/Material.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"

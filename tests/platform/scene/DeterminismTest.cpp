@@ -6,14 +6,14 @@
 #include <functional>
 #include <sstream>
 
+#include "platform/core/Random.h"
+#include "platform/core/TypeBuilder.h"
 #include "platform/scene/Entity.h"
 #include "platform/scene/Instantiate.h"
-#include "platform/core/Random.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
-#include "platform/core/TypeBuilder.h"
 #include "support/EngineTest.h"
 
 namespace tw::test {
@@ -61,9 +61,11 @@ uint64_t HashState(Engine& engine) {
         s << e->GetName() << ' ' << std::lround(p.x * 100) << ' ' << std::lround(p.y * 100) << ' '
           << std::lround(e->GetTransform()->GetEulerAngles().z) << ';';
         if (auto* w = e->GetComponent<Wanderer>()) s << w->spawned << ',' << w->wakeUps << ';';
-        for (size_t i = 0; i < e->ChildCount(); ++i) self(self, e->GetChild(i));
+        for (size_t i = 0; i < e->ChildCount(); ++i)
+            self(self, e->GetChild(i));
     };
-    for (Entity* root : engine.Scenes().GetActiveScene()->GetRootObjects()) visit(visit, root);
+    for (Entity* root : engine.Scenes().GetActiveScene()->GetRootObjects())
+        visit(visit, root);
     s << Time::FrameCount() << ' ' << engine.Rng().Range(0, 1000000);
     return std::hash<std::string>()(s.str());
 }

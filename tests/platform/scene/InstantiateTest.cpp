@@ -1,8 +1,8 @@
 // Copies of scene-object trees: designer fields copied, references inside redirected,
 // references outside kept, run-time state reset, callbacks in hierarchy order.
 
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "platform/assets/AssetStore.h"
 #include "platform/scene/Entity.h"
@@ -113,7 +113,8 @@ TEST_F(InstantiateTest, ParentAndWorldPositionStays) {
 }
 
 TEST_F(InstantiateTest, TemplateAssetsCopyIntoTheActiveSceneAndStayDormant) {
-    WriteResource("Prefabs/Ball.template.json", R"({"format":"tracewild-template","version":1,"objects":[
+    WriteResource("Prefabs/Ball.template.json",
+                  R"({"format":"tracewild-template","version":1,"objects":[
         {"name":"Ball","components":[{"type":"Recorder"},{"type":"Probe","fields":{"Other":{"ref":2}}}],
          "children":[{"id":2,"name":"Shadow"}]}]})");
     auto* t = E().Assets().Load<Template>("Prefabs/Ball");
@@ -125,7 +126,8 @@ TEST_F(InstantiateTest, TemplateAssetsCopyIntoTheActiveSceneAndStayDormant) {
     ASSERT_TRUE(a && b);
     EXPECT_NE(a->GetComponent<Probe>()->Other.Get(), b->GetComponent<Probe>()->Other.Get());
     EXPECT_EQ(a->GetComponent<Probe>()->Other.Get(), a->FindChild("Shadow"));
-    EXPECT_THAT(Trace(), ElementsAre("Ball.OnCreate", "Ball.OnEnable", "Ball.OnCreate", "Ball.OnEnable"));
+    EXPECT_THAT(Trace(),
+                ElementsAre("Ball.OnCreate", "Ball.OnEnable", "Ball.OnCreate", "Ball.OnEnable"));
     EXPECT_EQ(E().Scenes().GetActiveScene()->RootCount(), 2u);
 }
 

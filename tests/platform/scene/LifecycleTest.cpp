@@ -1,10 +1,10 @@
 // The order of component callbacks over frames, activation, destruction and routines.
 
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
-#include "platform/scene/Entity.h"
 #include "platform/core/Log.h"
+#include "platform/scene/Entity.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Time.h"
@@ -38,7 +38,8 @@ TEST_F(LifecycleTest, ComponentOnInactiveObjectWaitsForActivation) {
     e->SetActive(true);
     EXPECT_THAT(Trace(), ElementsAre("A.OnCreate", "A.OnEnable"));
     Frame();
-    EXPECT_THAT(Trace(), ElementsAre("A.OnCreate", "A.OnEnable", "A.Start", "A.Update", "A.LateUpdate"));
+    EXPECT_THAT(Trace(),
+                ElementsAre("A.OnCreate", "A.OnEnable", "A.Start", "A.Update", "A.LateUpdate"));
 
     // On-creation runs once in a life; first-frame once too.
     Trace().clear();
@@ -58,8 +59,8 @@ TEST_F(LifecycleTest, AddingToActiveObjectRunsCreationAtOnceAndDisabledSkipsEnab
     EXPECT_THAT(Trace(), ElementsAre("A.OnCreate", "A.OnEnable", "A.OnDisable"));
     r->SetEnabled(true);
     Frame();
-    EXPECT_THAT(TraceOf("A"), ElementsAre("A.OnCreate", "A.OnEnable", "A.OnDisable", "A.OnEnable", "A.Start",
-                                          "A.Update", "A.LateUpdate"));
+    EXPECT_THAT(TraceOf("A"), ElementsAre("A.OnCreate", "A.OnEnable", "A.OnDisable", "A.OnEnable",
+                                          "A.Start", "A.Update", "A.LateUpdate"));
 }
 
 TEST_F(LifecycleTest, ActivatingATreeRunsParentsBeforeChildrenAndSkipsInactiveChildren) {
@@ -77,8 +78,8 @@ TEST_F(LifecycleTest, ActivatingATreeRunsParentsBeforeChildrenAndSkipsInactiveCh
     EXPECT_FALSE(child->ActiveInHierarchy());
 
     root->SetActive(true);
-    EXPECT_THAT(Trace(), ElementsAre("P.OnCreate", "P.OnEnable", "C.OnCreate", "C.OnEnable", "G.OnCreate",
-                                     "G.OnEnable"));
+    EXPECT_THAT(Trace(), ElementsAre("P.OnCreate", "P.OnEnable", "C.OnCreate", "C.OnEnable",
+                                     "G.OnCreate", "G.OnEnable"));
     EXPECT_TRUE(grandchild->ActiveInHierarchy());
     EXPECT_FALSE(off->ActiveInHierarchy());
 
@@ -103,7 +104,8 @@ TEST_F(LifecycleTest, DeactivationDuringUpdateStopsLaterStepsThatFrame) {
     Trace().clear();
     b->SetActive(true);
     Frame();
-    EXPECT_THAT(Trace(), ElementsAre("B.OnEnable", "A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"));
+    EXPECT_THAT(Trace(),
+                ElementsAre("B.OnEnable", "A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"));
 }
 
 TEST_F(LifecycleTest, DestroyDuringFrameReadsAsNoneOnlyAfterTheFrame) {
@@ -117,15 +119,17 @@ TEST_F(LifecycleTest, DestroyDuringFrameReadsAsNoneOnlyAfterTheFrame) {
     Trace().clear();
     bool aliveInLateUpdate = false;
     ra->onUpdate = [b](Recorder&) { Destroy(b); };
-    ra->onLateUpdate = [&](Recorder&) { aliveInLateUpdate = static_cast<bool>(hb) && static_cast<bool>(rb); };
+    ra->onLateUpdate = [&](Recorder&) {
+        aliveInLateUpdate = static_cast<bool>(hb) && static_cast<bool>(rb);
+    };
     Frame();
     EXPECT_TRUE(aliveInLateUpdate);
     EXPECT_FALSE(hb);
     EXPECT_FALSE(rb);
     // B still runs the rest of its frame; disable and destroy come at the end, depth first.
-    EXPECT_THAT(Trace(), ElementsAre("A.Update", "B.Update", "BChild.Update", "A.LateUpdate", "B.LateUpdate",
-                                     "BChild.LateUpdate", "B.OnDisable", "BChild.OnDisable", "B.OnDestroy",
-                                     "BChild.OnDestroy"));
+    EXPECT_THAT(Trace(), ElementsAre("A.Update", "B.Update", "BChild.Update", "A.LateUpdate",
+                                     "B.LateUpdate", "BChild.LateUpdate", "B.OnDisable",
+                                     "BChild.OnDisable", "B.OnDestroy", "BChild.OnDestroy"));
     EXPECT_EQ(E().Scenes().GetActiveScene()->RootCount(), 1u);
 }
 
@@ -159,7 +163,8 @@ TEST_F(LifecycleTest, ComponentCreatedMidFrameStartsNextFrame) {
     EXPECT_THAT(Trace(), ElementsAre("A.Update", "N.OnCreate", "N.OnEnable", "A.LateUpdate"));
     Trace().clear();
     Frame();
-    EXPECT_THAT(Trace(), ElementsAre("N.Start", "A.Update", "N.Update", "A.LateUpdate", "N.LateUpdate"));
+    EXPECT_THAT(Trace(),
+                ElementsAre("N.Start", "A.Update", "N.Update", "A.LateUpdate", "N.LateUpdate"));
 }
 
 TEST_F(LifecycleTest, PhasesRunInCreationOrderAcrossTheHierarchy) {
@@ -175,8 +180,8 @@ TEST_F(LifecycleTest, PhasesRunInCreationOrderAcrossTheHierarchy) {
     Frame();
     Trace().clear();
     Frame();
-    EXPECT_THAT(Trace(), ElementsAre("X.Update", "Y.Update", "Z.Update", "X.LateUpdate", "Y.LateUpdate",
-                                     "Z.LateUpdate"));
+    EXPECT_THAT(Trace(), ElementsAre("X.Update", "Y.Update", "Z.Update", "X.LateUpdate",
+                                     "Y.LateUpdate", "Z.LateUpdate"));
 }
 
 TEST_F(LifecycleTest, FixedStepsFollowAccumulatedTimeAndComeAfterStart) {
@@ -210,7 +215,8 @@ TEST_F(LifecycleTest, FocusAndPauseReachActiveComponentsAtTheNextFrame) {
     E().PostPause(true);
     EXPECT_THAT(Trace(), IsEmpty());
     Frame();
-    EXPECT_THAT(TraceOf("On"), ElementsAre("On.Focus(false)", "On.Pause(true)", "On.Update", "On.LateUpdate"));
+    EXPECT_THAT(TraceOf("On"),
+                ElementsAre("On.Focus(false)", "On.Pause(true)", "On.Update", "On.LateUpdate"));
     EXPECT_THAT(TraceOf("Off"), IsEmpty());
 }
 
@@ -221,7 +227,8 @@ TEST_F(LifecycleTest, ExceptionInACallbackIsLoggedAndTheFrameGoesOn) {
     a->onUpdate = [](Recorder&) { throw std::runtime_error("boom"); };
     Frame();
     EXPECT_TRUE(log.Contains("Update of Recorder failed: boom", LogLevel::Error));
-    EXPECT_THAT(TraceOf("B"), ElementsAre("B.OnCreate", "B.OnEnable", "B.Start", "B.Update", "B.LateUpdate"));
+    EXPECT_THAT(TraceOf("B"),
+                ElementsAre("B.OnCreate", "B.OnEnable", "B.Start", "B.Update", "B.LateUpdate"));
 }
 
 TEST_F(LifecycleTest, DestroyOutsideAFrameIsImmediateAndSkipsCallbacksNeverStarted) {

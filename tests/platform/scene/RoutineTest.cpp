@@ -1,10 +1,10 @@
 // Routines: every wait, where in the frame each resumes, and when routines stop.
 
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
-#include "platform/scene/Entity.h"
 #include "platform/core/Log.h"
+#include "platform/scene/Entity.h"
 #include "platform/scene/RoutineScheduler.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
@@ -17,7 +17,9 @@ namespace {
 
 using ::testing::ElementsAre;
 
-void Mark(const std::string& what) { Trace().push_back("R." + what); }
+void Mark(const std::string& what) {
+    Trace().push_back("R." + what);
+}
 
 class RoutineTest : public FrameOnlyEngineTest {
 protected:
@@ -107,8 +109,8 @@ TEST_F(RoutineTest, FixedStepResumesAfterFixedUpdateOfEachStep) {
     host->StartRoutine(FixedSteps(3));
     Trace().clear();
     Step(0.05);  // two fixed steps of 0.02 (with the 0.01 carried over: three)
-    EXPECT_THAT(Trace(), ElementsAre("H.FixedUpdate", "R.fixed", "H.FixedUpdate", "R.fixed", "H.FixedUpdate",
-                                     "R.fixed", "H.Update", "H.LateUpdate"));
+    EXPECT_THAT(Trace(), ElementsAre("H.FixedUpdate", "R.fixed", "H.FixedUpdate", "R.fixed",
+                                     "H.FixedUpdate", "R.fixed", "H.Update", "H.LateUpdate"));
 }
 
 Routine Until(int* counter) {
@@ -134,7 +136,8 @@ Routine LoadAndWait(std::string scene) {
     AsyncOperationPtr op = Engine::Current().Scenes().LoadSceneAsync(scene);
     co_await op;
     Scene* s = Engine::Current().Scenes().GetSceneByName(scene);
-    Mark(std::string("loaded:") + (s && s->GetRootObjects().at(0)->ActiveInHierarchy() ? "active" : "missing"));
+    Mark(std::string("loaded:") +
+         (s && s->GetRootObjects().at(0)->ActiveInHierarchy() ? "active" : "missing"));
 }
 
 TEST_F(RoutineTest, OperationWaitResumesOnceTheSceneIsLoadedAndActive) {
@@ -143,8 +146,9 @@ TEST_F(RoutineTest, OperationWaitResumesOnceTheSceneIsLoadedAndActive) {
     host->StartRoutine(LoadAndWait("Second"));
     Trace().clear();
     Step();
-    EXPECT_THAT(Trace(), ElementsAre("S.OnCreate", "S.OnEnable", "H.Start", "S.Start", "H.Update", "S.Update",
-                                     "R.loaded:active", "H.LateUpdate", "S.LateUpdate"));
+    EXPECT_THAT(Trace(),
+                ElementsAre("S.OnCreate", "S.OnEnable", "H.Start", "S.Start", "H.Update",
+                            "S.Update", "R.loaded:active", "H.LateUpdate", "S.LateUpdate"));
 }
 
 Routine Inner() {
@@ -163,7 +167,8 @@ TEST_F(RoutineTest, NestedRoutineRunsToTheEndBeforeTheOuterContinues) {
     host->StartRoutine(Outer());
     EXPECT_THAT(TraceOf("R"), ElementsAre("R.outer-start", "R.inner-start"));
     Step();
-    EXPECT_THAT(TraceOf("R"), ElementsAre("R.outer-start", "R.inner-start", "R.inner-end", "R.outer-end"));
+    EXPECT_THAT(TraceOf("R"),
+                ElementsAre("R.outer-start", "R.inner-start", "R.inner-end", "R.outer-end"));
 }
 
 TEST_F(RoutineTest, StoppingTheOuterRoutineStopsTheNestedOne) {

@@ -1,10 +1,10 @@
 // Scenes: asynchronous additive loading, unloading, the active scene, root objects.
 
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
-#include "platform/scene/Entity.h"
 #include "platform/core/Log.h"
+#include "platform/scene/Entity.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "support/EngineTest.h"
@@ -26,7 +26,8 @@ protected:
         FrameOnlyEngineTest::SetUp();
         Trace().clear();
         WriteScene("Menu", kMenu);
-        WriteScene("Game", R"({"format":"tracewild-scene","version":1,"objects":[{"name":"GameRoot"}]})");
+        WriteScene("Game",
+                   R"({"format":"tracewild-scene","version":1,"objects":[{"name":"GameRoot"}]})");
     }
     SceneManager& Scenes() { return E().Scenes(); }
 };
@@ -46,9 +47,10 @@ TEST_F(SceneTest, LoadIsDoneAfterOneFrameWithRootsActive) {
     EXPECT_EQ(roots[0]->GetName(), "MenuRoot");
     EXPECT_TRUE(roots[0]->ActiveInHierarchy());
     EXPECT_FALSE(roots[1]->ActiveInHierarchy());
-    EXPECT_THAT(Trace(), ElementsAre("MenuRoot.OnCreate", "MenuRoot.OnEnable", "Button.OnCreate", "Button.OnEnable",
-                                     "MenuRoot.Start", "Button.Start", "MenuRoot.Update", "Button.Update",
-                                     "MenuRoot.LateUpdate", "Button.LateUpdate"));
+    EXPECT_THAT(Trace(),
+                ElementsAre("MenuRoot.OnCreate", "MenuRoot.OnEnable", "Button.OnCreate",
+                            "Button.OnEnable", "MenuRoot.Start", "Button.Start", "MenuRoot.Update",
+                            "Button.Update", "MenuRoot.LateUpdate", "Button.LateUpdate"));
     // Load order and the active scene: the first loaded stays active.
     ASSERT_EQ(Scenes().SceneCount(), 2u);
     EXPECT_EQ(Scenes().GetSceneAt(0)->GetName(), "Game");
@@ -75,15 +77,17 @@ TEST_F(SceneTest, UnloadDestroysTheScenesObjectsAtTheEndOfTheFrame) {
     EXPECT_FALSE(root);
     EXPECT_EQ(Scenes().GetSceneByName("Menu"), nullptr);
     EXPECT_EQ(Scenes().SceneCount(), 1u);
-    EXPECT_THAT(TraceOf("Button"), ElementsAre("Button.Update", "Button.LateUpdate", "Button.OnDisable",
-                                               "Button.OnDestroy"));
+    EXPECT_THAT(TraceOf("Button"), ElementsAre("Button.Update", "Button.LateUpdate",
+                                               "Button.OnDisable", "Button.OnDestroy"));
     // "Second" was never active: no callbacks at all.
     EXPECT_TRUE(TraceOf("Second").empty());
 }
 
 TEST_F(SceneTest, MissingOrBrokenScenesFailAndLeaveNothing) {
     LogCapture log;
-    WriteScene("Broken", R"({"format":"tracewild-scene","version":1,"objects":[{"name":"A","components":[{"type":"Nope"}]}]})");
+    WriteScene(
+        "Broken",
+        R"({"format":"tracewild-scene","version":1,"objects":[{"name":"A","components":[{"type":"Nope"}]}]})");
     AsyncOperationPtr missing = Scenes().LoadSceneAsync("Nowhere");
     AsyncOperationPtr broken = Scenes().LoadSceneAsync("Broken");
     AsyncOperationPtr sneaky = Scenes().LoadSceneAsync("../Scenes/Menu");
@@ -91,7 +95,8 @@ TEST_F(SceneTest, MissingOrBrokenScenesFailAndLeaveNothing) {
     EXPECT_TRUE(missing->IsDone() && missing->Failed());
     EXPECT_TRUE(broken->IsDone() && broken->Failed());
     EXPECT_TRUE(sneaky->Failed());
-    EXPECT_EQ(broken->Error(), "Scenes/Broken.json: object 'A', component 'Nope': unknown component type \"Nope\"");
+    EXPECT_EQ(broken->Error(),
+              "Scenes/Broken.json: object 'A', component 'Nope': unknown component type \"Nope\"");
     EXPECT_TRUE(log.Contains(broken->Error(), LogLevel::Error));
     EXPECT_EQ(Scenes().SceneCount(), 0u);
 }

@@ -6,11 +6,10 @@
 #include <filesystem>
 #include <map>
 
-#include "support/RenderFixture.h"
 #include "platform/assets/AssetStore.h"
+#include "platform/core/Log.h"
 #include "platform/gui/Canvas.h"
 #include "platform/scene/Instantiate.h"
-#include "platform/core/Log.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
@@ -18,6 +17,7 @@
 #include "platform/skeleton/SkeletonData.h"
 #include "platform/skeleton/SkeletonGraphic.h"
 #include "support/Recorder.h"
+#include "support/RenderFixture.h"
 
 namespace tw::test {
 namespace {

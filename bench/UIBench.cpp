@@ -19,17 +19,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/DisplayModule.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/CanvasGroup.h"
-#include "platform/display/DisplayModule.h"
-#include "platform/scene/Engine.h"
-#include "platform/scene/Entity.h"
-#include "platform/scene/RectTransform.h"
-#include "platform/render/Sprite.h"
-#include "platform/render/Texture.h"
 #include "platform/gui/UIEventSystem.h"
 #include "platform/gui/UIImage.h"
 #include "platform/gui/UIText.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Entity.h"
+#include "platform/scene/RectTransform.h"
 #include "support/BenchEngine.h"
 
 namespace tw {
@@ -40,9 +40,9 @@ constexpr int kHeight = 800;
 constexpr int kImages = 300;
 constexpr int kTexts = 50;
 
-class UiScene {
+class UIScene {
 public:
-    explicit UiScene(bool software)
+    explicit UIScene(bool software)
         : engine_(
               kWidth, kHeight,
               software ? bench::BenchEngine::Output::Software : bench::BenchEngine::Output::Discard,
@@ -130,7 +130,7 @@ private:
 };
 
 void Frame(benchmark::State& state, bool software, bool changeTexts) {
-    UiScene scene(software);
+    UIScene scene(software);
     for (auto _ : state)
         scene.Frame(changeTexts);
     state.counters["quads"] = scene.Stats().quads;
@@ -148,7 +148,7 @@ void BM_Frame_Software(benchmark::State& state) {
 }
 
 void Raycast(benchmark::State& state, Vector2 point, bool hit) {
-    UiScene scene(false);
+    UIScene scene(false);
     UIEventSystem& events = *UIEventSystem::Current();
     for (auto _ : state) {
         RaycastResult r = events.Raycast(point);
