@@ -10,6 +10,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/display/Screen.h"
+#include "platform/gui/Button.h"
+#include "platform/gui/Canvas.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Entity.h"
 #include "platform/scene/Transform.h"
@@ -113,6 +115,14 @@ Routine PopUpBase::AnimateOpenRoutine() {
     }
 }
 
+void PopUpBase::Start() {
+    FitCanvas();
+}
+
+void PopUpBase::FitCanvas() {
+    if (Canvas* canvas = GetComponent<Canvas>()) canvas->FitToScreen();
+}
+
 float PopUpBase::SlideHeight() const {
     const float scaleY = GetTransform()->GetLocalScale().y;
     return static_cast<float>(Screen::Height()) / (scaleY != 0 ? scaleY : 1.0f);
@@ -209,6 +219,15 @@ void PopUpBase::Refuse(const char* what) {
 void PopUpBase::Progress(float progress) {
     _progress = progress;
     EnableDisableAnimationTick.Invoke(progress);
+}
+
+void PopUpBase::BindButton(Entity* button, PopUpResult result) {
+    Button* control = button ? button->GetComponentInChildren<Button>(true) : nullptr;
+    if (control) control->Click.Add(this, [this, result]() { Finish(result); });
+}
+
+void PopUpBase::Show(Entity* object, bool visible) {
+    if (object) object->SetActive(visible);
 }
 
 void PopUpBase::Unlist() {
