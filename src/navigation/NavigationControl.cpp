@@ -9,7 +9,12 @@
 #include "platform/display/Input.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Time.h"
+#include "ui/ImagePopUpBase.h"
+#include "ui/InputPopUpBase.h"
 #include "ui/PopUpBase.h"
+#include "ui/PopUpFactory.h"
+#include "ui/SimpleImagePopUpBase.h"
+#include "ui/TextPopUpBase.h"
 
 namespace tw {
 
@@ -52,6 +57,38 @@ void NavigationControl::OnNavigatedFromCompleted() {
 
 NavigationControl::NavigationControl() = default;
 NavigationControl::~NavigationControl() = default;
+
+template <class T>
+T* NavigationControl::AddPopUp(const Entity* popupTemplate, const char* templateName) {
+    T* popup = PopUpFactory::Create<T>(GetEntity(), popupTemplate, templateName);
+    if (popup) PopUps.push_back(popup);
+    return popup;
+}
+
+namespace {
+
+const Entity* EntryTemplate(Ref<Entity> EntryPointBase::*field) {
+    const EntryPointBase* entry = EntryPointBase::Current.Get();
+    return entry ? (entry->*field).Get() : nullptr;
+}
+
+}  // namespace
+
+TextPopUpBase* NavigationControl::CreatePopUp() {
+    return AddPopUp<TextPopUpBase>(EntryTemplate(&EntryPointBase::PopUpTemplate), "PopUpTemplate");
+}
+
+ImagePopUpBase* NavigationControl::CreateImagePopUp() {
+    return AddPopUp<ImagePopUpBase>(EntryTemplate(&EntryPointBase::ImagePopUpTemplate), "ImagePopUpTemplate");
+}
+
+InputPopUpBase* NavigationControl::CreateInputPopUp() {
+    return AddPopUp<InputPopUpBase>(EntryTemplate(&EntryPointBase::InputPopUpTemplate), "InputPopUpTemplate");
+}
+
+SimpleImagePopUpBase* NavigationControl::CreateSimpleImagePopUp(const Entity* popupTemplate) {
+    return AddPopUp<SimpleImagePopUpBase>(popupTemplate, "the simple image popup template");
+}
 
 bool NavigationControl::HasPopUps() {
     // A popup that closed by its own button must not take a press of the back key.

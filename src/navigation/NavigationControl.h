@@ -21,7 +21,12 @@
 
 namespace tw {
 
+class Entity;
+class ImagePopUpBase;
+class InputPopUpBase;
 class PopUpBase;
+class SimpleImagePopUpBase;
+class TextPopUpBase;
 
 class NavigationControl : public Component {
     TW_OBJECT(NavigationControl, Component)
@@ -50,6 +55,15 @@ public:
     // Asks the engine to free the assets nothing refers to any more.
     virtual void OnNavigatedFromCompleted();
     virtual void LoadTexturesAndMaterials() {}
+    // Popups made from the entry's PopUpTemplate, ImagePopUpTemplate, InputPopUpTemplate,
+    // or the given template: a copy under this page's object (clean local transform),
+    // appended to PopUps and returned. None, with an error naming the template, when the
+    // template is unset, carries no popup of that kind or lacks a part.
+    TextPopUpBase* CreatePopUp();
+    ImagePopUpBase* CreateImagePopUp();
+    InputPopUpBase* CreateInputPopUp();
+    SimpleImagePopUpBase* CreateSimpleImagePopUp(const Entity* popupTemplate);
+
     // Whether PopUps holds a popup still showing (entries destroyed or closing are
     // dropped first).
     bool HasPopUps();
@@ -65,6 +79,10 @@ protected:
     // The exit promotion of the start page; with nothing to promote it goes back, which
     // quits.
     virtual void ShowExitPromotion();
+
+private:
+    template <class T>
+    T* AddPopUp(const Entity* popupTemplate, const char* templateName);
 };
 
 }  // namespace tw

@@ -20,15 +20,22 @@
 #include "notifications/NotifyManager.h"
 #include "platform/core/Log.h"
 #include "platform/display/Input.h"
+#include "platform/assets/AssetStore.h"
 #include "platform/gui/CanvasGroup.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/scene/Template.h"
 #include "platform/scene/Time.h"
 #include "platform/system/AppServices.h"
 #include "platform/system/Preferences.h"
 #include "support/EngineTest.h"
 #include "support/PageScenes.h"
 #include "support/ScreenTest.h"
+#include "ui/ImagePopUpBase.h"
+#include "ui/InputPopUpBase.h"
+#include "ui/PopUpBase.h"
+#include "ui/SimpleImagePopUpBase.h"
+#include "ui/TextPopUpBase.h"
 
 namespace tw::test {
 namespace {
@@ -327,6 +334,35 @@ TEST_F(GameTest, SplashThenStartPageThenSecondPageAndBack) {
     PressBack();
     EXPECT_TRUE(E().App().QuitRequested());
     EXPECT_TRUE(E().App().OpenedUrls().empty());
+}
+
+TEST_F(GameTest, PagePopUpsFromTheEntrysTemplatesCloseWithTheBackKey) {
+    ASSERT_EQ(E().Scenes().LoadSceneNow("Application"), "");
+    Steps(5 * 60);
+    auto* nav = dynamic_cast<NavigationController*>(EntryPointBase::NavigationController.get());
+    ASSERT_NE(nav, nullptr);
+    PageBase* page = nav->CurrentPage.Get();
+    ASSERT_NE(page, nullptr);
+    Ref<PopUpBase> text = page->CreatePopUp();
+    Ref<PopUpBase> image = page->CreateImagePopUp();
+    Ref<PopUpBase> input = page->CreateInputPopUp();
+    const auto* simpleTemplate = E().Assets().Load<Template>("UI/Popups/SimpleImagePopUp");
+    ASSERT_NE(simpleTemplate, nullptr);
+    Ref<PopUpBase> simple = page->CreateSimpleImagePopUp(simpleTemplate->GetRoot());
+    ASSERT_TRUE(text && image && input && simple);
+    EXPECT_EQ(page->PopUps.size(), 4u);
+    EXPECT_EQ(text->GetEntity()->GetParent(), page->GetEntity());
+    Steps(60);
+    for (const Ref<PopUpBase>& top : {simple, input, image, text}) {
+        PressBack();
+        EXPECT_TRUE(top->IsClosing());
+        EXPECT_EQ(PageName(), "Start Page");
+        Steps(60);
+        EXPECT_FALSE(top);
+    }
+    EXPECT_FALSE(E().App().QuitRequested());
+    PressBack();
+    EXPECT_TRUE(E().App().QuitRequested());
 }
 
 }  // namespace
