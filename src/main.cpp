@@ -19,15 +19,15 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/system/AppServices.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioOutput.h"
+#include "platform/core/Log.h"
 #include "platform/display/Display.h"
 #include "platform/display/DisplayModule.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/EngineModule.h"
-#include "platform/core/Log.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/system/AppServices.h"
 #include "promotion/NativePluginFactory.h"
 
 namespace {

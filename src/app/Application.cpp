@@ -5,8 +5,8 @@
 
 #include "audio/MediaPlayer.h"
 #include "menu/OptionsProvider.h"
-#include "promotion/NativePluginFactory.h"
 #include "platform/core/TypeBuilder.h"
+#include "promotion/NativePluginFactory.h"
 
 namespace tw {
 

@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "app/ApplicationBase.h"
-#include "platform/audio/AudioClip.h"
 #include "navigation/PageBaseLink.h"
+#include "platform/audio/AudioClip.h"
 
 namespace tw {
 

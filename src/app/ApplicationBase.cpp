@@ -4,9 +4,9 @@
 
 #include "childlock/UIButtonLockable.h"
 #include "navigation/NavigationController.h"
-#include "notifications/NotifyManager.h"
 #include "navigation/PageBase.h"
 #include "navigation/UIButtonSimple.h"
+#include "notifications/NotifyManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeBuilder.h"
 

@@ -1,9 +1,9 @@
 #include "app/EntryPointBase.h"
 
 #include "audio/MediaPlayerBase.h"
+#include "navigation/LoadingPageSplashScreenBase.h"
 #include "navigation/NavigationControl.h"
 #include "navigation/NavigationController.h"
-#include "navigation/LoadingPageSplashScreenBase.h"
 #include "navigation/SplashScreenPageBase.h"
 #include "notifications/NotifyManager.h"
 #include "platform/core/Log.h"
@@ -13,10 +13,10 @@
 #include "platform/scene/Instantiate.h"
 #include "platform/scene/Transform.h"
 #include "platform/system/AppServices.h"
-#include "util/EntityExtendetMethods.h"
 #include "resources/ResourcesLoaderBase.h"
 #include "resources/ResourcesLoaders.h"
 #include "storage/OptionsProviderBase.h"
+#include "util/EntityExtendetMethods.h"
 
 namespace tw {
 
@@ -81,15 +81,18 @@ void EntryPointBase::OnCreate() {
 void EntryPointBase::CreateSplashScreen() {
     const EntryPointBase* current = Current.Get();
     Entity* splashTemplate = current ? current->SplashScreenTemplate.Get() : nullptr;
-    Entity* splash = splashTemplate ? EntityExtendetMethods::AddChild(GetEntity(), splashTemplate, true) : nullptr;
+    Entity* splash = splashTemplate
+                         ? EntityExtendetMethods::AddChild(GetEntity(), splashTemplate, true)
+                         : nullptr;
     SplashScreen = splash ? splash->GetComponent<SplashScreenPageBase>() : nullptr;
     if (!SplashScreen) {
         // Waiting for a splash that never comes would keep the app from starting.
-        tw::Log::Error(splash ? "ShowSplashScreen is set but SplashScreenTemplate has no splash screen "
-                                "component (SplashScreenPageBase); starting without a splash screen."
-                              : "ShowSplashScreen is set but SplashScreenTemplate is not; starting "
-                                "without a splash screen.",
-                       this);
+        tw::Log::Error(
+            splash ? "ShowSplashScreen is set but SplashScreenTemplate has no splash screen "
+                     "component (SplashScreenPageBase); starting without a splash screen."
+                   : "ShowSplashScreen is set but SplashScreenTemplate is not; starting "
+                     "without a splash screen.",
+            this);
         if (splash) Destroy(splash);
         _splashMissing = true;
         return;
@@ -129,7 +132,8 @@ void EntryPointBase::CreateLoadingScreen() {
         screen->Init();
     } else {
         tw::Log::Warning(
-            "LoadingSplashScreenTemplate has no loading screen component (LoadingPageSplashScreenBase); "
+            "LoadingSplashScreenTemplate has no loading screen component "
+            "(LoadingPageSplashScreenBase); "
             "add one. The loading screen is hidden until a navigation shows it.",
             this);
         loading->SetActive(false);

@@ -34,10 +34,10 @@
 #include "app/LoadPage.h"
 #include "app/ResourcesLoadType.h"
 #include "platform/assets/Asset.h"
-#include "platform/scene/Component.h"
-#include "platform/scene/Entity.h"
 #include "platform/core/Multicast.h"
 #include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Entity.h"
 #include "platform/scene/Routine.h"
 
 namespace tw {

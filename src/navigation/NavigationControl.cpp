@@ -44,7 +44,8 @@ void NavigationControl::OnNavigatedTo(std::any arg) {
     const double before = Time::RealtimeSinceStartup();
     LoadTexturesAndMaterials();
     const double spent = Time::RealtimeSinceStartup() - before;
-    StartRoutine(ReportLoaded(this, std::max(WaitTimeLoadScreen - static_cast<float>(spent), 0.0f)));
+    StartRoutine(
+        ReportLoaded(this, std::max(WaitTimeLoadScreen - static_cast<float>(spent), 0.0f)));
 }
 
 void NavigationControl::OnNavigatedFrom() {
@@ -79,11 +80,13 @@ TextPopUpBase* NavigationControl::CreatePopUp() {
 }
 
 ImagePopUpBase* NavigationControl::CreateImagePopUp() {
-    return AddPopUp<ImagePopUpBase>(EntryTemplate(&EntryPointBase::ImagePopUpTemplate), "ImagePopUpTemplate");
+    return AddPopUp<ImagePopUpBase>(EntryTemplate(&EntryPointBase::ImagePopUpTemplate),
+                                    "ImagePopUpTemplate");
 }
 
 InputPopUpBase* NavigationControl::CreateInputPopUp() {
-    return AddPopUp<InputPopUpBase>(EntryTemplate(&EntryPointBase::InputPopUpTemplate), "InputPopUpTemplate");
+    return AddPopUp<InputPopUpBase>(EntryTemplate(&EntryPointBase::InputPopUpTemplate),
+                                    "InputPopUpTemplate");
 }
 
 SimpleImagePopUpBase* NavigationControl::CreateSimpleImagePopUp(const Entity* popupTemplate) {

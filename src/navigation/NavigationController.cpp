@@ -18,7 +18,9 @@ namespace tw {
 
 namespace {
 
-SceneManager& Scenes() { return Engine::Current().Scenes(); }
+SceneManager& Scenes() {
+    return Engine::Current().Scenes();
+}
 
 // A page's or a hook's failure must not leave a navigation running for ever.
 template <class F>
@@ -55,7 +57,8 @@ NavigationController::NavigationController(const IPageBaseLink& startPage)
             stray.push_back(scene->GetName());
         }
     }
-    for (const std::string& sceneName : stray) scenes.UnloadSceneAsync(sceneName);
+    for (const std::string& sceneName : stray)
+        scenes.UnloadSceneAsync(sceneName);
 
     Action<> onPageLoad;
     if (entry && !entry->ShowSplashScreen) {
@@ -77,7 +80,8 @@ NavigationController::NavigationController(const IPageBaseLink& startPage)
         // Requests made while the start page loads would load a second page beside it.
         IsNavigationRan = true;
         LoadScene(_startPageLink, [this, onPageLoad](PageBase* page) {
-            OnPageLoaded(page, std::any(), [this](PageBase* p) { InitStartPage(p); }, true);
+            OnPageLoaded(
+                page, std::any(), [this](PageBase* p) { InitStartPage(p); }, true);
             if (page) OnStartPageActive(onPageLoad);
         });
     }
@@ -87,7 +91,8 @@ NavigationController::NavigationController(const IPageBaseLink& startPage)
 NavigationController::~NavigationController() {
     EntryPointBase* entry = EntryPointBase::Current.Get();
     if (!entry) return;
-    for (const RoutineHandle& handle : _routines) entry->StopRoutine(handle);
+    for (const RoutineHandle& handle : _routines)
+        entry->StopRoutine(handle);
 }
 
 PageBase* NavigationController::ActivPage() {
@@ -96,7 +101,8 @@ PageBase* NavigationController::ActivPage() {
 
 bool NavigationController::CanGoBack() {
     const bool hasPopUps = (CurrentPage && CurrentPage->HasPopUps());
-    return (CurrentPageIndex == static_cast<int>(Pages.size()) - 1 && hasPopUps) || CurrentPageIndex > 0;
+    return (CurrentPageIndex == static_cast<int>(Pages.size()) - 1 && hasPopUps) ||
+           CurrentPageIndex > 0;
 }
 
 void NavigationController::NavitageTo(const IPageBaseLink& next, std::any args) {
@@ -218,7 +224,8 @@ void NavigationController::OnPageLoaded(PageBase* page, std::any args, PageActio
                                : std::numeric_limits<double>::infinity();
     const double wait = std::max(MinTimePageLoading.TotalSeconds() - elapsed, 0.0);
     if (EntryPointBase* entry = EntryPointBase::Current.Get()) {
-        Track(entry->StartRoutine(FinishAfterMinimumTime(page, static_cast<float>(wait), isStartPage)));
+        Track(entry->StartRoutine(
+            FinishAfterMinimumTime(page, static_cast<float>(wait), isStartPage)));
     } else {
         FinishNavigation();
     }
@@ -295,7 +302,8 @@ void NavigationController::RestorePageAfterFailure() {
     const PageBaseLink failed = _navigatingTo;
     Pages = _stackBefore.pages;
     CurrentPageIndex = _stackBefore.index;
-    if (Pages.empty() || CurrentPageIndex < 0 || CurrentPageIndex >= static_cast<int>(Pages.size())) {
+    if (Pages.empty() || CurrentPageIndex < 0 ||
+        CurrentPageIndex >= static_cast<int>(Pages.size())) {
         FinishNavigation();
         return;
     }
@@ -305,7 +313,9 @@ void NavigationController::RestorePageAfterFailure() {
     _navigatingTo = back;
     Guarded("OnUnloadScene", [&] { OnUnloadScene.Invoke(&failed, &back); });
     Guarded("OnLoadScene", [&] { OnLoadScene.Invoke(&failed, &back); });
-    LoadScene(back, [this, args = _previousArgs](PageBase* page) { OnPageLoaded(page, args, nullptr, false); });
+    LoadScene(back, [this, args = _previousArgs](PageBase* page) {
+        OnPageLoaded(page, args, nullptr, false);
+    });
 }
 
 std::string NavigationController::CheckedSceneName(const IPageBaseLink& link) {
@@ -347,9 +357,11 @@ Routine NavigationController::ChangePage(PageBaseLink current, std::string curre
 Routine NavigationController::LoadSceneRoutine(std::string sceneName, PageAction onFinish) {
     Log::Info("START Load Async");
     const AsyncOperationPtr op = Scenes().LoadSceneAsync(sceneName);
-    while (!op->IsDone()) co_await WaitEndOfFrame{};
+    while (!op->IsDone())
+        co_await WaitEndOfFrame{};
     if (op->Failed()) {
-        Log::Error("Navigation: the page scene \"" + sceneName + "\" failed to load: " + op->Error());
+        Log::Error("Navigation: the page scene \"" + sceneName +
+                   "\" failed to load: " + op->Error());
         onFinish(nullptr);
         co_return;
     }
@@ -368,7 +380,8 @@ Routine NavigationController::LoadSceneRoutine(std::string sceneName, PageAction
 Routine NavigationController::FinishAfterMinimumTime(Ref<PageBase> page, float waitSeconds,
                                                      bool isStartPage) {
     co_await WaitRealSeconds{waitSeconds};
-    if (!isStartPage && page) Guarded("OnNavigatedToCompleted", [&] { page->OnNavigatedToCompleted(); });
+    if (!isStartPage && page)
+        Guarded("OnNavigatedToCompleted", [&] { page->OnNavigatedToCompleted(); });
     FinishNavigation();
 }
 

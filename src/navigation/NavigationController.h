@@ -113,7 +113,8 @@ private:
     std::string CheckedSceneName(const IPageBaseLink& link);
     void Track(RoutineHandle handle);
 
-    Routine ChangePage(PageBaseLink current, std::string currentScene, PageBaseLink next, std::any args);
+    Routine ChangePage(PageBaseLink current, std::string currentScene, PageBaseLink next,
+                       std::any args);
     Routine LoadSceneRoutine(std::string sceneName, PageAction onFinish);
     Routine FinishAfterMinimumTime(Ref<PageBase> page, float waitSeconds, bool isStartPage);
 

@@ -25,7 +25,8 @@ void SplashScreenPage::StartHide() {
         Action<> fade = [self] {
             if (self) self->RunFade();
         };
-        auto nav = std::dynamic_pointer_cast<NavigationController>(EntryPointBase::NavigationController);
+        auto nav =
+            std::dynamic_pointer_cast<NavigationController>(EntryPointBase::NavigationController);
         if (nav) {
             nav->StartPageLocker(true, fade);
         } else {

@@ -18,9 +18,9 @@
 #include "navigation/PageBase.h"
 #include "navigation/SplashScreenPage.h"
 #include "notifications/NotifyManager.h"
+#include "platform/assets/AssetStore.h"
 #include "platform/core/Log.h"
 #include "platform/display/Input.h"
-#include "platform/assets/AssetStore.h"
 #include "platform/gui/CanvasGroup.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
@@ -55,22 +55,22 @@ protected:
         EntryPointBase::ResetRegistryForTests();
     }
     void WritePages(const std::string& startWait) {
-        WriteScene("Start", PageSceneJson("Start", "SimplePage", R"("WaitTimeLoadScreen": )" + startWait));
+        WriteScene("Start",
+                   PageSceneJson("Start", "SimplePage", R"("WaitTimeLoadScreen": )" + startWait));
         WriteScene("Other", PageSceneJson("Other", "SimplePage"));
     }
     Application* LoadApp(const std::string& fields = "", const std::string& children = "") {
-        WriteScene("App", AppSceneJson({"Start", "Other"},
-                                       R"("LoadingSplashScreenTemplate": {"template": "Prefabs/Loading"})" +
-                                           (fields.empty() ? "" : ", " + fields),
-                                       children));
+        WriteScene("App", AppSceneJson(
+                              {"Start", "Other"},
+                              R"("LoadingSplashScreenTemplate": {"template": "Prefabs/Loading"})" +
+                                  (fields.empty() ? "" : ", " + fields),
+                              children));
         EXPECT_EQ(E().Scenes().LoadSceneNow("App"), "");
         Scene* scene = E().Scenes().GetSceneByName("App");
         Entity* root = scene ? scene->FindRoot("App") : nullptr;
         Application* app = root ? root->GetComponent<Application>() : nullptr;
         if (app) {
-            app->AppStarted += [this] {
-                startedAt_.push_back(Time::RealtimeSinceStartup());
-            };
+            app->AppStarted += [this] { startedAt_.push_back(Time::RealtimeSinceStartup()); };
         }
         return app;
     }
@@ -81,7 +81,8 @@ protected:
     // Seconds from the start at which the start page reported itself loaded.
     template <class F>
     double RunUntil(F done, double limitSeconds = 10) {
-        while (!done() && Time::RealtimeSinceStartup() < limitSeconds) Step();
+        while (!done() && Time::RealtimeSinceStartup() < limitSeconds)
+            Step();
         return Time::RealtimeSinceStartup();
     }
 
@@ -90,7 +91,8 @@ protected:
 
 TEST_F(StartUpTest, CreationBuildsTheServicesBeforeAnyPageShows) {
     OptionsProvider().SetLaunchCount(4);
-    Application* app = LoadApp("", R"({"name": "Stray Page", "components": [{"type": "SimplePage"}]})");
+    Application* app =
+        LoadApp("", R"({"name": "Stray Page", "components": [{"type": "SimplePage"}]})");
     ASSERT_NE(app, nullptr);
     EXPECT_EQ(EntryPointBase::Options->LaunchCount(), 5);
     EXPECT_EQ(E().Scenes().SceneCount(), 1u);  // no page scene yet
@@ -110,7 +112,8 @@ TEST_F(StartUpTest, CreationBuildsTheServicesBeforeAnyPageShows) {
     Step();
     ASSERT_TRUE(EntryPointBase::Loading);
     EXPECT_FALSE(EntryPointBase::Loading->ActiveSelf());
-    EXPECT_NE(dynamic_cast<NavigationController*>(EntryPointBase::NavigationController.get()), nullptr);
+    EXPECT_NE(dynamic_cast<NavigationController*>(EntryPointBase::NavigationController.get()),
+              nullptr);
 }
 
 TEST_F(StartUpTest, TheMuteFlagsFollowTheStoredSwitches) {
@@ -137,10 +140,13 @@ TEST_F(StartUpTest, TheAppStartsOnceWhenTheStartPageAndTheSplashAreBothReady) {
     };
     const Case cases[] = {{false, "1", 1.0}, {true, "1", 3.5}, {true, "5", 5.0}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.splash ? "splash, page wait " : "no splash, page wait ") + c.pageWait);
+        SCOPED_TRACE(std::string(c.splash ? "splash, page wait " : "no splash, page wait ") +
+                     c.pageWait);
         WritePages(c.pageWait);
-        Application* app = LoadApp(c.splash ? R"("ShowSplashScreen": true, "SplashScreenTemplate": {"template": "Prefabs/Splash"})"
-                                            : "");
+        Application* app = LoadApp(
+            c.splash
+                ? R"("ShowSplashScreen": true, "SplashScreenTemplate": {"template": "Prefabs/Splash"})"
+                : "");
         ASSERT_NE(app, nullptr);
         auto* splash = app->GetEntity()->GetComponentInChildren<SplashScreenPage>();
         ASSERT_EQ(splash != nullptr, c.splash);
@@ -152,7 +158,8 @@ TEST_F(StartUpTest, TheAppStartsOnceWhenTheStartPageAndTheSplashAreBothReady) {
         }
         bool opaque = true;  // the splash up to the start
         const double started = RunUntil([&] {
-            if (startedAt_.empty() && splashRef) opaque = opaque && splashRef->CanvasGroup->alpha == 1.0f;
+            if (startedAt_.empty() && splashRef)
+                opaque = opaque && splashRef->CanvasGroup->alpha == 1.0f;
             return !startedAt_.empty();
         });
         EXPECT_GE(started, c.startsAt);
@@ -173,7 +180,8 @@ TEST_F(StartUpTest, TheAppStartsOnceWhenTheStartPageAndTheSplashAreBothReady) {
 
 TEST_F(StartUpTest, ASplashWithoutItsComponentIsReportedAndTheAppStillStarts) {
     LogCapture log;
-    Application* app = LoadApp(R"("ShowSplashScreen": true, "SplashScreenTemplate": {"template": "Prefabs/Loading"})");
+    Application* app = LoadApp(
+        R"("ShowSplashScreen": true, "SplashScreenTemplate": {"template": "Prefabs/Loading"})");
     ASSERT_NE(app, nullptr);
     EXPECT_TRUE(log.ContainsFragment("SplashScreenTemplate has no splash screen component"));
     const double started = RunUntil([&] { return !startedAt_.empty(); });
@@ -191,8 +199,11 @@ TEST_F(StartUpTest, TheSplashFadesAfterItsTimeAndDestroysItself) {
         events.push_back("start");
         fadeBegan = Time::RealtimeSinceStartup();
     };
-    splash->AnimationTick += [&](float v) { events.push_back(v == 0.0f ? "tick 0" : v < 1.0f ? "tick" : "tick 1"); };
-    splash->FinishHideEvent += [&] { events.push_back(alive ? "finish (alive)" : "finish (gone)"); };
+    splash->AnimationTick += [&](float v) {
+        events.push_back(v == 0.0f ? "tick 0" : v < 1.0f ? "tick" : "tick 1");
+    };
+    splash->FinishHideEvent +=
+        [&] { events.push_back(alive ? "finish (alive)" : "finish (gone)"); };
     splash->StartHide();
     const double gone = RunUntil([&] { return !alive; });
     EXPECT_NEAR(fadeBegan, 3.5, 0.05);
@@ -295,7 +306,9 @@ protected:
         PageBase* page = nav ? nav->CurrentPage.Get() : nullptr;
         return page ? page->GetEntity()->GetName() : "<none>";
     }
-    static ::testing::AssertionResult Near(Rgba8 got, Rgba8 want) { return test::Near(got, want, 12); }
+    static ::testing::AssertionResult Near(Rgba8 got, Rgba8 want) {
+        return test::Near(got, want, 12);
+    }
 };
 
 constexpr Rgba8 kSplashCream{255, 248, 231, 255};

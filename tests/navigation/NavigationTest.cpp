@@ -90,9 +90,13 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         TracePage::Trace.clear();
-        for (const char* name : {"A", "B", "C"}) WriteScene(name, PageSceneJson(name, "TracePage"));
-        WriteScene("Broken", R"({"format": "tracewild-scene", "version": 1, "objects": [{"name": )");
-        WriteScene("NoPage", R"({"format": "tracewild-scene", "version": 1, "objects": [{"name": "NoPage"}]})");
+        for (const char* name : {"A", "B", "C"})
+            WriteScene(name, PageSceneJson(name, "TracePage"));
+        WriteScene("Broken",
+                   R"({"format": "tracewild-scene", "version": 1, "objects": [{"name": )");
+        WriteScene(
+            "NoPage",
+            R"({"format": "tracewild-scene", "version": 1, "objects": [{"name": "NoPage"}]})");
         WriteResource("Prefabs/Loading.template.json", LoadingTemplateJson());
     }
     void TearDown() override {
@@ -102,11 +106,13 @@ protected:
 
     // Loads the application scene and runs frames until the start page is ready.
     void StartApp(const std::string& fields = "") {
-        WriteScene("App", AppSceneJson({"A", "B", "C", "Missing", "Broken", "NoPage"},
-                                       R"("LoadingSplashScreenTemplate": {"template": "Prefabs/Loading"})" +
-                                           (fields.empty() ? "" : ", " + fields)));
+        WriteScene("App", AppSceneJson(
+                              {"A", "B", "C", "Missing", "Broken", "NoPage"},
+                              R"("LoadingSplashScreenTemplate": {"template": "Prefabs/Loading"})" +
+                                  (fields.empty() ? "" : ", " + fields)));
         ASSERT_EQ(E().Scenes().LoadSceneNow("App"), "");
-        ASSERT_TRUE(RunUntil([&] { return Nav() && Page() && Page()->IsActiv && !Nav()->IsNavigationRan; }));
+        ASSERT_TRUE(RunUntil(
+            [&] { return Nav() && Page() && Page()->IsActiv && !Nav()->IsNavigationRan; }));
         TracePage::Trace.clear();
     }
     NavigationController* Nav() {
@@ -117,7 +123,8 @@ protected:
     bool LoadingShown() { return EntryPointBase::Loading && EntryPointBase::Loading->ActiveSelf(); }
     std::vector<std::string> Stack() {
         std::vector<std::string> names;
-        for (const PageBaseLink& l : NavigationControllerBase::Pages) names.push_back(l.SceneGuid.substr(3));
+        for (const PageBaseLink& l : NavigationControllerBase::Pages)
+            names.push_back(l.SceneGuid.substr(3));
         return names;
     }
     // Steps until `done` holds (checked before each frame); false after `limit` frames.
@@ -186,7 +193,8 @@ TEST_F(NavigationTest, OneNavigationFrameByFrame) {
     EXPECT_GE(hidden, 0.75 - 1e-9);
     EXPECT_LT(hidden, 0.75 + 2.0 / 60.0);
     EXPECT_FALSE(Nav()->IsNavigationRan);
-    EXPECT_THAT(TracePage::Trace, ElementsAre("A from", "A from completed", "B to(X)", "B to completed"));
+    EXPECT_THAT(TracePage::Trace,
+                ElementsAre("A from", "A from completed", "B to(X)", "B to completed"));
     // The page's own report comes WaitTimeLoadScreen (1 s) after its OnNavigatedTo.
     ASSERT_TRUE(RunUntil([&] { return Page()->IsActiv; }));
     EXPECT_EQ(TracePage::Trace.back(), "B loaded");
@@ -197,8 +205,8 @@ TEST_F(NavigationTest, APageThatLoadsSlowlyIsUncoveredAtOnce) {
     PageBaseLink b;
     b.SceneGuid = "id-B";
     Nav()->NavitageTo(b);
-    Step();          // the fixed step: A unloaded, B asked for
-    Step(2.0);       // B loads in a long frame
+    Step();     // the fixed step: A unloaded, B asked for
+    Step(2.0);  // B loads in a long frame
     ASSERT_EQ(PageName(), "B");
     EXPECT_TRUE(LoadingShown());
     Step();
@@ -345,7 +353,8 @@ TEST_F(NavigationTest, APageThatCannotBeShownLeavesThePreviousPageUsable) {
         bool foundAfterLeaving;  // B's scene was gone already and is loaded again
     };
     const Case cases[] = {
-        {"id-Missing", "the scene \"Missing\" of the page with scene id \"id-Missing\" does not exist", false},
+        {"id-Missing",
+         "the scene \"Missing\" of the page with scene id \"id-Missing\" does not exist", false},
         {"id-Broken", "the page scene \"Broken\" failed to load", true},
         {"id-NoPage", "the page scene \"NoPage\" has no page component (PageBase)", true},
         {"id-Unknown", "no link in PageLinkList has the scene id \"id-Unknown\"", false},
@@ -371,7 +380,8 @@ TEST_F(NavigationTest, APageThatCannotBeShownLeavesThePreviousPageUsable) {
         EXPECT_THAT(Stack(), ElementsAre("A", "B"));
         EXPECT_EQ(NavigationControllerBase::CurrentPageIndex, 1);
         // A page put back gets the argument it had; a refused request leaves it alone.
-        const auto again = std::count(TracePage::Trace.begin(), TracePage::Trace.end(), "B to(letter)");
+        const auto again =
+            std::count(TracePage::Trace.begin(), TracePage::Trace.end(), "B to(letter)");
         EXPECT_EQ(again, c.foundAfterLeaving ? 1 : 0);
         EXPECT_EQ(std::count(TracePage::Trace.begin(), TracePage::Trace.end(), "B from"),
                   c.foundAfterLeaving ? 1 : 0);
@@ -385,7 +395,9 @@ TEST_F(NavigationTest, APageThatCannotBeShownLeavesThePreviousPageUsable) {
 TEST_F(NavigationTest, SceneHooksRunBetweenUnloadingAndLoading) {
     StartApp();
     std::vector<std::string> hooks;
-    auto name = [](const IPageBaseLink* l) { return l ? AsPageBaseLink(*l).SceneGuid : std::string("-"); };
+    auto name = [](const IPageBaseLink* l) {
+        return l ? AsPageBaseLink(*l).SceneGuid : std::string("-");
+    };
     Nav()->OnUnloadScene = [&](const IPageBaseLink* from, const IPageBaseLink* to) {
         hooks.push_back("unload " + name(from) + " " + name(to) + " " +
                         (E().Scenes().GetSceneByName("B") ? "B loaded" : "B not loaded"));
@@ -415,7 +427,8 @@ TEST_F(NavigationTest, StrayPageScenesGoAndALoadedStartPageIsTakenAsItIs) {
 TEST_F(NavigationTest, ANegativeWaitBeforeTheLoadedReportCountsAsOneSecond) {
     for (const char* wait : {"-2", "0.25"}) {
         SCOPED_TRACE(wait);
-        WriteScene("C", PageSceneJson("C", "TracePage", std::string(R"("WaitTimeLoadScreen": )") + wait));
+        WriteScene(
+            "C", PageSceneJson("C", "TracePage", std::string(R"("WaitTimeLoadScreen": )") + wait));
         StartApp();
         PageBaseLink c;
         c.SceneGuid = "id-C";

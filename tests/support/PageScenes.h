@@ -10,8 +10,8 @@ namespace tw::test {
 
 // The link of page `name`: scene name `name`, scene id "id-" + name.
 inline std::string PageLink(const std::string& name) {
-    return R"({"SceneTitle": ")" + name + R"(", "SceneName": ")" + name + R"(", "SceneGuid": "id-)" +
-           name + R"("})";
+    return R"({"SceneTitle": ")" + name + R"(", "SceneName": ")" + name +
+           R"(", "SceneGuid": "id-)" + name + R"("})";
 }
 
 // A scene whose root (named after the scene) carries `pageType` with its own link and
@@ -29,7 +29,8 @@ inline std::string PageSceneJson(const std::string& name, const std::string& pag
 inline std::string AppSceneJson(const std::vector<std::string>& pages, const std::string& fields,
                                 const std::string& children = "") {
     std::string list;
-    for (const std::string& p : pages) list += (list.empty() ? "" : ", ") + PageLink(p);
+    for (const std::string& p : pages)
+        list += (list.empty() ? "" : ", ") + PageLink(p);
     return R"({"format": "tracewild-scene", "version": 1, "objects": [{"name": "App", "components": [)"
            R"({"type": "Application", "fields": {"NewsNotify": false, "StartPage": )" +
            PageLink(pages.at(0)) + R"(, "PageLinkList": [)" + list + "]" +
