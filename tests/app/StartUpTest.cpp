@@ -277,23 +277,11 @@ TEST(GameProcessTest, EachRunOfTheGameCountsOneLaunchInTheUsersDataFolder) {
 
 // The shipped game, drawn headless: the splash with the game's name, the start page,
 // the loading screen, the second page, and back.
-class GameTest : public ScreenTest<1280, 800> {
+class GameTest : public ShippedScreenTest<1280, 800> {
 protected:
-    EngineOptions MakeOptions() override {
-        EngineOptions o = ScreenTest::MakeOptions();
-        o.assetsFolder = TW_ASSETS_DIR;
-        return o;
-    }
     void TearDown() override {
-        ScreenTest::TearDown();
+        ShippedScreenTest::TearDown();
         EntryPointBase::ResetRegistryForTests();
-    }
-    static Rgba8 Pixel(const tw::Image& img, int x, int yFromTop) { return img.At(x, yFromTop); }
-    void Tap(float x, float yFromTop) {
-        Input::Post(InputEvent::Touch(InputEventType::TouchDown, 0, {x, yFromTop}));
-        Step();
-        Input::Post(InputEvent::Touch(InputEventType::TouchUp, 0, {x, yFromTop}));
-        Step();
     }
     void PressBack() {
         Input::Post(InputEvent::Key(InputEventType::KeyDown, KeyCode::Escape));

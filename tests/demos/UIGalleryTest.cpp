@@ -11,15 +11,10 @@
 namespace tw::test {
 namespace {
 
-class UIGalleryTest : public ScreenTest<1280, 800> {
+class UIGalleryTest : public ShippedScreenTest<1280, 800> {
 protected:
-    EngineOptions MakeOptions() override {
-        EngineOptions o = ScreenTest::MakeOptions();
-        o.assetsFolder = TW_ASSETS_DIR;
-        return o;
-    }
     void SetUp() override {
-        ScreenTest::SetUp();
+        ShippedScreenTest::SetUp();
         ASSERT_EQ(E().Scenes().LoadSceneNow("UIGallery"), "");
         for (Entity* root : E().Scenes().GetSceneByName("UIGallery")->GetRootObjects()) {
             if (root->GetName() == "Canvas") canvas_ = root;
@@ -27,14 +22,6 @@ protected:
         ASSERT_NE(canvas_, nullptr);
         gallery_ = canvas_->GetComponent<UIGallery>();
         ASSERT_NE(gallery_, nullptr);
-        Step();
-    }
-    // The scene is laid out from the top-left corner; y counts down from the top here.
-    static Rgba8 Pixel(const tw::Image& img, int x, int yFromTop) { return img.At(x, yFromTop); }
-    void Tap(float x, float yFromTop) {
-        Input::Post(InputEvent::Touch(InputEventType::TouchDown, 0, {x, yFromTop}));
-        Step();
-        Input::Post(InputEvent::Touch(InputEventType::TouchUp, 0, {x, yFromTop}));
         Step();
     }
     std::string TextOf(const char* path) {
