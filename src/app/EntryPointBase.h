@@ -21,6 +21,10 @@
 // a return-from-store action stored, it runs once at the end of that frame and is
 // cleared.
 //
+// Not in this build yet: the news fetch of the first frame and the news and
+// rate-this-app helpers FillNotifies registers (their helpers do not exist), so the two
+// managers start empty and nothing goes to the network.
+//
 // A splash switched on without a usable template (none, or no SplashScreenPageBase on
 // it) logs an error, and the app starts as soon as the start page is ready.
 //
