@@ -1,11 +1,11 @@
 #include "ui/PointerManipulationReporter.h"
 
-#include "platform/core/Log.h"
-#include "platform/core/TypeBuilder.h"
-#include "platform/display/Input.h"
 #include "platform/gui/Canvas.h"
 #include "platform/scene/Entity.h"
+#include "platform/display/Input.h"
+#include "platform/core/Log.h"
 #include "platform/scene/RectTransform.h"
+#include "platform/core/TypeBuilder.h"
 
 namespace tw {
 
@@ -13,17 +13,11 @@ TW_REGISTER_ENUM(PointerActionEnum, {"Down", 0}, {"Up", 1}, {"Move", 2})
 TW_REGISTER_TYPE(PointerManipulationReporterBase) {}
 TW_REGISTER_TYPE(PointerManipulationReporter) {}
 
-void PointerManipulationReporterBase::OnEnable() {
-    _pointsCountEqualZero = true;
-}
+void PointerManipulationReporterBase::OnEnable() { _pointsCountEqualZero = true; }
 
-void PointerManipulationReporterBase::Update() {
-    RaiseEvent();
-}
+void PointerManipulationReporterBase::Update() { RaiseEvent(); }
 
-void PointerManipulationReporterBase::OnManipulated(const PointerList& args) {
-    Manipulated.Invoke(this, args);
-}
+void PointerManipulationReporterBase::OnManipulated(const PointerList& args) { Manipulated.Invoke(this, args); }
 
 void PointerManipulationReporterBase::RaiseEvent() {
     PointerList list = GetTouchList();
@@ -44,18 +38,11 @@ PointerList PointerManipulationReporterBase::GetTouchList() {
         if (!IsPointInner(position)) continue;
         PointerActionEnum action = PointerActionEnum::Move;
         switch (t.phase) {
-            case TouchPhase::Began:
-                action = PointerActionEnum::Down;
-                break;
-            case TouchPhase::Moved:
-                action = PointerActionEnum::Move;
-                break;
+            case TouchPhase::Began: action = PointerActionEnum::Down; break;
+            case TouchPhase::Moved: action = PointerActionEnum::Move; break;
             case TouchPhase::Ended:
-            case TouchPhase::Cancelled:
-                action = PointerActionEnum::Up;
-                break;
-            default:
-                action = PointerActionEnum::Move;
+            case TouchPhase::Cancelled: action = PointerActionEnum::Up; break;
+            default: action = PointerActionEnum::Move;
         }
         list.emplace_back(t.fingerId, action, position, t.deltaPosition);
     }

@@ -4,8 +4,8 @@
 // there is activity and once more, empty, when it ends. Touch wins: the mouse is read
 // only in a frame with no touch inside the panel.
 
-#include "platform/core/Multicast.h"
 #include "platform/scene/Component.h"
+#include "platform/core/Multicast.h"
 #include "ui/Pointer.h"
 
 namespace tw {
