@@ -13,6 +13,7 @@
 
 #include "app/Application.h"
 #include "audio/MediaPlayer.h"
+#include "demos/DemoSceneTest.h"
 #include "menu/OptionsProvider.h"
 #include "navigation/NavigationController.h"
 #include "navigation/PageBase.h"
@@ -277,10 +278,10 @@ TEST(GameProcessTest, EachRunOfTheGameCountsOneLaunchInTheUsersDataFolder) {
 
 // The shipped game, drawn headless: the splash with the game's name, the start page,
 // the loading screen, the second page, and back.
-class GameTest : public ShippedScreenTest<1280, 800> {
+class GameTest : public DemoSceneTest {
 protected:
     void TearDown() override {
-        ShippedScreenTest::TearDown();
+        DemoSceneTest::TearDown();
         EntryPointBase::ResetRegistryForTests();
     }
     void PressBack() {

@@ -3,37 +3,25 @@
 
 #include <gtest/gtest.h>
 
+#include "demos/DemoSceneTest.h"
 #include "demos/UIGallery.h"
-#include "platform/scene/Scene.h"
-#include "platform/scene/SceneManager.h"
-#include "support/UIFixture.h"
 
 namespace tw::test {
 namespace {
 
-class UIGalleryTest : public ShippedScreenTest<1280, 800> {
+class UIGalleryTest : public DemoSceneTest {
 protected:
     void SetUp() override {
-        ShippedScreenTest::SetUp();
-        ASSERT_EQ(E().Scenes().LoadSceneNow("UIGallery"), "");
-        for (Entity* root : E().Scenes().GetSceneByName("UIGallery")->GetRootObjects()) {
-            if (root->GetName() == "Canvas") canvas_ = root;
-        }
-        ASSERT_NE(canvas_, nullptr);
+        DemoSceneTest::SetUp();
+        OpenScene("UIGallery");
         gallery_ = canvas_->GetComponent<UIGallery>();
         ASSERT_NE(gallery_, nullptr);
-        Step();
-    }
-    std::string TextOf(const char* path) {
-        Entity* e = canvas_->FindChild(path);
-        return e && e->GetComponent<UIText>() ? e->GetComponent<UIText>()->text : "<missing>";
     }
     // Wider than the render tests': the gallery's art is scaled and blended.
     static ::testing::AssertionResult Near(Rgba8 got, Rgba8 want, int tolerance = 12) {
         return test::Near(got, want, tolerance);
     }
 
-    Entity* canvas_ = nullptr;
     UIGallery* gallery_ = nullptr;
 };
 

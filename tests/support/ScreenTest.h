@@ -9,7 +9,6 @@
 
 #include "platform/display/DisplayModule.h"
 #include "platform/display/Image.h"
-#include "platform/display/Input.h"
 #include "platform/render/Texture.h"
 #include "support/EngineTest.h"
 
@@ -61,29 +60,6 @@ protected:
         t->SetFilterMode(FilterMode::Point);
         t->Fill(color);
         return t;
-    }
-};
-
-}  // namespace tw::test
-
-namespace tw::test {
-
-// A ScreenTest on the game's own assets folder, for shipped scenes, with points given
-// from the top-left corner (y counting down, as scenes are laid out).
-template <int Width, int Height>
-class ShippedScreenTest : public ScreenTest<Width, Height> {
-protected:
-    EngineOptions MakeOptions() override {
-        EngineOptions o = ScreenTest<Width, Height>::MakeOptions();
-        o.assetsFolder = TW_ASSETS_DIR;
-        return o;
-    }
-    static Rgba8 Pixel(const tw::Image& img, int x, int yFromTop) { return img.At(x, yFromTop); }
-    void Tap(float x, float yFromTop) {
-        Input::Post(InputEvent::Touch(InputEventType::TouchDown, 0, {x, yFromTop}));
-        this->Step();
-        Input::Post(InputEvent::Touch(InputEventType::TouchUp, 0, {x, yFromTop}));
-        this->Step();
     }
 };
 
