@@ -1,5 +1,7 @@
 #include "Audio.h"
 
+#include "Loudness.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -190,6 +192,24 @@ void Normalise(Buffer& b, double peak) {
     if (p <= 0) return;
     for (float& v : b.samples)
         v = static_cast<float>(v * peak / p);
+}
+
+double LoudnessOf(const Buffer& b) {
+    return loudness::Integrated(b.samples.data(), b.samples.size(), b.rate);
+}
+
+void SetLoudness(Buffer& b, double lufs) {
+    double now = LoudnessOf(b);
+    if (!std::isfinite(now)) return;
+    float gain = static_cast<float>(std::pow(10.0, (lufs - now) / 20));
+    for (float& v : b.samples)
+        v *= gain;
+}
+
+void FilterRange(Buffer& b, size_t from, size_t to, Filter kind, double frequency, double q) {
+    Biquad f(kind, frequency, q, b.rate);
+    for (size_t i = from; i < std::min(to, b.samples.size()); ++i)
+        b.samples[i] = static_cast<float>(f.Step(b.samples[i]));
 }
 
 void FadeEdges(Buffer& b, double inSeconds, double outSeconds) {

@@ -12,6 +12,9 @@ namespace content {
 
 constexpr int kRate = 44100;
 
+// Integrated loudness (LUFS) of every voice-over; the other sounds are set below it.
+constexpr double kSpeechLoudness = -18.0;
+
 struct Buffer {
     std::vector<float> samples;
     int rate = kRate;
@@ -28,6 +31,9 @@ void WriteOgg(const Paths& paths, const std::string& resourcePath, const Buffer&
 
 double Peak(const Buffer& b);
 void Normalise(Buffer& b, double peak);
+// Integrated loudness (BS.1770, Loudness.h) in LUFS, and a gain that sets it.
+double LoudnessOf(const Buffer& b);
+void SetLoudness(Buffer& b, double lufs);
 void FadeEdges(Buffer& b, double inSeconds, double outSeconds);
 // Rotates a seamless loop so it starts where the signal is quietest and flattest; the
 // loop stays seamless, and its first and last samples both lie near zero.
@@ -47,6 +53,8 @@ bool IsInstrument(const std::string& name);
 // output is exactly periodic.
 enum class Filter { LowPass, BandPass, HighPass };
 Buffer LoopNoise(double seconds, Filter kind, double frequency, double q, Rng& rng);
+// Filters samples [from, to) of b in place (one biquad pass).
+void FilterRange(Buffer& b, size_t from, size_t to, Filter kind, double frequency, double q);
 
 // A note list (sources/music/*.txt): tempo, length in beats and tracks of notes.
 struct NoteList {
