@@ -1,7 +1,5 @@
 #include "Audio.h"
 
-#include "Loudness.h"
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -204,6 +202,36 @@ void SetLoudness(Buffer& b, double lufs) {
     float gain = static_cast<float>(std::pow(10.0, (lufs - now) / 20));
     for (float& v : b.samples)
         v *= gain;
+}
+
+// The gain dips smoothly over 5 ms before each peak and recovers in 40 ms.
+void LimitPeaks(Buffer& b, double ceiling) {
+    size_t n = b.samples.size(), look = static_cast<size_t>(0.005 * b.rate);
+    std::vector<double> need(n, 1.0), gain(n, 1.0);
+    for (size_t i = 0; i < n; ++i) {
+        double a = std::fabs(static_cast<double>(b.samples[i]));
+        if (a > ceiling) need[i] = ceiling / a;
+    }
+    // Before each peak the gain eases down to what it needs over the lookahead.
+    for (size_t i = 0; i < n; ++i) {
+        if (need[i] >= 1) continue;
+        for (size_t k = 0; k <= std::min(i, look); ++k) {
+            double w = 0.5 + 0.5 * std::cos(3.14159265358979 * static_cast<double>(k) / look);
+            gain[i - k] = std::min(gain[i - k], 1 - (1 - need[i]) * w);
+        }
+    }
+    double release = std::exp(-1.0 / (0.04 * b.rate)), held = 1;
+    for (size_t i = 0; i < n; ++i) {
+        held = std::min(gain[i], 1 - (1 - held) * release);
+        b.samples[i] = static_cast<float>(b.samples[i] * held);
+    }
+}
+
+void Level(Buffer& b, double lufs, double ceiling) {
+    for (int pass = 0; pass < 4; ++pass) {
+        SetLoudness(b, lufs);
+        LimitPeaks(b, ceiling);
+    }
 }
 
 void FilterRange(Buffer& b, size_t from, size_t to, Filter kind, double frequency, double q) {

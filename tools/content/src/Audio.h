@@ -7,13 +7,12 @@
 #include <vector>
 
 #include "Common.h"
+#include "Loudness.h"
 
 namespace content {
 
 constexpr int kRate = 44100;
 
-// Integrated loudness (LUFS) of every voice-over; the other sounds are set below it.
-constexpr double kSpeechLoudness = -18.0;
 
 struct Buffer {
     std::vector<float> samples;
@@ -31,9 +30,15 @@ void WriteOgg(const Paths& paths, const std::string& resourcePath, const Buffer&
 
 double Peak(const Buffer& b);
 void Normalise(Buffer& b, double peak);
-// Integrated loudness (BS.1770, Loudness.h) in LUFS, and a gain that sets it.
+// Integrated loudness (BS.1770, Loudness.h, which also holds the levels) in LUFS, and
+// a gain that sets it.
 double LoudnessOf(const Buffer& b);
 void SetLoudness(Buffer& b, double lufs);
+// Pulls down the few peaks above ceiling (a stop's burst, a drum hit) without a click.
+void LimitPeaks(Buffer& b, double ceiling);
+// Sets the loudness and keeps peaks under ceiling (a few passes of both).
+void Level(Buffer& b, double lufs, double ceiling);
+
 void FadeEdges(Buffer& b, double inSeconds, double outSeconds);
 // Rotates a seamless loop so it starts where the signal is quietest and flattest; the
 // loop stays seamless, and its first and last samples both lie near zero.

@@ -15,6 +15,13 @@
 
 namespace loudness {
 
+// The levels the content is made to, in LUFS: speech on top, music and ambience far
+// enough below never to cover a word, effects between, the tracing notes gentle.
+constexpr double kSpeech = -18.0;
+constexpr double kMusic = kSpeech - 10;
+constexpr double kEffect = kSpeech - 3;
+constexpr double kTracing = kSpeech - 6;
+
 // K-weighting (the head's shelf and the RLB high-pass) for any sample rate, from the
 // filters' analogue prototypes (the published 48 kHz coefficients come out exactly).
 inline std::vector<double> KWeighted(const float* samples, std::size_t count, int rate) {

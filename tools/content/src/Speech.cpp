@@ -18,7 +18,9 @@ namespace {
 // are set relative to it (Sounds.cpp).
 constexpr double kCeiling = 0.89;          // -1 dBFS: no clip peaks above it
 constexpr double kEdgeSilence = 0.06;      // kept before and after the sound
-constexpr double kSilenceBelow = -50;      // dB under the loudest 10 ms: silence
+// dB under the loudest 10 ms: silence (the checks call silence 50 dB under; the margin
+// covers the limiter and the encoder moving the loudest window)
+constexpr double kSilenceBelow = -46;
 constexpr double kFricativeBelowVowel = -10;  // dB: a final s or f as loud as speech has it
 
 struct Line {
@@ -221,30 +223,6 @@ void SoundExtent(const Buffer& b, size_t& first, size_t& last) {
         if (Rms(b, i, i + w) > threshold) first = std::min(first, i), last = std::max(last, i + w);
 }
 
-// Pulls down the few peaks that would pass the ceiling once the clip is levelled (a
-// stop's burst): the gain dips smoothly over 5 ms around each and recovers in 40 ms.
-void LimitPeaks(Buffer& b, double ceiling) {
-    size_t n = b.samples.size(), look = static_cast<size_t>(0.005 * b.rate);
-    std::vector<double> need(n, 1.0), gain(n, 1.0);
-    for (size_t i = 0; i < n; ++i) {
-        double a = std::fabs(static_cast<double>(b.samples[i]));
-        if (a > ceiling) need[i] = ceiling / a;
-    }
-    // Before each peak the gain eases down to what it needs over the lookahead.
-    for (size_t i = 0; i < n; ++i) {
-        if (need[i] >= 1) continue;
-        for (size_t k = 0; k <= std::min(i, look); ++k) {
-            double w = 0.5 + 0.5 * std::cos(3.14159265358979 * static_cast<double>(k) / look);
-            gain[i - k] = std::min(gain[i - k], 1 - (1 - need[i]) * w);
-        }
-    }
-    double release = std::exp(-1.0 / (0.04 * b.rate)), held = 1;
-    for (size_t i = 0; i < n; ++i) {
-        held = std::min(gain[i], 1 - (1 - held) * release);
-        b.samples[i] = static_cast<float>(b.samples[i] * held);
-    }
-}
-
 // Exactly kEdgeSilence of silence at each end (true zeros where the recording has less).
 Buffer TrimToEdges(const Buffer& in) {
     size_t first, last;
@@ -363,18 +341,17 @@ void GenerateSpeech(const Paths& paths) {
         }
         if (l.shortVowel > 0) ShortenVowel(b, segs, l.shortVowel);
         if (l.hold <= 0) LiftFinalFricative(b, segs);
+        // Levelled before the edges are found, so they are found on the clip as it ships.
+        Level(b, loudness::kSpeech, kCeiling);
         b = TrimToEdges(b);
         size_t pad = static_cast<size_t>(kEdgeSilence * b.rate);
         Buffer inner;
         inner.samples.assign(b.samples.begin() + static_cast<long>(pad),
                              b.samples.end() - static_cast<long>(pad));
-        FadeEdges(inner, 0.004, 0.012);
+        FadeEdges(inner, 0.004, 0.008);
         std::copy(inner.samples.begin(), inner.samples.end(),
                   b.samples.begin() + static_cast<long>(pad));
-        for (int pass = 0; pass < 4; ++pass) {
-            SetLoudness(b, kSpeechLoudness);
-            LimitPeaks(b, kCeiling);
-        }
+        Level(b, loudness::kSpeech, kCeiling);
         if (Peak(b) > kCeiling) problems += " " + name + " (peaks above -1 dBFS)";
         if (b.Seconds() < 0.3 || b.Seconds() > 2.0)
             problems += " " + name + " (" + std::to_string(b.Seconds()) + " s, not 0.3-2)";
