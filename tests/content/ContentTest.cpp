@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "../../tools/content/src/Loudness.h"
 #include "ContentNames.h"
 #include "Decoders.h"
 
@@ -87,13 +88,6 @@ double Peak(const Sound& s) {
     return p;
 }
 
-double Rms(const Sound& s) {
-    double sum = 0;
-    for (float v : s.samples)
-        sum += static_cast<double>(v) * v;
-    return s.samples.empty() ? 0 : std::sqrt(sum / static_cast<double>(s.samples.size()));
-}
-
 TEST(ContentSounds, EveryNamedSoundExistsAndLastsAsLongAsItsUseNeeds) {
     for (const SoundCase& c : NamedSounds()) {
         SCOPED_TRACE(c.path);
@@ -126,16 +120,17 @@ TEST(ContentSounds, LoopsEndWhereTheyBegin) {
     }
 }
 
+// Heard loudness, not peaks: a peak says little about how loud a clip sounds.
 TEST(ContentSounds, SpeechIsLouderThanMusicAndAmbience) {
-    double quietestSpeech = 1e9, loudestMusic = 0;
+    double quietestSpeech = 1e9, loudestMusic = -1e9;
     for (const SoundCase& c : NamedSounds()) {
         Sound s;
         if (!content_test::DecodeOgg(kResources + "Sounds/" + c.path + ".ogg", s)) continue;
-        if (c.path.rfind("VoiceOvers.", 0) == 0) quietestSpeech = std::min(quietestSpeech, Peak(s));
-        if (c.loop) loudestMusic = std::max(loudestMusic, Rms(s));
+        double lufs = loudness::Integrated(s.samples.data(), s.samples.size(), s.rate);
+        if (c.path.rfind("VoiceOvers.", 0) == 0) quietestSpeech = std::min(quietestSpeech, lufs);
+        if (c.loop) loudestMusic = std::max(loudestMusic, lufs);
     }
-    EXPECT_GT(quietestSpeech, 0.8);
-    EXPECT_LT(loudestMusic, 0.25);
+    EXPECT_GE(quietestSpeech - loudestMusic, 8.0);
 }
 
 TEST(ContentSounds, TracingVariantsAreExactlyTheCountTheLetterDataGives) {

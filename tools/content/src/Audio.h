@@ -13,7 +13,6 @@ namespace content {
 
 constexpr int kRate = 44100;
 
-
 struct Buffer {
     std::vector<float> samples;
     int rate = kRate;

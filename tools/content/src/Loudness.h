@@ -36,10 +36,11 @@ inline std::vector<double> KWeighted(const float* samples, std::size_t count, in
     };
     const double pi = 3.14159265358979323846;
     double f0 = 1681.974450955533, g = 3.999843853973347, q = 0.7071752369554196;
-    double k = std::tan(pi * f0 / rate), vh = std::pow(10.0, g / 20), vb = std::pow(vh, 0.4996667741545416);
+    double k = std::tan(pi * f0 / rate), vh = std::pow(10.0, g / 20),
+           vb = std::pow(vh, 0.4996667741545416);
     double a0 = 1 + k / q + k * k;
-    Biquad shelf{(vh + vb * k / q + k * k) / a0, 2 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0,
-                 2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0};
+    Biquad shelf{(vh + vb * k / q + k * k) / a0, 2 * (k * k - vh) / a0,
+                 (vh - vb * k / q + k * k) / a0, 2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0};
     f0 = 38.13547087602444, q = 0.5003270373238773;
     k = std::tan(pi * f0 / rate);
     a0 = 1 + k / q + k * k;

@@ -16,8 +16,8 @@ namespace {
 
 // Every voice-over is levelled to this integrated loudness; music, ambience and effects
 // are set relative to it (Sounds.cpp).
-constexpr double kCeiling = 0.89;          // -1 dBFS: no clip peaks above it
-constexpr double kEdgeSilence = 0.06;      // kept before and after the sound
+constexpr double kCeiling = 0.89;      // -1 dBFS: no clip peaks above it
+constexpr double kEdgeSilence = 0.06;  // kept before and after the sound
 // dB under the loudest 10 ms: silence (the checks call silence 50 dB under; the margin
 // covers the limiter and the encoder moving the loudest window)
 constexpr double kSilenceBelow = -46;
@@ -26,8 +26,8 @@ constexpr double kFricativeBelowVowel = -10;  // dB: a final s or f as loud as s
 struct Line {
     std::string folder, key, text;
     double stretch = 1.0;
-    double hold = 0;       // seconds the final phone lasts (held letter sounds)
-    double shortVowel = 0; // seconds of vowel kept after a stop (stop letter sounds)
+    double hold = 0;        // seconds the final phone lasts (held letter sounds)
+    double shortVowel = 0;  // seconds of vowel kept after a stop (stop letter sounds)
 };
 
 struct Segment {
@@ -45,8 +45,9 @@ std::string SchemeString(const std::string& s) {
 }
 
 bool IsVowel(const std::string& p) {
-    static const char* const vowels[] = {"aa", "ae", "ah", "ao", "aw", "ax", "axr", "ay", "eh", "el",
-                                         "em", "en", "er", "ey", "ih", "iy", "ow", "oy", "uh", "uw"};
+    static const char* const vowels[] = {"aa", "ae", "ah", "ao", "aw", "ax", "axr",
+                                         "ay", "eh", "el", "em", "en", "er", "ey",
+                                         "ih", "iy", "ow", "oy", "uh", "uw"};
     for (const char* v : vowels)
         if (p == v) return true;
     return false;
@@ -131,8 +132,9 @@ void Hold(Buffer& b, const Segment& seg, double seconds) {
             throw ContentError("held '" + seg.phone + "' lasts " +
                                std::to_string(static_cast<double>(e - s) / b.rate) +
                                " s: slow it down more (stretch)");
-        out.samples.assign(b.samples.begin() + static_cast<long>(s + edge),
-                           b.samples.begin() + static_cast<long>(std::min(e - edge, s + edge + want)));
+        out.samples.assign(
+            b.samples.begin() + static_cast<long>(s + edge),
+            b.samples.begin() + static_cast<long>(std::min(e - edge, s + edge + want)));
     } else {
         // The pitch period of the middle by autocorrelation (80..400 Hz): the shortest lag
         // that correlates nearly as well as the best, so a multiple is never taken.
@@ -196,19 +198,29 @@ void LiftFinalFricative(Buffer& b, const std::vector<Segment>& segs) {
         if (IsVowel(seg.phone))
             vowel = std::max(vowel, PeakWindowRms(b, Sample(b, seg.start), Sample(b, seg.end)));
     if (vowel <= 0) return;
-    size_t s = Sample(b, last->start), e = Sample(b, last->end + 0.03);
-    FilterRange(b, s, e, Filter::HighPass, IsVoiceless(last->phone) ? 1000 : 150, 0.7);
-    size_t q = (e - s) / 4;
-    double have = Rms(b, s + q, e - q);
-    if (have <= 0) return;
-    double gain = std::min(std::pow(10.0, 40 / 20.0),
-                           vowel * std::pow(10.0, kFricativeBelowVowel / 20) / have);
-    if (gain <= 1) return;
-    size_t ramp = static_cast<size_t>(0.015 * b.rate);
-    for (size_t i = s; i < b.samples.size(); ++i) {
-        double u = std::min(1.0, static_cast<double>(i - s) / ramp);
-        b.samples[i] *= static_cast<float>(1 + (gain - 1) * u);
+    size_t s = Sample(b, last->start), e = Sample(b, last->end);
+    FilterRange(b, s, b.samples.size(), Filter::HighPass, IsVoiceless(last->phone) ? 1000 : 150,
+                0.7);
+    // The voice lets the hiss die away; held at the target to the phone's end it is
+    // heard whole, then it closes in 40 ms.
+    double target = vowel * std::pow(10.0, kFricativeBelowVowel / 20);
+    size_t half = static_cast<size_t>(0.01 * b.rate), ramp = static_cast<size_t>(0.015 * b.rate),
+           close = static_cast<size_t>(0.04 * b.rate);
+    std::vector<float> lifted(b.samples.begin() + static_cast<long>(s),
+                              b.samples.begin() + static_cast<long>(e));
+    double gain = 1;
+    for (size_t i = s; i < e; ++i) {
+        double env = Rms(b, i > s + half ? i - half : s, std::min(e, i + half));
+        double want = env > 0 ? std::clamp(target / env, 1.0, 100.0) : 1.0;
+        // Follows the wanted gain within a few ms, never jumping.
+        gain += (want - gain) * 0.002;
+        double in = std::min(1.0, static_cast<double>(i - s) / ramp);
+        double out = std::min(1.0, static_cast<double>(e - i) / close);
+        lifted[i - s] = static_cast<float>(b.samples[i] * (1 + (gain - 1) * in) * out);
     }
+    std::copy(lifted.begin(), lifted.end(), b.samples.begin() + static_cast<long>(s));
+    for (size_t i = e; i < b.samples.size(); ++i)
+        b.samples[i] = 0;
 }
 
 // The sound's extent by energy: 10 ms windows above kSilenceBelow under the loudest.
@@ -278,8 +290,8 @@ void GenerateSpeech(const Paths& paths) {
         } else if (w[0] == "say") {
             size_t colon = lines[n].find(':');
             if (w.size() < 5 || colon == std::string::npos)
-                throw ContentError(where +
-                                   ": expected 'say FOLDER KEY [stretch S] [hold S] [short S] : TEXT'");
+                throw ContentError(
+                    where + ": expected 'say FOLDER KEY [stretch S] [hold S] [short S] : TEXT'");
             Line l{w[1], w[2], Trim(lines[n].substr(colon + 1))};
             for (size_t i = 3; i + 1 < w.size() && w[i] != ":"; i += 2) {
                 double v = ToNumber(w[i + 1], where);
