@@ -153,18 +153,6 @@ void AtFraction(const std::vector<Point>& p, double f, Point* at, Point* dir) {
     *dir = {1, 0};
 }
 
-void SelectFont(cairo_t* cr, double size) {
-    cairo_select_font_face(cr, "Andika", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(cr, size);
-}
-
-void CentredText(cairo_t* cr, const std::string& text, double cx, double cy) {
-    cairo_text_extents_t e;
-    cairo_text_extents(cr, text.c_str(), &e);
-    cairo_move_to(cr, cx - e.width / 2 - e.x_bearing, cy - e.height / 2 - e.y_bearing);
-    cairo_show_text(cr, text.c_str());
-}
-
 Surface LetterPicture(const Letter& l) {
     int size = static_cast<int>(std::lround((kLetterBox + 2 * kPictureMargin) * kPictureScale));
     Surface s = NewSurface(size, size);
