@@ -349,6 +349,34 @@ TEST(ContentPictures, MapLayoutPlacesEveryLetterOnItsPart) {
     }
 }
 
+// The path runs on across the six parts: at every join its edges meet within a pixel,
+// so the map scrolls along one unbroken path.
+TEST(ContentPictures, MapPathRunsOnAcrossEveryJoin) {
+    Picture parts[6];
+    for (int p = 0; p < 6; ++p)
+        ASSERT_TRUE(content_test::DecodePng(
+            kResources + "Map/Scenery" + std::to_string(p) + ".png", parts[p]));
+    // The rows of the path's brown edge (#c9a26b) in one column: its top and bottom.
+    auto edges = [](const Picture& pic, int column, int& top, int& bottom) {
+        top = pic.height, bottom = -1;
+        for (int y = 0; y < pic.height; ++y) {
+            const std::uint8_t* c = pic.At(column, y);
+            if (std::abs(c[0] - 0xc9) + std::abs(c[1] - 0xa2) + std::abs(c[2] - 0x6b) < 12)
+                top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    };
+    for (int p = 0; p + 1 < 6; ++p) {
+        SCOPED_TRACE("join " + std::to_string(p) + "-" + std::to_string(p + 1));
+        int leftTop, leftBottom, rightTop, rightBottom;
+        edges(parts[p], parts[p].width - 1, leftTop, leftBottom);
+        edges(parts[p + 1], 0, rightTop, rightBottom);
+        ASSERT_GE(leftBottom, 0) << "no path at the right edge";
+        ASSERT_GE(rightBottom, 0) << "no path at the left edge";
+        EXPECT_LE(std::abs(leftTop - rightTop), 1);
+        EXPECT_LE(std::abs(leftBottom - rightBottom), 1);
+    }
+}
+
 // ---- letters ----
 
 struct Anchor {
