@@ -354,8 +354,8 @@ TEST(ContentPictures, MapLayoutPlacesEveryLetterOnItsPart) {
 TEST(ContentPictures, MapPathRunsOnAcrossEveryJoin) {
     Picture parts[6];
     for (int p = 0; p < 6; ++p)
-        ASSERT_TRUE(content_test::DecodePng(
-            kResources + "Map/Scenery" + std::to_string(p) + ".png", parts[p]));
+        ASSERT_TRUE(content_test::DecodePng(kResources + "Map/Scenery" + std::to_string(p) + ".png",
+                                            parts[p]));
     // The rows of the path's brown edge (#c9a26b) in one column: its top and bottom.
     auto edges = [](const Picture& pic, int column, int& top, int& bottom) {
         top = pic.height, bottom = -1;
