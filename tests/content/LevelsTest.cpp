@@ -112,25 +112,34 @@ TEST(ContentLevels, MusicAmbienceAndEffectsStayUnderSpeech) {
     }
 }
 
-// One tracing note per letter of each theme: a child hears them one after the other.
+// Every tracing note of every letter: a child hears them one after the other, across
+// the six themes, so none may stand out or start with a click.
 TEST(ContentLevels, TracingNotesAreEvenAndStartWithoutAClick) {
     double low = 1e9, high = -1e9;
+    int notes = 0;
     for (char c = 'A'; c <= 'Z'; ++c) {
-        std::string path = std::string("Effects/Tracing/") +
-                           (c == 'A' ? "A_grass_trace" : std::string(1, c) + "_trace") + "1";
-        SCOPED_TRACE(path);
-        Sound s = Load(path);
-        double l = Lufs(s);
-        low = std::min(low, l), high = std::max(high, l);
-        double peak = 0, onset = 0;
-        for (size_t i = 0; i < s.samples.size(); ++i) {
-            peak = std::max(peak, static_cast<double>(std::fabs(s.samples[i])));
-            if (i < static_cast<size_t>(0.001 * s.rate))
-                onset = std::max(onset, static_cast<double>(std::fabs(s.samples[i])));
+        std::string base = std::string("Effects/Tracing/") +
+                           (c == 'A' ? "A_grass_trace" : std::string(1, c) + "_trace");
+        for (int n = 1;; ++n) {
+            Sound s;
+            if (!content_test::DecodeOgg(kResources + "Sounds/" + base + std::to_string(n) + ".ogg",
+                                         s))
+                break;
+            SCOPED_TRACE(base + std::to_string(n));
+            ++notes;
+            double l = Lufs(s);
+            low = std::min(low, l), high = std::max(high, l);
+            double peak = 0, onset = 0;
+            for (size_t i = 0; i < s.samples.size(); ++i) {
+                double v = std::fabs(static_cast<double>(s.samples[i]));
+                peak = std::max(peak, v);
+                if (i < static_cast<size_t>(0.001 * s.rate)) onset = std::max(onset, v);
+            }
+            EXPECT_LT(onset, 0.25 * peak) << "starts at full level: a click";
+            EXPECT_LT(l, loudness::kSpeech - 3);
         }
-        EXPECT_LT(onset, 0.25 * peak) << "starts at full level: a click";
-        EXPECT_LT(l, loudness::kSpeech - 3);
     }
+    EXPECT_GE(notes, 26);
     EXPECT_LE(high - low, 2.0);
 }
 
