@@ -100,7 +100,11 @@ TEST_F(StartUpTest, CreationBuildsTheServicesBeforeAnyPageShows) {
     EXPECT_EQ(EntryPointBase::Options->LaunchCount(), 5);
     EXPECT_EQ(E().Scenes().SceneCount(), 1u);  // no page scene yet
     EXPECT_EQ(E().App().TargetFrameRate(), 60);
-    EXPECT_NE(EntryPointBase::ResourcesLoader, nullptr);
+    const auto loader = EntryPointBase::ResourcesLoader;
+    ASSERT_NE(loader, nullptr);
+    app->InitResourcesLoader();
+    app->OnValidate();
+    EXPECT_EQ(EntryPointBase::ResourcesLoader, loader);  // made once per process
     EXPECT_NE(app->InitAppNotifyManager, nullptr);
     EXPECT_NE(app->PromoNotifyManager, nullptr);
     EXPECT_NE(app->InitAppNotifyManager, app->PromoNotifyManager);
