@@ -166,6 +166,9 @@ void TracingDemo::Begin(int index) {
         }
     }
     current_ = index;
+    // Only the stroke being traced shows its markers.
+    for (size_t i = 0; i < Strokes.size(); ++i)
+        Strokes[i]->GetEntity()->SetActive(static_cast<int>(i) == index);
     if (WritingPattern* pattern = PatternOf(index)) pattern->SwitchCursorAnimation(true);
     BezierCurve* stroke = Strokes[static_cast<size_t>(index)].Get();
     if (CurveHint* hint = Hint.Get()) {
