@@ -15,14 +15,14 @@
 #include "game/DragablePoint.h"
 #include "game/PatternPart.h"
 #include "game/WritingPattern.h"
+#include "platform/assets/AssetStore.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Entity.h"
 #include "platform/scene/Transform.h"
 #include "platform/skeleton/SkeletonAnimation.h"
 #include "platform/skeleton/SkeletonData.h"
-#include "platform/assets/AssetStore.h"
-#include "platform/render/Sprite.h"
 #include "support/BenchEngine.h"
 
 namespace tw {
@@ -56,7 +56,8 @@ void BM_TracingFrame(benchmark::State& state) {
     BezierCurve* hinted = MakeStroke(2);
 
     auto* pattern = Entity::Create("Pattern")->AddComponent<WritingPattern>();
-    const std::string figures[] = {"Patterns/Figures/flower1", "Patterns/Figures/flower2", "Patterns/Figures/flower3"};
+    const std::string figures[] = {"Patterns/Figures/flower1", "Patterns/Figures/flower2",
+                                   "Patterns/Figures/flower3"};
     for (int i = 0; i < 40; ++i) {
         const float progress = (i + 0.5f) / 40;
         Entity* e = Entity::Create("Part", pattern->GetEntity());
@@ -109,7 +110,8 @@ void BM_TracingFrame(benchmark::State& state) {
         engine->Step(1.0 / 60);
     }
     int animating = 0;
-    for (auto& p : pattern->PatternParts) animating += p->SkeletonAnimation->GetAnimationName().empty() ? 0 : 1;
+    for (auto& p : pattern->PatternParts)
+        animating += p->SkeletonAnimation->GetAnimationName().empty() ? 0 : 1;
     state.counters["parts started"] = animating;
 }
 BENCHMARK(BM_TracingFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

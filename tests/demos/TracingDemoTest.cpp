@@ -97,6 +97,13 @@ TEST_F(TracingDemoTest, EachTracedStrokeIsLoggedAndTheNextStarts) {
     for (int expected : {1, 2, 0}) {
         TraceCurrentStroke();
         EXPECT_EQ(demo->CurrentStroke(), expected);
+        // Traced strokes keep their grown pattern until the letter starts over, when
+        // every pattern shrinks back.
+        for (int stroke = 0; stroke < 3; ++stroke) {
+            const int want = expected == 0 ? -1 : stroke < expected ? 1 : 0;
+            for (auto& part : Parts(stroke))
+                ASSERT_EQ(part->Direction(), want) << stroke;
+        }
     }
     EXPECT_EQ(demo->FinishedStrokes(), 3);
     EXPECT_TRUE(log.Contains("TracingDemo: stroke 1 of 3 finished", LogLevel::Info));
