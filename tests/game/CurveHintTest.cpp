@@ -6,13 +6,13 @@
 #include <cmath>
 
 #include "game/BezierCurve.h"
-#include "game/BezierPoint.h"
 #include "game/CurveHint.h"
 #include "game/PointOnCurve.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Entity.h"
 #include "platform/scene/Transform.h"
 #include "support/EngineTest.h"
+#include "support/StrokeFixture.h"
 
 namespace tw::test {
 namespace {
@@ -25,15 +25,7 @@ class CurveHintTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Entity* stroke = Entity::Create("Stroke");
-        curve = stroke->AddComponent<BezierCurve>();
-        for (float x : {-2.0f, 2.0f}) {
-            Entity* anchor = Entity::Create("Anchor", stroke);
-            anchor->GetTransform()->SetPosition({x, 0, 0});
-            auto* p = anchor->AddComponent<BezierPoint>();
-            p->curve = curve;
-            curve->points.push_back(p);
-        }
+        curve = MakeStraightStroke({{-2, 0, 0}, {2, 0, 0}});
         dotTemplate = Entity::Create("HintDot");
         dotTemplate->AddComponent<PossiblePointOnCurve>();
         Entity* hintObject = Entity::Create("Hint");

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "game/BezierCurve.h"
-#include "game/BezierPoint.h"
 #include "game/DragablePoint.h"
 #include "game/PatternPart.h"
 #include "game/WritingPattern.h"
@@ -19,17 +18,15 @@
 #include "platform/clips/ClipAnimation.h"
 #include "platform/core/Log.h"
 #include "platform/display/Input.h"
-#include "platform/gui/Canvas.h"
 #include "platform/math/Quaternion.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Sprite.h"
 #include "platform/scene/Entity.h"
-#include "platform/scene/RectTransform.h"
 #include "platform/scene/Transform.h"
 #include "platform/skeleton/SkeletonAnimation.h"
 #include "platform/skeleton/SkeletonData.h"
 #include "support/ScreenTest.h"
-#include "ui/PointerManipulationReporter.h"
+#include "support/StrokeFixture.h"
 
 namespace tw::test {
 namespace {
@@ -337,23 +334,9 @@ class PenOnPatternTest : public WritingPatternTest {
 protected:
     void SetUp() override {
         WritingPatternTest::SetUp();
-        Entity* canvas = Entity::Create("Canvas", nullptr, true);
-        canvas->AddComponent<Canvas>();
-        Entity* panel = Entity::Create("Panel", canvas, true);
-        panel->GetRectTransform()->SetAnchorMin({0, 0});
-        panel->GetRectTransform()->SetAnchorMax({1, 1});
-        panel->GetRectTransform()->SetSizeDelta({0, 0});
-        auto* reporter = panel->AddComponent<PointerManipulationReporter>();
+        auto* reporter = FullScreenReporter();
+        curve = MakeStraightStroke({{-2, -1.5f, 0}, {2, 1.5f, 0}});
 
-        Entity* stroke = Entity::Create("Stroke");
-        curve = stroke->AddComponent<BezierCurve>();
-        for (Vector3 p : {Vector3(-2, -1.5f, 0), Vector3(2, 1.5f, 0)}) {
-            Entity* anchor = Entity::Create("Anchor", stroke);
-            anchor->GetTransform()->SetPosition(p);
-            auto* bp = anchor->AddComponent<BezierPoint>();
-            bp->curve = curve;
-            curve->points.push_back(bp);
-        }
         Entity* candidate = Entity::Create("Candidate");
         candidate->AddComponent<PossiblePointOnCurve>();
         pen = Entity::Create("Pen")->AddComponent<DragablePoint>();
