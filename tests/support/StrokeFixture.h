@@ -31,14 +31,20 @@ inline BezierCurve* MakeStraightStroke(std::initializer_list<Vector3> points,
     return curve;
 }
 
-inline PointerManipulationReporter* FullScreenReporter() {
+// A reporter on a panel from the screen's bottom-left corner to `anchorMax` (fractions
+// of the screen), on a canvas of its own.
+inline PointerManipulationReporter* PanelReporter(Vector2 anchorMax) {
     Entity* canvas = Entity::Create("Canvas", nullptr, true);
     canvas->AddComponent<Canvas>();
     Entity* panel = Entity::Create("Panel", canvas, true);
     panel->GetRectTransform()->SetAnchorMin({0, 0});
-    panel->GetRectTransform()->SetAnchorMax({1, 1});
+    panel->GetRectTransform()->SetAnchorMax(anchorMax);
     panel->GetRectTransform()->SetSizeDelta({0, 0});
     return panel->AddComponent<PointerManipulationReporter>();
+}
+
+inline PointerManipulationReporter* FullScreenReporter() {
+    return PanelReporter({1, 1});
 }
 
 }  // namespace tw::test
