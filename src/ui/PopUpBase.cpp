@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/display/Screen.h"
+#include "platform/gui/Button.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Entity.h"
 #include "platform/scene/Transform.h"
@@ -209,6 +210,15 @@ void PopUpBase::Refuse(const char* what) {
 void PopUpBase::Progress(float progress) {
     _progress = progress;
     EnableDisableAnimationTick.Invoke(progress);
+}
+
+void PopUpBase::BindButton(Entity* button, PopUpResult result) {
+    Button* control = button ? button->GetComponentInChildren<Button>(true) : nullptr;
+    if (control) control->Click.Add(this, [this, result]() { Finish(result); });
+}
+
+void PopUpBase::Show(Entity* object, bool visible) {
+    if (object) object->SetActive(visible);
 }
 
 void PopUpBase::Unlist() {

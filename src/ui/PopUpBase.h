@@ -33,10 +33,12 @@
 
 #include "platform/core/Multicast.h"
 #include "platform/core/Ref.h"
+#include "platform/core/TypeInfo.h"
 #include "platform/scene/Component.h"
 
 namespace tw {
 
+class Entity;
 class Storyboard;
 class Transform;
 
@@ -49,6 +51,7 @@ enum class PopUpResult {
     Close = 4,      // the close cross or close button
     Dismissed = 5,  // closed (back key, code) or destroyed without a button
 };
+TW_DECLARE_ENUM(PopUpResult)
 
 // Where a popup is in its life.
 enum class PopUpState {
@@ -131,6 +134,11 @@ protected:
     void Refuse(const char* what);
     // Raises the progress handlers with `progress`.
     void Progress(float progress);
+    // A tap on the button (a Button control on `button` or below it) ends the popup with
+    // `result`. None, or an object without a Button, is skipped.
+    void BindButton(Entity* button, PopUpResult result);
+    // Shows or hides a scene object (none is skipped).
+    static void Show(Entity* object, bool visible);
 
 private:
     void AnimateOpen(Transform* target);
