@@ -11,18 +11,19 @@
 
 namespace tw {
 
-const Template* PopUpFactory::Load(std::string_view path) {
-    return Engine::Current().Assets().Load<Template>(std::string(path));
+const Entity* PopUpFactory::Load(std::string_view path) {
+    const Template* t = Engine::Current().Assets().Load<Template>(std::string(path));
+    return t ? t->GetRoot() : nullptr;
 }
 
-PopUpBase* PopUpFactory::CreateOf(Entity* parent, const Template* templateAsset,
+PopUpBase* PopUpFactory::CreateOf(Entity* parent, const Entity* templateRoot,
                                   std::string_view templateName, const TypeInfo& kind) {
     const std::string name(templateName);
-    if (!templateAsset || !templateAsset->GetRoot()) {
+    if (!templateRoot) {
         Log::Error("PopUps: no popup template '" + name + "'");
         return nullptr;
     }
-    Entity* copy = EntityExtendetMethods::AddChild(parent, templateAsset);
+    Entity* copy = EntityExtendetMethods::AddChild(parent, templateRoot);
     Component* found = copy ? copy->GetComponent(kind) : nullptr;
     auto* popup = dynamic_cast<PopUpBase*>(found);
     if (!popup) {

@@ -13,13 +13,12 @@
 namespace tw {
 
 class Entity;
-class Template;
 
 class PopUpFactory {
 public:
     template <class T>
-    static T* Create(Entity* parent, const Template* templateAsset, std::string_view templateName) {
-        return dynamic_cast<T*>(CreateOf(parent, templateAsset, templateName, T::StaticType()));
+    static T* Create(Entity* parent, const Entity* templateRoot, std::string_view templateName) {
+        return dynamic_cast<T*>(CreateOf(parent, templateRoot, templateName, T::StaticType()));
     }
     // The same by resource path ("UI/Popups/TextPopUp").
     template <class T>
@@ -29,8 +28,9 @@ public:
     }
 
 private:
-    static const Template* Load(std::string_view path);
-    static PopUpBase* CreateOf(Entity* parent, const Template* templateAsset,
+    // The template's root, or none.
+    static const Entity* Load(std::string_view path);
+    static PopUpBase* CreateOf(Entity* parent, const Entity* templateRoot,
                                std::string_view templateName, const TypeInfo& kind);
 };
 
