@@ -212,7 +212,7 @@ def demo_scene():
                   ImagePopUpTemplate={"template": "UI/Popups/ImagePopUp"},
                   InputPopUpTemplate={"template": "UI/Popups/InputPopUp"},
                   SimpleImagePopUpTemplate={"template": "UI/Popups/SimpleImagePopUp"},
-                  Picture="Animals/Stills/TIGER")
+                  Picture="Backgrounds/meadow")
     result = text(b, "Open a popup", 36, INK, REGULAR)
     demo["fields"]["ResultLabel"] = ref_id(result)
     buttons = []

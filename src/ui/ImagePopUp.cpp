@@ -34,6 +34,7 @@ void ImagePopUp::OnCreate() {
 }
 
 void ImagePopUp::Start() {
+    PopUpBase::Start();
     Show(CloseButton.Get(), ShowCloseButton);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/core/TypeBuilder.h"
 #include "platform/display/Screen.h"
 #include "platform/gui/Button.h"
+#include "platform/gui/Canvas.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Entity.h"
 #include "platform/scene/Transform.h"
@@ -112,6 +113,14 @@ Routine PopUpBase::AnimateOpenRoutine() {
         _state = PopUpState::Open;
         Progress(1);
     }
+}
+
+void PopUpBase::Start() {
+    FitCanvas();
+}
+
+void PopUpBase::FitCanvas() {
+    if (Canvas* canvas = GetComponent<Canvas>()) canvas->FitToScreen();
 }
 
 float PopUpBase::SlideHeight() const {

@@ -108,6 +108,8 @@ public:
     static PopUpBase* Topmost();
     // The back key: CloseAndDestroy(Dismissed) on the topmost popup. False when none.
     static bool CloseTopmost();
+    // Fits a canvas on the popup's own scene object to the screen (after moving it).
+    void FitCanvas();
 
 protected:
     PopUpBase() = default;
@@ -119,7 +121,9 @@ protected:
     // The concrete popup calls this after adding its OnTick to EnableDisableAnimationTick.
     void OnCreate() override;
     virtual Routine AnimateOpenRoutine();
-    void Start() override {}
+    // Places the popup's own canvas over the screen again: the copy was placed under its
+    // parent (local position zeroed) after its canvas first fitted itself.
+    void Start() override;
     void OnDestroy() override;
     // Makes the popup ignore touches while it closes; nothing in the base.
     virtual void DisableTouches() {}

@@ -35,6 +35,7 @@ PopUpBase* PopUpFactory::CreateOf(Entity* parent, const Entity* templateRoot,
         }
         return nullptr;
     }
+    popup->FitCanvas();
     if (popup->IsRefused()) {
         Log::Error("PopUps: template '" + name + "' is incomplete; the popup is not shown");
         return nullptr;

@@ -88,6 +88,7 @@ void TextPopUp::OnCreate() {
 }
 
 void TextPopUp::Start() {
+    PopUpBase::Start();
     SettingStretch();
     ArrangeButtons();
 }
