@@ -37,7 +37,8 @@ protected:
         return canvas;
     }
     // A w x h element with the given pivot, pinned by a corner layout.
-    UICornerLayout* Pinned(Entity* canvas, Position where, Vector2 size, Vector2 pivot = {0.5f, 0.5f}) {
+    UICornerLayout* Pinned(Entity* canvas, Position where, Vector2 size,
+                           Vector2 pivot = {0.5f, 0.5f}) {
         Entity* e = Entity::Create("Pinned", canvas, true);
         e->GetRectTransform()->SetSizeDelta(size);
         e->GetRectTransform()->SetPivot(pivot);
@@ -94,9 +95,9 @@ TEST_F(Layout1280, CornerNumbersForEachPosition) {
     };
     // A 100 x 50 centred element, margin (10, 10).
     const Case cases[] = {
-        {Position::RightTop, {1, 1}, {-60, -35}},     {Position::LeftBottom, {0, 0}, {60, 35}},
-        {Position::LeftTop, {0, 1}, {60, -35}},       {Position::RightBottom, {1, 0}, {-60, 35}},
-        {Position::LeftMiddle, {1, 1}, {-60, -35}},  {Position::RightMiddle, {1, 1}, {-60, -35}},
+        {Position::RightTop, {1, 1}, {-60, -35}},   {Position::LeftBottom, {0, 0}, {60, 35}},
+        {Position::LeftTop, {0, 1}, {60, -35}},     {Position::RightBottom, {1, 0}, {-60, 35}},
+        {Position::LeftMiddle, {1, 1}, {-60, -35}}, {Position::RightMiddle, {1, 1}, {-60, -35}},
     };
     Entity* canvas = MakeCanvas();
     for (const Case& c : cases) {
@@ -122,7 +123,11 @@ TEST_F(Layout1280, TheTouchAreaOfEachMode) {
     const Case cases[] = {
         {BoxColliderExtension::None, Position::RightTop, {0.5f, 0.5f}, {0, 0}, {100, 50}},
         {BoxColliderExtension::Equally, Position::RightTop, {0.5f, 0.5f}, {0, 0}, {120, 60}},
-        {BoxColliderExtension::EquallyAndFillCorner, Position::LeftBottom, {0.5f, 0.5f}, {0, 0}, {120, 70}},
+        {BoxColliderExtension::EquallyAndFillCorner,
+         Position::LeftBottom,
+         {0.5f, 0.5f},
+         {0, 0},
+         {120, 70}},
         // Towards the corner: from the element's far corner, grown by the margins.
         {BoxColliderExtension::FillCorner, Position::RightTop, {0, 0}, {55, 30}, {110, 60}},
         {BoxColliderExtension::FillCorner, Position::LeftBottom, {1, 1}, {-55, -30}, {110, 60}},
@@ -184,8 +189,8 @@ TEST_F(Layout1280, AspectRatioPositionsAcrossScreens) {
         float x;
     };
     const Case cases[] = {
-        {1920, 1080, 1},                                    // 1.78:1: scene position
-        {2400, 1080, 5},                                    // 2.22:1: the maximum
+        {1920, 1080, 1},                                 // 1.78:1: scene position
+        {2400, 1080, 5},                                 // 2.22:1: the maximum
         {2110, 1000, 1 + 4 * (2.11f - 2.05f) / 0.115f},  // in between
         {1080, 1920, 1},
     };
@@ -198,7 +203,8 @@ TEST_F(Layout1280, AspectRatioPositionsAcrossScreens) {
 
 TEST_F(Layout1280, OrientationIsReportedOncePerChange) {
     std::vector<ScreenOrientation> seen;
-    auto id = OrientationManager::orientationChangedEvent.Add([&](ScreenOrientation o) { seen.push_back(o); });
+    auto id = OrientationManager::orientationChangedEvent.Add(
+        [&](ScreenOrientation o) { seen.push_back(o); });
     Entity::Create("Orientation")->AddComponent<OrientationManager>();
     this->Steps(3);
     EXPECT_TRUE(seen.empty());
@@ -209,7 +215,8 @@ TEST_F(Layout1280, OrientationIsReportedOncePerChange) {
     Resize(1920, 1080);
     this->Steps(2);
     OrientationManager::orientationChangedEvent.Remove(id);
-    EXPECT_EQ(seen, (std::vector<ScreenOrientation>{ScreenOrientation::Portrait, ScreenOrientation::LandscapeLeft}));
+    EXPECT_EQ(seen, (std::vector<ScreenOrientation>{ScreenOrientation::Portrait,
+                                                    ScreenOrientation::LandscapeLeft}));
 }
 
 TEST_F(Layout1280, OrientationDebugModeLogsEveryFrame) {
@@ -226,13 +233,15 @@ protected:
     CustomUIGrid* Grid(int children) {
         Entity* root = Entity::Create("Grid");
         auto* grid = root->AddComponent<CustomUIGrid>();
-        for (int i = 0; i < children; ++i) Entity::Create("Cell" + std::to_string(i), root);
+        for (int i = 0; i < children; ++i)
+            Entity::Create("Cell" + std::to_string(i), root);
         return grid;
     }
     static std::vector<Vector3> Positions(const CustomUIGrid* grid) {
         std::vector<Vector3> out;
         const Entity* e = grid->GetEntity();
-        for (size_t i = 0; i < e->ChildCount(); ++i) out.push_back(e->GetChild(i)->GetTransform()->GetLocalPosition());
+        for (size_t i = 0; i < e->ChildCount(); ++i)
+            out.push_back(e->GetChild(i)->GetTransform()->GetLocalPosition());
         return out;
     }
 };
@@ -241,12 +250,14 @@ TEST_F(GridTest, RowsAndColumnsAreCentred) {
     CustomUIGrid* grid = Grid(5);
     grid->maxPerLine = 3;
     Step();  // laid out on the first frame
-    EXPECT_EQ(Positions(grid), (std::vector<Vector3>{{-200, 100, 0}, {0, 100, 0}, {200, 100, 0},
-                                                      {-200, -100, 0}, {0, -100, 0}}));
+    EXPECT_EQ(Positions(grid),
+              (std::vector<Vector3>{
+                  {-200, 100, 0}, {0, 100, 0}, {200, 100, 0}, {-200, -100, 0}, {0, -100, 0}}));
     grid->arrangement = Arrangement::Vertical;
     grid->Reposition();
-    EXPECT_EQ(Positions(grid), (std::vector<Vector3>{{-100, 200, 0}, {-100, 0, 0}, {-100, -200, 0},
-                                                      {100, 200, 0}, {100, 0, 0}}));
+    EXPECT_EQ(Positions(grid),
+              (std::vector<Vector3>{
+                  {-100, 200, 0}, {-100, 0, 0}, {-100, -200, 0}, {100, 200, 0}, {100, 0, 0}}));
 }
 
 TEST_F(GridTest, HiddenChildrenAreLeftOutButShiftedWithTheRest) {
