@@ -213,7 +213,9 @@ void PopUpBase::Refuse(const char* what) {
     Unlist();
     Entity* e = GetEntity();
     e->SetActive(false);
-    Destroy(e);
+    // Outside a frame a destroy acts at once, under the feet of the code still making the
+    // copy; then the maker (PopUpFactory) destroys it.
+    if (Engine::Current().InFrame()) Destroy(e);
 }
 
 void PopUpBase::Progress(float progress) {

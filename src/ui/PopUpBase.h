@@ -26,7 +26,8 @@
 // Templates: a concrete popup checks on creation that its template has the parts it
 // needs (panel, dimming layer, buttons). Missing ones are logged with the popup's
 // name and what is missing; the popup is then refused: not shown, out of the stack,
-// its scene object deactivated and destroyed, so nothing is left over the page.
+// its scene object deactivated and destroyed (by PopUpFactory when made outside a
+// frame), so nothing is left over the page.
 
 #include <functional>
 #include <vector>

@@ -38,6 +38,7 @@ PopUpBase* PopUpFactory::CreateOf(Entity* parent, const Entity* templateRoot,
     popup->FitCanvas();
     if (popup->IsRefused()) {
         Log::Error("PopUps: template '" + name + "' is incomplete; the popup is not shown");
+        if (!copy->IsDestroyRequested()) EntityExtendetMethods::Destroy(copy);
         return nullptr;
     }
     return popup;

@@ -102,7 +102,8 @@ void TextPopUp::Update() {
 
 void TextPopUp::OnDisable() {
     // Replaces the base's when-disabled handling on purpose: a text popup goes away.
-    if (!IsDestroyRequested()) Destroy(GetEntity());
+    // A refused popup is destroyed by the refusal.
+    if (!IsRefused() && !IsDestroyRequested()) Destroy(GetEntity());
 }
 
 void TextPopUp::OnTick(float value) {
