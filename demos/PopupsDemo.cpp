@@ -32,12 +32,18 @@ namespace {
 
 const char* Name(PopUpResult r) {
     switch (r) {
-        case PopUpResult::Ok: return "OK";
-        case PopUpResult::Cancel: return "Cancel";
-        case PopUpResult::Later: return "Later";
-        case PopUpResult::Close: return "Close";
-        case PopUpResult::Dismissed: return "Back";
-        default: return "None";
+        case PopUpResult::Ok:
+            return "OK";
+        case PopUpResult::Cancel:
+            return "Cancel";
+        case PopUpResult::Later:
+            return "Later";
+        case PopUpResult::Close:
+            return "Close";
+        case PopUpResult::Dismissed:
+            return "Back";
+        default:
+            return "None";
     }
 }
 
@@ -56,7 +62,8 @@ void PopupsDemo::Watch(PopUpBase* popup, const std::string& kind) {
 }
 
 TextPopUp* PopupsDemo::ShowTextPopUp(const std::string& title, const std::string& message) {
-    auto* popup = PopUpFactory::Create<TextPopUp>(GetEntity(), TextPopUpTemplate.Get(), "TextPopUp");
+    auto* popup =
+        PopUpFactory::Create<TextPopUp>(GetEntity(), TextPopUpTemplate.Get(), "TextPopUp");
     Watch(popup, "Text popup");
     if (!popup) return nullptr;
     popup->SetTitle(title);
@@ -69,7 +76,8 @@ TextPopUp* PopupsDemo::ShowTextPopUp(const std::string& title, const std::string
 }
 
 ImagePopUp* PopupsDemo::ShowImagePopUp() {
-    auto* popup = PopUpFactory::Create<ImagePopUp>(GetEntity(), ImagePopUpTemplate.Get(), "ImagePopUp");
+    auto* popup =
+        PopUpFactory::Create<ImagePopUp>(GetEntity(), ImagePopUpTemplate.Get(), "ImagePopUp");
     Watch(popup, "Image popup");
     if (!popup) return nullptr;
     popup->ShowCloseButton = true;
@@ -78,7 +86,8 @@ ImagePopUp* PopupsDemo::ShowImagePopUp() {
 }
 
 InputPopUp* PopupsDemo::ShowInputPopUp() {
-    auto* popup = PopUpFactory::Create<InputPopUp>(GetEntity(), InputPopUpTemplate.Get(), "InputPopUp");
+    auto* popup =
+        PopUpFactory::Create<InputPopUp>(GetEntity(), InputPopUpTemplate.Get(), "InputPopUp");
     if (!popup) {
         Report("Input popup: not shown (see the log)");
         return nullptr;
@@ -97,14 +106,15 @@ InputPopUp* PopupsDemo::ShowInputPopUp() {
 }
 
 SimpleImagePopUp* PopupsDemo::ShowSimpleImagePopUp() {
-    auto* popup = PopUpFactory::Create<SimpleImagePopUp>(GetEntity(), SimpleImagePopUpTemplate.Get(),
-                                                         "SimpleImagePopUp");
+    auto* popup = PopUpFactory::Create<SimpleImagePopUp>(
+        GetEntity(), SimpleImagePopUpTemplate.Get(), "SimpleImagePopUp");
     Watch(popup, "Simple image popup");
     return popup;
 }
 
 void PopupsDemo::OpenTextPopUp() {
-    ShowTextPopUp("Hello!", "Popups slide in from above and out downwards. Escape closes the top one.");
+    ShowTextPopUp("Hello!",
+                  "Popups slide in from above and out downwards. Escape closes the top one.");
 }
 
 void PopupsDemo::OpenTwoPopUps() {
@@ -112,12 +122,19 @@ void PopupsDemo::OpenTwoPopUps() {
     ShowTextPopUp("Second", "Press Escape twice: this one goes first, then the one below.");
 }
 
-void PopupsDemo::OpenImagePopUp() { ShowImagePopUp(); }
-void PopupsDemo::OpenInputPopUp() { ShowInputPopUp(); }
-void PopupsDemo::OpenSimpleImagePopUp() { ShowSimpleImagePopUp(); }
+void PopupsDemo::OpenImagePopUp() {
+    ShowImagePopUp();
+}
+void PopupsDemo::OpenInputPopUp() {
+    ShowInputPopUp();
+}
+void PopupsDemo::OpenSimpleImagePopUp() {
+    ShowSimpleImagePopUp();
+}
 
 void PopupsDemo::Update() {
-    if (Input::GetKeyDown(KeyCode::Escape) && !PopUpBase::CloseTopmost()) Report("No popup to close");
+    if (Input::GetKeyDown(KeyCode::Escape) && !PopUpBase::CloseTopmost())
+        Report("No popup to close");
 }
 
 }  // namespace tw

@@ -6,8 +6,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include "platform/core/Log.h"
 #include <string>
+#include "platform/core/Log.h"
 
 #include "demos/PopupsDemo.h"
 #include "platform/display/Input.h"
@@ -81,6 +81,18 @@ protected:
         }
     }
 
+    // A tap at the centre of a scene object's rectangle, as a finger would.
+    void Tap(const Entity* target) {
+        Vector3 c[4];
+        target->GetRectTransform()->GetWorldCorners(c);
+        const Vector2 window{(c[0].x + c[2].x) / 2, float(H) - (c[0].y + c[2].y) / 2};
+        Input::Post(InputEvent::Touch(InputEventType::TouchDown, 0, window));
+        this->Step();
+        Input::Post(InputEvent::Touch(InputEventType::TouchUp, 0, window));
+        this->Step();
+    }
+    Entity* PageButton(const char* name) const { return canvas_->FindChild(name); }
+
     PopupsDemo* demo_ = nullptr;
     Entity* canvas_ = nullptr;
 };
@@ -92,12 +104,9 @@ TEST_F(PopupsDemoTest, EachPopupOpensOverADimmedPageWithItsPanelInTheMiddle) {
     const tw::Image page = Render();
     EXPECT_TRUE(Near(At(page, 20, 400), kPage));
 
-    Log::SetEchoToStderr(true);
     TextPopUp* text = demo_->ShowTextPopUp("Hello!", "A message");
-    fprintf(stderr, "refused %d state %d active %d\n", text->IsRefused(), int(text->State()), text->GetEntity()->ActiveInHierarchy());
     ASSERT_NE(text, nullptr);
     Settle();
-    fprintf(stderr, "state %d layout %d y %f\n", int(text->State()), text->PopUpLayout->ActiveInHierarchy(), text->PopUpLayout->GetTransform()->GetLocalPosition().y);
     tw::Image frame = Render();
     Keep(frame, "text");
     EXPECT_TRUE(Near(At(frame, 20, 400), kDimmedPage));
@@ -129,10 +138,107 @@ TEST_F(PopupsDemoTest, EachPopupOpensOverADimmedPageWithItsPanelInTheMiddle) {
         frame = Render();
         Keep(frame, popup->GetName());
         EXPECT_TRUE(Near(At(frame, 20, 400), kDimmedPage)) << popup->GetName();
-        EXPECT_TRUE(Near(At(frame, 640, 120 + 400 - 300), kCream) || true);
+        EXPECT_TRUE(Near(At(frame, 640, 400 + (kind == 0 ? 150 : -150)), kCream))
+            << popup->GetName();
         popup->CloseAndDestroy();
         Settle();
     }
+}
+
+TEST_F(PopupsDemoTest, TwoStackedPopupsCloseInOrderWithTwoBackPresses) {
+    Tap(PageButton("TwopopupsButton"));
+    Settle();
+    ASSERT_EQ(PopUpBase::OpenPopUps().size(), 2u);
+    PopUpBase* first = PopUpBase::OpenPopUps()[0].Get();
+    PopUpBase* second = PopUpBase::OpenPopUps()[1].Get();
+    // Two layers: the page is darker than under one.
+    EXPECT_LT(At(Render(), 20, 400).r, kDimmedPage.r - 30);
+    Escape();
+    EXPECT_TRUE(second->IsClosing());
+    EXPECT_TRUE(first->IsShowing());
+    Settle();
+    EXPECT_TRUE(Near(At(Render(), 20, 400), kDimmedPage));  // one layer left
+    EXPECT_EQ(PopUpBase::Topmost(), first);
+    Escape();
+    EXPECT_TRUE(first->IsClosing());
+    Settle();
+    EXPECT_TRUE(PopUpBase::OpenPopUps().empty());
+    EXPECT_TRUE(Near(At(Render(), 20, 400), kPage));
+    EXPECT_EQ(Result(), "Text popup: Back");
+    Escape();
+    EXPECT_EQ(Result(), "No popup to close");
+}
+
+TEST_F(PopupsDemoTest, TappedButtonsReportTheirResultOnce) {
+    Tap(PageButton("TextpopupButton"));
+    Settle();
+    auto* popup = dynamic_cast<TextPopUp*>(PopUpBase::Topmost());
+    ASSERT_NE(popup, nullptr);
+    int results = 0;
+    popup->ResultEvent.Add([&](PopUpResult) { ++results; });
+    Tap(popup->OkButton.Get());
+    EXPECT_EQ(Result(), "Text popup: OK");
+    Tap(popup->CancelButton.Get());  // while it slides out: no second result
+    Settle();
+    EXPECT_EQ(results, 1);
+    EXPECT_EQ(Result(), "Text popup: OK");
+    EXPECT_TRUE(PopUpBase::OpenPopUps().empty());
+}
+
+TEST_F(PopupsDemoTest, TypingReachesTheInputPopUp) {
+    Tap(PageButton("InputpopupButton"));
+    Settle();
+    auto* popup = dynamic_cast<InputPopUp*>(PopUpBase::Topmost());
+    ASSERT_NE(popup, nullptr);
+    Tap(popup->OkButton.Get());  // blocked while empty
+    EXPECT_TRUE(popup->IsShowing());
+    Input::Post(InputEvent::Text("Mia"));
+    Step();
+    EXPECT_EQ(popup->InputText(), "Mia");
+    Step();
+    Tap(popup->OkButton.Get());
+    EXPECT_EQ(Result(), "Hello, Mia!");
+    Settle();
+    EXPECT_TRUE(PopUpBase::OpenPopUps().empty());
+}
+
+TEST_F(PopupsDemoTest, ABrokenTemplateIsReportedAndThePageStaysUsable) {
+    demo_->TextPopUpTemplate->GetComponent<TextPopUp>()->GrayBackground = nullptr;
+    LogCapture log;
+    Tap(PageButton("TextpopupButton"));
+    ASSERT_GE(log.Lines().size(), 2u);
+    EXPECT_EQ(
+        log.Lines()[0].text,
+        "TextPopUp: the template has no dimming layer (GrayBackground); the popup is not shown");
+    EXPECT_EQ(log.Lines()[1].text,
+              "PopUps: template 'TextPopUp' is incomplete; the popup is not shown");
+    EXPECT_EQ(Result(), "Text popup: not shown (see the log)");
+    Settle();
+    EXPECT_TRUE(Near(At(Render(), 20, 400), kPage));  // nothing left over the page
+    Tap(PageButton("SimpleimageButton"));             // and the page still answers
+    EXPECT_NE(dynamic_cast<SimpleImagePopUp*>(PopUpBase::Topmost()), nullptr);
+}
+
+TEST_F(PopupsDemoTabletTest, PopupsAreCentredAndDimTheTabletScreen) {
+    TextPopUp* text = demo_->ShowTextPopUp("Hello!", "A message");
+    ASSERT_NE(text, nullptr);
+    Settle();
+    const tw::Image frame = Render();
+    Keep(frame, "text-tablet");
+    EXPECT_TRUE(Near(At(frame, 20, 768), kDimmedPage));
+    const Vector2 centre = ScreenCentre(text->PopUp.Get());
+    EXPECT_NEAR(centre.x, 1024, 1);
+    EXPECT_NEAR(centre.y, 768, 1);
+    EXPECT_GE(text->Message->fontSize, 80);  // readable across the room
+    text->CloseAndDestroy();
+    Settle();
+    SimpleImagePopUp* simple = demo_->ShowSimpleImagePopUp();
+    ASSERT_NE(simple, nullptr);
+    Settle();
+    const tw::Image second = Render();
+    Keep(second, "simple-tablet");
+    EXPECT_TRUE(Near(At(second, 20, 768), kDimmedPage));
+    EXPECT_TRUE(Near(At(second, 1024, 768 - 240), kCream));
 }
 
 }  // namespace

@@ -88,6 +88,14 @@ TEST_F(Layout2048, TheLayoutScaleOnATablet) {
     EXPECT_FLOAT_EQ(Stretch::FindLayoutScaleCoefficient({1280, 800}), 1.6f);
 }
 
+TEST_F(Layout1080, OnAPortraitPhoneTheCornersAndScalesFollowTheTallScreen) {
+    EXPECT_FLOAT_EQ(Stretch::FindLayoutScaleCoefficient({1280, 800}), 1080.0f / 1280);
+    EXPECT_EQ(Screen::GetOrientation(), ScreenOrientation::Portrait);
+    UICornerLayout* layout = Pinned(MakeCanvas(), Position::LeftBottom, {100, 50});
+    this->Step();
+    EXPECT_EQ(Corner(layout->GetEntity()->GetRectTransform(), 0), Vector2(10, 10));
+}
+
 TEST_F(Layout1280, CornerNumbersForEachPosition) {
     struct Case {
         Position where;
