@@ -6,10 +6,10 @@
 
 #include <sstream>
 
-#include "platform/core/Log.h"
-#include "platform/display/Input.h"
 #include "platform/gui/Canvas.h"
 #include "platform/scene/Entity.h"
+#include "platform/display/Input.h"
+#include "platform/core/Log.h"
 #include "platform/scene/RectTransform.h"
 #include "support/ScreenTest.h"
 #include "ui/PointerManipulationReporter.h"
@@ -43,8 +43,8 @@ protected:
         std::ostringstream s;
         for (const Pointer& p : list) {
             if (s.tellp() > 0) s << ' ';
-            s << "DUM"[static_cast<int>(p.Action())] << p.Id() << '@' << p.Position().x << ','
-              << p.Position().y << " d" << p.Delta().x << ',' << p.Delta().y;
+            s << "DUM"[static_cast<int>(p.Action())] << p.Id() << '@' << p.Position().x << ',' << p.Position().y
+              << " d" << p.Delta().x << ',' << p.Delta().y;
         }
         return s.str();
     }
@@ -52,9 +52,7 @@ protected:
     static void Finger(InputEventType type, int id, float x, float y) {
         Input::Post(InputEvent::Touch(type, id, {x, 300 - y}));
     }
-    static void Mouse(InputEventType type, float x, float y) {
-        Input::Post(InputEvent::Mouse(type, {x, 300 - y}));
-    }
+    static void Mouse(InputEventType type, float x, float y) { Input::Post(InputEvent::Mouse(type, {x, 300 - y})); }
     // One frame; returns what was reported in it.
     std::vector<std::string> Frame() {
         reports_.clear();
@@ -78,7 +76,7 @@ TEST_F(PointerReporterTest, TouchOutsideIsIgnoredAndSlidingOutEndsWithOneEmptyRe
     Finger(InputEventType::TouchMove, 2, 80, 110);
     EXPECT_THAT(Frame(), ElementsAre("M2@80,110 d30,10"));
     EXPECT_THAT(Frame(), ElementsAre("M2@80,110 d0,0"));  // stationary: a move with no delta
-    Finger(InputEventType::TouchMove, 2, 250, 110);       // out of the panel: no up sample
+    Finger(InputEventType::TouchMove, 2, 250, 110);      // out of the panel: no up sample
     EXPECT_THAT(Frame(), ElementsAre("[]"));
     EXPECT_THAT(Frame(), IsEmpty());
 }
