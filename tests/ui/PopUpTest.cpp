@@ -277,9 +277,9 @@ TEST_F(PopUpTest, TheBackKeyClosesTheTopmostFirst) {
     EXPECT_TRUE(PopUpBase::CloseTopmost());
     EXPECT_TRUE(first->IsClosing());
     EXPECT_FALSE(PopUpBase::CloseTopmost());
-    Steps(40);
-    EXPECT_EQ(page_->ChildCount(), 0u);
     EXPECT_EQ(first->Result(), PopUpResult::Dismissed);
+    Steps(40);
+    EXPECT_EQ(page_->ChildCount(), 0u);  // both destroyed after their slides
 }
 
 // Unit 2.2; the 902 x 622 frame fits 800 / 622 times, then 75 % x 65 %.
@@ -329,6 +329,17 @@ TEST_F(PopUpTest, SizeTypesAlignmentsAndButtonCounts) {
         EXPECT_EQ(static_cast<int>(popup->SizeType()), 9);  // stored, nothing else changed
         EXPECT_NEAR(popup->PopUp->GetSizeDelta().y, start.y * 0.65f * k, 0.5f);
     }
+
+    Text();  // a second popup beside it on the page
+    popup->SetDepth(1);
+    EXPECT_EQ(popup->GetEntity()->GetSiblingIndex(), 1u);
+    EXPECT_EQ(popup->HeaderPanel->GetEntity()->GetSiblingIndex(), 2u);
+    popup->SetMessageFontSize(10);
+    EXPECT_EQ(popup->Message->fontSize, 22);  // 2.2 x 10
+    popup->SetTitleFontSize(10);
+    EXPECT_EQ(popup->Title->fontSize, 44);  // only at the next recomputation
+    popup->SetOkFontSize(10);
+    EXPECT_EQ(popup->Title->fontSize, 22);
 
     popup->SetButtonsCount(3, false);
     EXPECT_TRUE(popup->LaterButton->ActiveSelf());
