@@ -1,6 +1,7 @@
 #include "ui/InputPopUp.h"
 
 #include "platform/core/TypeBuilder.h"
+#include "platform/display/Input.h"
 #include "platform/gui/Button.h"
 #include "platform/gui/InputField.h"
 #include "platform/gui/UIImage.h"
@@ -30,6 +31,7 @@ void InputPopUp::OnCreate() {
     if (!Input.Get()) return Refuse("input field (Input)");
     if (!OkButton.Get()) return Refuse("OK button (OkButton)");
     BindTextPopUp();
+    Input->EndEdit.Add(this, [this](const std::string&) { OnEndEdit(); });
     Show(CrossCancel.Get(), true);
     InputPopUpBase::OnCreate();
 }
@@ -80,6 +82,14 @@ void InputPopUp::Update() {
         _focused = true;
         field->ActivateInputField();
     }
+}
+
+void InputPopUp::OnEndEdit() {
+    // Return ends the editing too, as does a press elsewhere; only Return means OK.
+    const std::string& typed = tw::Input::InputString();
+    const bool returned =
+        typed.find('\n') != std::string::npos || typed.find('\r') != std::string::npos;
+    if (returned && !(BlockOkButtonIfEmpty && InputText().empty())) Finish(PopUpResult::Ok);
 }
 
 void InputPopUp::OnTick(float value) {

@@ -7,7 +7,8 @@
 //
 // Every frame the field's text takes the font size of Message; with
 // BlockOkButtonIfEmpty the OK button is interactable (and takes touches) exactly while
-// InputText() is not empty. ResultEvent reports Ok with the text in InputText().
+// InputText() is not empty. Return in the field is the OK button. ResultEvent reports
+// Ok with the text in InputText().
 
 #include "ui/InputPopUpBase.h"
 
@@ -41,6 +42,8 @@ protected:
     void OnTick(float value) override;
 
 private:
+    void OnEndEdit();
+
     bool _focused = false;
 };
 

@@ -11,6 +11,7 @@
 
 #include "demos/PopupsDemo.h"
 #include "platform/display/Input.h"
+#include "platform/gui/InputField.h"
 #include "platform/gui/UIImage.h"
 #include "platform/gui/UIText.h"
 #include "platform/scene/RectTransform.h"
@@ -200,6 +201,17 @@ TEST_F(PopupsDemoTest, TypingReachesTheInputPopUp) {
     EXPECT_EQ(Result(), "Hello, Mia!");
     Settle();
     EXPECT_TRUE(PopUpBase::OpenPopUps().empty());
+
+    // Return is OK too; an empty field takes no Return.
+    popup = demo_->ShowInputPopUp();
+    Settle();
+    Input::Post(InputEvent::Text("\n"));
+    Step();
+    EXPECT_TRUE(popup->IsShowing());
+    popup->Input->ActivateInputField();
+    Input::Post(InputEvent::Text("Leo\n"));
+    Step();
+    EXPECT_EQ(Result(), "Hello, Leo!");
 }
 
 TEST_F(PopupsDemoTest, ABrokenTemplateIsReportedAndThePageStaysUsable) {
