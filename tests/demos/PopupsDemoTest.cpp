@@ -105,7 +105,8 @@ TEST_F(PopupsDemoTest, EachPopupOpensOverADimmedPageWithItsPanelInTheMiddle) {
     const tw::Image page = Render();
     EXPECT_TRUE(Near(At(page, 20, 400), kPage));
 
-    TextPopUp* text = demo_->ShowTextPopUp("Hello!", "A message");
+    demo_->OpenTextPopUp();
+    auto* text = dynamic_cast<TextPopUp*>(PopUpBase::Topmost());
     ASSERT_NE(text, nullptr);
     Settle();
     tw::Image frame = Render();
