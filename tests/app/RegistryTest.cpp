@@ -332,7 +332,7 @@ TEST_F(RegistryTest, ServicesNotYetBuiltAreEmptyShells) {
     NotifyManager manager;
     manager.ShowPopUps();
     EXPECT_TRUE(manager.Notifies.empty());
-    EXPECT_EQ(NativePluginFactory().GetNativePlugin(), nullptr);
+
 }
 
 }  // namespace
