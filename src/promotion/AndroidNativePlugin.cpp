@@ -1,7 +1,7 @@
 #include "promotion/AndroidNativePlugin.h"
 
 #include <climits>
-#include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <utility>
 
@@ -47,8 +47,8 @@ AndroidNativePlugin::AndroidNativePlugin(std::shared_ptr<IJavaBridge> java,
           {"fuhuFree", "openAppInFuhuStore"},
       } {
     const JavaRef player(*_java, _java->FindClass(PlayerActivityClass));
-    _currentActivity =
-        JavaRef(*_java, _java->GetStaticObjectField(player.Get(), "currentActivity", ActivityClass));
+    _currentActivity = JavaRef(
+        *_java, _java->GetStaticObjectField(player.Get(), "currentActivity", ActivityClass));
 }
 
 void AndroidNativePlugin::ShowAppForCurrentStore(const std::string& appId,
@@ -77,8 +77,7 @@ void AndroidNativePlugin::OpenAppPage() {
 
 void AndroidNativePlugin::RunOtherApp(const std::string& appId) {
     if (!HasActivity()) return;
-    _java->Call(_currentActivity.Get(), "startAnotherAppAndFinishCurrent", JavaType::Void,
-                {appId});
+    _java->Call(_currentActivity.Get(), "startAnotherAppAndFinishCurrent", JavaType::Void, {appId});
 }
 
 void AndroidNativePlugin::ShowOtherApp(const std::string& appId) {
@@ -135,7 +134,8 @@ int AndroidNativePlugin::FreeSpace() {
     JavaRef statFs;
     {
         const JavaRef statFsClass(*_java, _java->FindClass("android.os.StatFs"));
-        statFs = JavaRef(*_java, _java->NewObject(statFsClass.Get(), {_context.PersistentDataPath()}));
+        statFs =
+            JavaRef(*_java, _java->NewObject(statFsClass.Get(), {_context.PersistentDataPath()}));
     }
     int64_t blocks = 0;
     int64_t blockSize = 0;
@@ -145,7 +145,8 @@ int AndroidNativePlugin::FreeSpace() {
         blockSize =
             std::get<int64_t>(_java->Call(statFs.Get(), "getBlockSizeLong", JavaType::Long, {}));
     } else {
-        blocks = std::get<int32_t>(_java->Call(statFs.Get(), "getAvailableBlocks", JavaType::Int, {}));
+        blocks =
+            std::get<int32_t>(_java->Call(statFs.Get(), "getAvailableBlocks", JavaType::Int, {}));
         blockSize = std::get<int32_t>(_java->Call(statFs.Get(), "getBlockSize", JavaType::Int, {}));
     }
     return ToMiB(MultiplyCapped(blocks, blockSize));

@@ -1,6 +1,7 @@
 #include "promotion/DesktopNativePlugin.h"
 
 #include <climits>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -9,14 +10,64 @@
 #include "promotion/AndroidNativePlugin.h"
 
 namespace tw {
+namespace {
+
+// One ISO 639-1 code per language the engine tells apart; the Chinese scripts share theirs.
+constexpr std::pair<SystemLanguage, const char*> kLanguageCodes[] = {
+    {SystemLanguage::Afrikaans, "af"},
+    {SystemLanguage::Arabic, "ar"},
+    {SystemLanguage::Basque, "eu"},
+    {SystemLanguage::Belarusian, "be"},
+    {SystemLanguage::Bulgarian, "bg"},
+    {SystemLanguage::Catalan, "ca"},
+    {SystemLanguage::Chinese, "zh"},
+    {SystemLanguage::ChineseSimplified, "zh"},
+    {SystemLanguage::ChineseTraditional, "zh"},
+    {SystemLanguage::Czech, "cs"},
+    {SystemLanguage::Danish, "da"},
+    {SystemLanguage::Dutch, "nl"},
+    {SystemLanguage::English, "en"},
+    {SystemLanguage::Estonian, "et"},
+    {SystemLanguage::Faroese, "fo"},
+    {SystemLanguage::Finnish, "fi"},
+    {SystemLanguage::French, "fr"},
+    {SystemLanguage::German, "de"},
+    {SystemLanguage::Greek, "el"},
+    {SystemLanguage::Hebrew, "he"},
+    {SystemLanguage::Hungarian, "hu"},
+    {SystemLanguage::Icelandic, "is"},
+    {SystemLanguage::Indonesian, "id"},
+    {SystemLanguage::Italian, "it"},
+    {SystemLanguage::Japanese, "ja"},
+    {SystemLanguage::Korean, "ko"},
+    {SystemLanguage::Latvian, "lv"},
+    {SystemLanguage::Lithuanian, "lt"},
+    {SystemLanguage::Norwegian, "no"},
+    {SystemLanguage::Polish, "pl"},
+    {SystemLanguage::Portuguese, "pt"},
+    {SystemLanguage::Romanian, "ro"},
+    {SystemLanguage::Russian, "ru"},
+    {SystemLanguage::SerboCroatian, "sh"},
+    {SystemLanguage::Slovak, "sk"},
+    {SystemLanguage::Slovenian, "sl"},
+    {SystemLanguage::Spanish, "es"},
+    {SystemLanguage::Swedish, "sv"},
+    {SystemLanguage::Thai, "th"},
+    {SystemLanguage::Turkish, "tr"},
+    {SystemLanguage::Ukrainian, "uk"},
+    {SystemLanguage::Vietnamese, "vi"},
+};
+
+}  // namespace
 
 DesktopNativePlugin::DesktopNativePlugin(NativePluginContext context)
     : _context(std::move(context)) {}
 
 void DesktopNativePlugin::LogStorePage(const char* operation, const std::string& appId) const {
-    Log::Info(std::string("DesktopNativePlugin.") + operation + ": the desktop has no store; "
-              "would open the page of \"" + appId + "\" in the store of the build \"" +
-              _context.BuildName() + "\"");
+    Log::Info(std::string("DesktopNativePlugin.") + operation +
+              ": the desktop has no store; "
+              "would open the page of \"" +
+              appId + "\" in the store of the build \"" + _context.BuildName() + "\"");
 }
 
 void DesktopNativePlugin::RateThisApp() {
@@ -41,8 +92,10 @@ void DesktopNativePlugin::ShowPublisherApps() {
 }
 
 void DesktopNativePlugin::ShowPublisherApps(const std::string& publisherName) {
-    Log::Info("DesktopNativePlugin.ShowPublisherApps: the desktop has no store; would show the "
-              "apps of \"" + publisherName + "\"");
+    Log::Info(
+        "DesktopNativePlugin.ShowPublisherApps: the desktop has no store; would show the "
+        "apps of \"" +
+        publisherName + "\"");
 }
 
 std::string DesktopNativePlugin::Country() {
@@ -68,50 +121,8 @@ int DesktopNativePlugin::FreeSpace() {
 }
 
 std::string DesktopNativePlugin::LanguageCode(SystemLanguage language) {
-    switch (language) {
-        case SystemLanguage::Afrikaans: return "af";
-        case SystemLanguage::Arabic: return "ar";
-        case SystemLanguage::Basque: return "eu";
-        case SystemLanguage::Belarusian: return "be";
-        case SystemLanguage::Bulgarian: return "bg";
-        case SystemLanguage::Catalan: return "ca";
-        case SystemLanguage::Chinese:
-        case SystemLanguage::ChineseSimplified:
-        case SystemLanguage::ChineseTraditional: return "zh";
-        case SystemLanguage::Czech: return "cs";
-        case SystemLanguage::Danish: return "da";
-        case SystemLanguage::Dutch: return "nl";
-        case SystemLanguage::English: return "en";
-        case SystemLanguage::Estonian: return "et";
-        case SystemLanguage::Faroese: return "fo";
-        case SystemLanguage::Finnish: return "fi";
-        case SystemLanguage::French: return "fr";
-        case SystemLanguage::German: return "de";
-        case SystemLanguage::Greek: return "el";
-        case SystemLanguage::Hebrew: return "he";
-        case SystemLanguage::Hungarian: return "hu";
-        case SystemLanguage::Icelandic: return "is";
-        case SystemLanguage::Indonesian: return "id";
-        case SystemLanguage::Italian: return "it";
-        case SystemLanguage::Japanese: return "ja";
-        case SystemLanguage::Korean: return "ko";
-        case SystemLanguage::Latvian: return "lv";
-        case SystemLanguage::Lithuanian: return "lt";
-        case SystemLanguage::Norwegian: return "no";
-        case SystemLanguage::Polish: return "pl";
-        case SystemLanguage::Portuguese: return "pt";
-        case SystemLanguage::Romanian: return "ro";
-        case SystemLanguage::Russian: return "ru";
-        case SystemLanguage::SerboCroatian: return "sh";
-        case SystemLanguage::Slovak: return "sk";
-        case SystemLanguage::Slovenian: return "sl";
-        case SystemLanguage::Spanish: return "es";
-        case SystemLanguage::Swedish: return "sv";
-        case SystemLanguage::Thai: return "th";
-        case SystemLanguage::Turkish: return "tr";
-        case SystemLanguage::Ukrainian: return "uk";
-        case SystemLanguage::Vietnamese: return "vi";
-        case SystemLanguage::Unknown: break;
+    for (const auto& [known, code] : kLanguageCodes) {
+        if (known == language) return code;
     }
     return "en";
 }

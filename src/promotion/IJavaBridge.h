@@ -34,8 +34,8 @@ enum class JavaType { Void, Boolean, Int, Long, String };
 
 // An argument (bool, int, long, String, String[]) or a result (nothing or a Java null:
 // monostate). The alternative chooses the Java type.
-using JavaValue = std::variant<std::monostate, bool, int32_t, int64_t, std::string,
-                               std::vector<std::string>>;
+using JavaValue =
+    std::variant<std::monostate, bool, int32_t, int64_t, std::string, std::vector<std::string>>;
 
 class IJavaBridge {
 public:

@@ -4,50 +4,23 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
 
+#include "demos/DemoSceneTest.h"
 #include "demos/NativeBridgeDemo.h"
-#include "platform/scene/Scene.h"
 #include "platform/system/AppServices.h"
-#include "platform/scene/SceneManager.h"
 #include "promotion/NativePluginFactory.h"
-#include "support/UIFixture.h"
 
 namespace tw::test {
 namespace {
 
-class NativeBridgeDemoTest : public ScreenTest<1280, 800> {
+class NativeBridgeDemoTest : public DemoSceneTest {
 protected:
-    EngineOptions MakeOptions() override {
-        EngineOptions o = ScreenTest::MakeOptions();
-        o.assetsFolder = TW_ASSETS_DIR;
-        return o;
-    }
     void TearDown() override {
         NativePluginFactory::ResetForTests();
-        ScreenTest::TearDown();
+        DemoSceneTest::TearDown();
     }
-    void Open() {
-        ASSERT_EQ(E().Scenes().LoadSceneNow("NativeBridgeDemo"), "");
-        for (Entity* root : E().Scenes().GetSceneByName("NativeBridgeDemo")->GetRootObjects()) {
-            if (root->GetName() == "Canvas") canvas_ = root;
-        }
-        ASSERT_NE(canvas_, nullptr);
-        Step();
-    }
-    // y counts down from the top, as the scene is laid out.
-    void Tap(float x, float yFromTop) {
-        Input::Post(InputEvent::Touch(InputEventType::TouchDown, 0, {x, yFromTop}));
-        Step();
-        Input::Post(InputEvent::Touch(InputEventType::TouchUp, 0, {x, yFromTop}));
-        Step();
-    }
-    std::string TextOf(const char* path) {
-        Entity* e = canvas_->FindChild(path);
-        return e && e->GetComponent<UIText>() ? e->GetComponent<UIText>()->text : "<missing>";
-    }
-
-    Entity* canvas_ = nullptr;
+    void Open() { OpenScene("NativeBridgeDemo"); }
 };
 
 // Button centres, from the top.
@@ -61,12 +34,17 @@ TEST_F(NativeBridgeDemoTest, DesktopPluginAnswersAndLogsWhatTheStoreWouldShow) {
     EXPECT_TRUE(Near(frame.At(900, 700), {227, 213, 190, 255}, 12));  // the last-call panel
     EXPECT_TRUE(Near(frame.At(1000, 600), {244, 239, 228, 255}, 12));
     int ink = 0;  // the title is drawn
-    for (int x = 480; x < 800; ++x) ink += frame.At(x, 55).r < 100;
+    for (int x = 480; x < 800; ++x)
+        ink += frame.At(x, 55).r < 100;
     EXPECT_GT(ink, 20);
 
     EXPECT_EQ(TextOf("Plugin"), "Plugin: DesktopNativePlugin");
-    EXPECT_TRUE(std::regex_match(TextOf("FreeSpace"), std::regex("Free space: [0-9]+ MiB")))
-        << TextOf("FreeSpace");
+    const std::string freeSpace = TextOf("FreeSpace");  // "Free space: <digits> MiB"
+    ASSERT_GT(freeSpace.size(), 16u) << freeSpace;
+    const std::string number = freeSpace.substr(12, freeSpace.size() - 16);
+    EXPECT_TRUE(freeSpace.starts_with("Free space: ") && freeSpace.ends_with(" MiB") &&
+                std::all_of(number.begin(), number.end(), ::isdigit))
+        << freeSpace;
     EXPECT_EQ(TextOf("LastCallPanel/LastCall"), "Press a button");
     Tap(kButtonX, kPublisher);
     EXPECT_EQ(TextOf("LastCallPanel/LastCall"),
@@ -98,7 +76,8 @@ TEST_F(NativeBridgeDemoTest, DefaultPluginShowsItsFreeSpaceError) {
     NativePluginFactory::SetPlatformChoice(NativePluginKind::Default);
     Open();
     EXPECT_EQ(TextOf("Plugin"), "Plugin: DefaultNativePlugin");
-    EXPECT_EQ(TextOf("FreeSpace"), "Free space: failed: DefaultNativePlugin.FreeSpace is not implemented");
+    EXPECT_EQ(TextOf("FreeSpace"),
+              "Free space: failed: DefaultNativePlugin.FreeSpace is not implemented");
     EXPECT_EQ(TextOf("Country"), "Country: US");
 }
 

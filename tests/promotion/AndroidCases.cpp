@@ -66,11 +66,16 @@ void EveryBuildOpensThisAppInItsStore(JavaWorld& world) {
         const char* build;
         const char* method;
     } stores[] = {
-        {"googlePlayFull", "openAppInGooglePlay"},  {"googlePlayFree", "openAppInGooglePlay"},
-        {"nookFull", "openAppInNookStore"},         {"nookFree", "openAppInNookStore"},
-        {"amazonFull", "openAppInAmazonStore"},     {"amazonFree", "openAppInAmazonStore"},
-        {"amazonUnderground", "openAppInAmazonStore"}, {"samsungFull", "openAppInSamsungStore"},
-        {"fuhuFull", "openAppInFuhuStore"},         {"fuhuFree", "openAppInFuhuStore"},
+        {"googlePlayFull", "openAppInGooglePlay"},
+        {"googlePlayFree", "openAppInGooglePlay"},
+        {"nookFull", "openAppInNookStore"},
+        {"nookFree", "openAppInNookStore"},
+        {"amazonFull", "openAppInAmazonStore"},
+        {"amazonFree", "openAppInAmazonStore"},
+        {"amazonUnderground", "openAppInAmazonStore"},
+        {"samsungFull", "openAppInSamsungStore"},
+        {"fuhuFull", "openAppInFuhuStore"},
+        {"fuhuFree", "openAppInFuhuStore"},
     };
     for (const auto& store : stores) {
         world.Reset(true);
@@ -172,10 +177,11 @@ void ActivityMethodsGetTypedArgumentsAndAnswer(JavaWorld& world) {
     EXPECT_TRUE(plugin.IsAppInstalled("com.a"));
     EXPECT_EQ(plugin.Country(), "DE");
     EXPECT_EQ(plugin.Language(), "de");
-    EXPECT_EQ(world.Calls(), Calls({"vibrate(250)", "startAnotherAppAndFinishCurrent(com.vantrel.sister)",
-                                    "getNumberOfInstalledApps([com.a, com.b, com.c])",
-                                    "getNumberOfInstalledApps([])", "isInstalled(com.a)",
-                                    "getCountry()", "getLanguage()"}));
+    EXPECT_EQ(
+        world.Calls(),
+        Calls({"vibrate(250)", "startAnotherAppAndFinishCurrent(com.vantrel.sister)",
+               "getNumberOfInstalledApps([com.a, com.b, com.c])", "getNumberOfInstalledApps([])",
+               "isInstalled(com.a)", "getCountry()", "getLanguage()"}));
     world.SetLocale(std::nullopt, std::nullopt);
     EXPECT_EQ(plugin.Country(), "");
     EXPECT_EQ(plugin.Language(), "");

@@ -95,13 +95,16 @@ TEST_F(DesktopNativePluginTest, StoreOperationsLogWhatTheyWouldOpenAndOpenNothin
     } cases[] = {
         {[&] { p.RateThisApp(); },
          "DesktopNativePlugin.RateThisApp: the desktop has no store; would open the page of "
-         "\"com.vantrel.tracewild" + store},
+         "\"com.vantrel.tracewild" +
+             store},
         {[&] { p.OpenAppPage(); },
          "DesktopNativePlugin.OpenAppPage: the desktop has no store; would open the page of "
-         "\"com.vantrel.tracewild" + store},
+         "\"com.vantrel.tracewild" +
+             store},
         {[&] { p.ShowOtherApp("com.a \"b\""); },
          "DesktopNativePlugin.ShowOtherApp: the desktop has no store; would open the page of "
-         "\"com.a \"b\"" + store},
+         "\"com.a \"b\"" +
+             store},
         {[&] { p.RunOtherApp("com.a"); },
          "DesktopNativePlugin.RunOtherApp: the desktop starts no other apps; would start "
          "\"com.a\" and finish this one"},

@@ -30,7 +30,9 @@ TEST(EditorNativePluginTest, EachCallLogsItsLineAndAnswersLikeAnEmptyUsDevice) {
         {[&] { p.ShowOtherApp("com.\"x\""); }, "EditorNativePlugin.ShowOtherApp(com.\"x\")"},
         {[&] { p.ShowPublisherApps(); }, "EditorNativePlugin.ShowPublisherApps(Vantrel)"},
         {[&] { p.ShowPublisherApps("Ünï"); }, "EditorNativePlugin.ShowPublisherApps(Ünï)"},
-        {[&] { EXPECT_EQ(p.CountInstalledApps({"a", "b"}), 0u); },
+        {[&] {
+             EXPECT_EQ(p.CountInstalledApps({"a", "b"}), 0u);
+         },
          "EditorNativePlugin.GetCountInstalledApps"},
         {[&] { EXPECT_FALSE(p.IsAppInstalled("a")); }, "EditorNativePlugin.IsAppInstalled"},
         {[&] { EXPECT_EQ(p.Country(), "US"); }, "EditorNativePlugin.Country"},

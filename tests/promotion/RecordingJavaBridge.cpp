@@ -53,7 +53,8 @@ std::string Printed(const JavaValue& value) {
     if (const std::string* s = std::get_if<std::string>(&value)) return *s;
     if (const auto* list = std::get_if<std::vector<std::string>>(&value)) {
         std::string out = "[";
-        for (size_t i = 0; i < list->size(); ++i) out += (i ? ", " : "") + (*list)[i];
+        for (size_t i = 0; i < list->size(); ++i)
+            out += (i ? ", " : "") + (*list)[i];
         return out + "]";
     }
     return "null";
@@ -103,8 +104,8 @@ void RecordingJavaBridge::Record(const std::string& member, const std::vector<Ja
 }
 
 JavaHandle RecordingJavaBridge::FindClass(const std::string& className) {
-    if (className == missingClass || (className != kPlayer && className != kVersion &&
-                                      className != kStatFs)) {
+    if (className == missingClass ||
+        (className != kPlayer && className != kVersion && className != kStatFs)) {
         throw JavaException("java.lang.NoClassDefFoundError", className);
     }
     return Give("class " + className);
@@ -126,7 +127,8 @@ int32_t RecordingJavaBridge::GetStaticIntField(JavaHandle javaClass, const std::
     return sdkInt;
 }
 
-JavaHandle RecordingJavaBridge::NewObject(JavaHandle javaClass, const std::vector<JavaValue>& args) {
+JavaHandle RecordingJavaBridge::NewObject(JavaHandle javaClass,
+                                          const std::vector<JavaValue>& args) {
     if (What(javaClass) != std::string("class ") + kStatFs || args.size() != 1 ||
         args[0].index() != kString) {
         throw JavaException("java.lang.NoSuchMethodError", "<init>");

@@ -18,29 +18,42 @@ std::string Slashed(std::string name) {
 
 std::string TypeCode(const JavaValue& value) {
     switch (value.index()) {
-        case 1: return "Z";
-        case 2: return "I";
-        case 3: return "J";
-        case 4: return "Ljava/lang/String;";
-        case 5: return "[Ljava/lang/String;";
-        default: assert(!"monostate is a result, not an argument"); return "V";
+        case 1:
+            return "Z";
+        case 2:
+            return "I";
+        case 3:
+            return "J";
+        case 4:
+            return "Ljava/lang/String;";
+        case 5:
+            return "[Ljava/lang/String;";
+        default:
+            assert(!"monostate is a result, not an argument");
+            return "V";
     }
 }
 
 std::string ReturnCode(JavaType type) {
     switch (type) {
-        case JavaType::Void: return "V";
-        case JavaType::Boolean: return "Z";
-        case JavaType::Int: return "I";
-        case JavaType::Long: return "J";
-        case JavaType::String: return "Ljava/lang/String;";
+        case JavaType::Void:
+            return "V";
+        case JavaType::Boolean:
+            return "Z";
+        case JavaType::Int:
+            return "I";
+        case JavaType::Long:
+            return "J";
+        case JavaType::String:
+            return "Ljava/lang/String;";
     }
     return "V";
 }
 
 std::string Signature(const std::vector<JavaValue>& args, JavaType returns) {
     std::string signature = "(";
-    for (const JavaValue& arg : args) signature += TypeCode(arg);
+    for (const JavaValue& arg : args)
+        signature += TypeCode(arg);
     return signature + ")" + ReturnCode(returns);
 }
 
@@ -127,7 +140,8 @@ JniJavaBridge::JniJavaBridge(JNIEnv* env) : env_(env) {
 
 JniJavaBridge::~JniJavaBridge() {
     // Never with an exception pending: the operations below clear theirs before they return.
-    for (jobject object : live_) env_->DeleteGlobalRef(object);
+    for (jobject object : live_)
+        env_->DeleteGlobalRef(object);
 }
 
 void JniJavaBridge::ThrowIfPending() {
@@ -171,8 +185,8 @@ void JniJavaBridge::Release(JavaHandle handle) {
 jstring JniJavaBridge::ToJava(const std::string& utf8) {
     const std::u16string text = ToUtf16(utf8);
     static_assert(sizeof(jchar) == sizeof(char16_t));
-    jstring result =
-        env_->NewString(reinterpret_cast<const jchar*>(text.data()), static_cast<jsize>(text.size()));
+    jstring result = env_->NewString(reinterpret_cast<const jchar*>(text.data()),
+                                     static_cast<jsize>(text.size()));
     ThrowIfPending();
     return result;
 }
@@ -236,7 +250,8 @@ JavaHandle JniJavaBridge::GetStaticObjectField(JavaHandle javaClass, const std::
     LocalFrame frame(env_);
     ThrowIfPending();
     auto cls = static_cast<jclass>(Object(javaClass));
-    jfieldID id = env_->GetStaticFieldID(cls, field.c_str(), ("L" + Slashed(fieldType) + ";").c_str());
+    jfieldID id =
+        env_->GetStaticFieldID(cls, field.c_str(), ("L" + Slashed(fieldType) + ";").c_str());
     ThrowIfPending();
     jobject value = env_->GetStaticObjectField(cls, id);
     ThrowIfPending();
@@ -258,7 +273,8 @@ JavaHandle JniJavaBridge::NewObject(JavaHandle javaClass, const std::vector<Java
     LocalFrame frame(env_);
     ThrowIfPending();
     auto cls = static_cast<jclass>(Object(javaClass));
-    jmethodID constructor = env_->GetMethodID(cls, "<init>", Signature(args, JavaType::Void).c_str());
+    jmethodID constructor =
+        env_->GetMethodID(cls, "<init>", Signature(args, JavaType::Void).c_str());
     ThrowIfPending();
     const std::vector<jvalue> values = Arguments(args);
     jobject made = env_->NewObjectA(cls, constructor, values.data());

@@ -9,8 +9,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "promotion/AndroidCases.h"
@@ -56,8 +56,8 @@ public:
         return n;
     }
     std::string Bytes(const char* name) {
-        auto bytes = static_cast<jbyteArray>(
-            env->CallStaticObjectMethod(class_, Method(name, "()[B")));
+        auto bytes =
+            static_cast<jbyteArray>(env->CallStaticObjectMethod(class_, Method(name, "()[B")));
         Check(name);
         std::string out(static_cast<size_t>(env->GetArrayLength(bytes)), '\0');
         env->GetByteArrayRegion(bytes, 0, static_cast<jsize>(out.size()),
@@ -190,18 +190,20 @@ TEST_F(JniJavaBridgeTest, WrongNamesAndTypesBecomeTheJavaErrorsJniRaises) {
                "android/os/NoSuchClass");
     {
         const JavaRef player(java, java.FindClass("com.vantrel.engine.PlayerActivity"));
-        expectJava([&] { java.GetStaticObjectField(player.Get(), "currentActivity", "java.lang.String"); },
-                   "java.lang.NoSuchFieldError", "currentActivity");
+        expectJava(
+            [&] { java.GetStaticObjectField(player.Get(), "currentActivity", "java.lang.String"); },
+            "java.lang.NoSuchFieldError", "currentActivity");
         expectJava([&] { java.GetStaticIntField(player.Get(), "SDK_INT"); },
                    "java.lang.NoSuchFieldError", "SDK_INT");
-        const JavaRef activity(
-            java, java.GetStaticObjectField(player.Get(), "currentActivity", "android.app.Activity"));
+        const JavaRef activity(java, java.GetStaticObjectField(player.Get(), "currentActivity",
+                                                               "android.app.Activity"));
         ASSERT_TRUE(activity);
         // vibrate takes a long: an int argument names another method.
         expectJava([&] { java.Call(activity.Get(), "vibrate", JavaType::Void, {int32_t{5}}); },
                    "java.lang.NoSuchMethodError", "vibrate(I)V");
-        expectJava([&] { java.Call(activity.Get(), "isInstalled", JavaType::Int, {std::string("a")}); },
-                   "java.lang.NoSuchMethodError", "isInstalled(Ljava/lang/String;)I");
+        expectJava(
+            [&] { java.Call(activity.Get(), "isInstalled", JavaType::Int, {std::string("a")}); },
+            "java.lang.NoSuchMethodError", "isInstalled(Ljava/lang/String;)I");
         const JavaRef statFs(java, java.FindClass("android.os.StatFs"));
         expectJava([&] { java.NewObject(statFs.Get(), {}); }, "java.lang.NoSuchMethodError",
                    "<init>()V");
