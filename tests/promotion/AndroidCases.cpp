@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <stdexcept>
 
@@ -125,6 +126,9 @@ void FreeSpaceFromStatFsByTheSdkLevel(JavaWorld& world) {
         {30, 3000000000LL, 4096, 11718750, longs},
         {30, 0, 4096, 0, longs},
         {30, 1000, 512, 0, longs},
+        // Past the int range of MiB, and past the 64-bit range of bytes: capped, not wrapped.
+        {30, 1LL << 40, 4096, INT_MAX, longs},
+        {30, 1LL << 62, 4096, INT_MAX, longs},
     };
     for (const auto& c : cases) {
         world.Reset(true);

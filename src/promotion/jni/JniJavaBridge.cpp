@@ -1,10 +1,12 @@
 #include "promotion/jni/JniJavaBridge.h"
 
 #include <cassert>
+#include <memory>
 #include <string_view>
 
 #include "platform/text/TextLayout.h"
 #include "promotion/JavaException.h"
+#include "promotion/NativePluginFactory.h"
 
 namespace tw {
 namespace {
@@ -136,6 +138,11 @@ std::string DescribeWith(JNIEnv* env, JniJavaBridge& bridge, jobject target, con
 
 JniJavaBridge::JniJavaBridge(JNIEnv* env) : env_(env) {
     assert(env_);
+}
+
+void JniJavaBridge::InstallForFactories(JNIEnv* env) {
+    NativePluginFactory::SetJavaBridgeSource(
+        [env] { return std::make_shared<JniJavaBridge>(env); });
 }
 
 JniJavaBridge::~JniJavaBridge() {

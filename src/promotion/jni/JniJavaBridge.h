@@ -41,6 +41,10 @@ public:
                    const std::vector<JavaValue>& args) override;
     void Release(JavaHandle handle) override;
 
+    // The app's native start on Android: every new AndroidNativePlugin the factories make
+    // gets a bridge of its own on `env` (the engine's main thread's).
+    static void InstallForFactories(JNIEnv* env);
+
     // Handles given out and not yet released.
     size_t LiveHandles() const { return live_.size(); }
 

@@ -14,8 +14,10 @@
 #include <string>
 
 #include "promotion/AndroidCases.h"
+#include "promotion/AndroidNativePlugin.h"
 #include "promotion/JavaException.h"
 #include "promotion/JavaRef.h"
+#include "promotion/NativePluginFactory.h"
 #include "promotion/jni/JniJavaBridge.h"
 
 namespace tw::test {
@@ -153,6 +155,7 @@ protected:
         vmOutput.clear();
     }
     void TearDown() override {
+        NativePluginFactory::ResetForTests();
         EXPECT_FALSE(env->ExceptionCheck()) << "a Java exception was left pending";
         EXPECT_EQ(vmOutput.find("WARNING"), std::string::npos) << vmOutput;
         EXPECT_EQ(vmOutput.find("FATAL"), std::string::npos) << vmOutput;
@@ -228,6 +231,21 @@ TEST_F(JniJavaBridgeTest, ManyOperationsKeepNoLocalReferences) {
     }
     EXPECT_EQ(java.LiveHandles(), 2u);
     EXPECT_EQ(env->EnsureLocalCapacity(1), JNI_OK);
+}
+
+TEST_F(JniJavaBridgeTest, TheFactoryMakesAndroidPluginsOverTheVm) {
+    JvmJavaWorld world;
+    world.Reset(true);
+    NativePluginFactory::SetPlatformChoice(NativePluginKind::Android);
+    JniJavaBridge::InstallForFactories(env);
+    {
+        const std::shared_ptr<INativePlugin> plugin = NativePluginFactory().GetNativePlugin();
+        auto* android = dynamic_cast<AndroidNativePlugin*>(plugin.get());
+        ASSERT_NE(android, nullptr);
+        EXPECT_TRUE(android->HasActivity());
+        plugin->Vibrate(30);
+        EXPECT_EQ(world.Calls(), std::vector<std::string>{"vibrate(30)"});
+    }
 }
 
 // Starts the VM before the first test and ends it after the last (a process gets one).
