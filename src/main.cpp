@@ -9,6 +9,7 @@
 //   --scene NAME                     starts with the scene NAME instead of "Application"
 //   --audio-out FILE                 writes the sound to FILE (16-bit 48 kHz stereo WAV)
 //                                    instead of the sound card
+//   --native editor|desktop|default  the native bridge (desktop unless given)
 
 #include <csignal>
 #include <cstdio>
@@ -24,6 +25,7 @@
 #include "platform/scene/EngineModule.h"
 #include "platform/core/Log.h"
 #include "platform/scene/SceneManager.h"
+#include "promotion/NativePluginFactory.h"
 
 namespace {
 
@@ -117,6 +119,12 @@ int main(int argc, char** argv) {
             const char* v = next();
             if (!v) return Usage();
             options.randomSeed = std::strtoull(v, nullptr, 10);
+        } else if (a == "--native") {
+            // The native bridge of development runs: editor (logs every call), desktop, default.
+            const char* v = next();
+            const auto kind = v ? tw::NativePluginKindFromOption(v) : std::nullopt;
+            if (!kind) return Usage();
+            tw::NativePluginFactory::SetPlatformChoice(*kind);
         } else if (a == "--help" || a == "-h") {
             Usage();
             return 0;

@@ -5,6 +5,7 @@
 
 #include "menu/OptionsProvider.h"
 #include "platform/core/TypeBuilder.h"
+#include "promotion/NativePluginFactory.h"
 
 namespace tw {
 
@@ -18,6 +19,11 @@ void Application::OnCreate() {
     AppOptions = std::make_shared<OptionsProvider>();
     Options = AppOptions;
     ApplicationBase::OnCreate();
+}
+
+std::shared_ptr<INativePlugin> Application::GetNativePlugin() {
+    if (!NativePlugin) NativePlugin = NativePluginFactory().GetNativePlugin();
+    return NativePlugin;
 }
 
 PageBaseLink Application::GetSceneLink(std::string_view sceneName) {

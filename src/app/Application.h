@@ -33,6 +33,9 @@ public:
     std::shared_ptr<OptionsProvider> AppOptions;
     std::shared_ptr<INativePlugin> NativePlugin;
 
+    // NativePlugin, filled from a new NativePluginFactory when still empty.
+    std::shared_ptr<INativePlugin> GetNativePlugin();
+
     // The first link of the current entry component's PageLinkList whose SceneName is
     // `sceneName`. Throws std::out_of_range when there is none (or no entry component).
     static PageBaseLink GetSceneLink(std::string_view sceneName);
