@@ -1,5 +1,6 @@
 #include "platform/scene/SceneFile.h"
 
+#include "platform/core/JsonParse.h"
 #include "platform/core/TextFile.h"
 
 #include <fstream>
@@ -40,29 +41,18 @@ public:
 
     SceneFileReader::Result Run(std::string_view text) {
         SceneFileReader::Result result;
-        try {
-            Json doc = Json::parse(text.begin(), text.end());
-            ReadDocument(doc, result.roots);
-        } catch (const Json::parse_error& e) {
-            result.roots.clear();
-            result.error = label_ + ": invalid JSON: " + e.what();
-        } catch (const LoadFailure& f) {
-            result.roots.clear();
-            result.error = Format(f);
-        }
+        Json doc;
+        if (!Parse(text, doc, result.error)) return result;
+        if (!Guarded(result.error, [&] { ReadDocument(doc, result.roots); })) result.roots.clear();
         return result;
     }
 
     std::unique_ptr<DesignerAsset> RunAsset(std::string_view text, std::string& error) {
-        try {
-            Json doc = Json::parse(text.begin(), text.end());
-            return ReadAsset(doc);
-        } catch (const Json::parse_error& e) {
-            error = label_ + ": invalid JSON: " + e.what();
-        } catch (const LoadFailure& f) {
-            error = Format(f);
-        }
-        return nullptr;
+        Json doc;
+        if (!Parse(text, doc, error)) return nullptr;
+        std::unique_ptr<DesignerAsset> asset;
+        if (!Guarded(error, [&] { asset = ReadAsset(doc); })) asset.reset();
+        return asset;
     }
 
     Object* ResolveReference(const Json& v, const FieldType& type) override {
@@ -120,6 +110,31 @@ public:
 
 private:
     [[noreturn]] void Fail(const Where& w, const std::string& reason) { throw LoadFailure{w, reason}; }
+
+    bool Parse(std::string_view text, Json& doc, std::string& error) {
+        std::string why;
+        if (ParseJson(text, doc, why)) return true;
+        error = label_ + ": invalid JSON: " + why;
+        return false;
+    }
+
+    // Runs one reading step; every failure inside becomes `error`. The library's own
+    // errors (a value of another type than checked for) must not reach the caller: it
+    // may be the frame loop or the bundle loader.
+    template <class F>
+    bool Guarded(std::string& error, F&& step) {
+        try {
+            step();
+            return true;
+        } catch (const LoadFailure& f) {
+            error = Format(f);
+        } catch (const FieldError& e) {
+            error = label_ + ": " + e.what();
+        } catch (const Json::exception& e) {
+            error = label_ + ": unexpected JSON content: " + e.what();
+        }
+        return false;
+    }
 
     std::string Format(const LoadFailure& f) const {
         std::string where;
