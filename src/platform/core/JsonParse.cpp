@@ -53,7 +53,8 @@ public:
             if (f.array) {
                 path += "[" + std::to_string(f.index) + "]";
             } else if (f.keyed) {
-                if (!f.name.empty()) path += "('" + f.name + "')";
+                // The root's own name would read as a place of its own.
+                if (!f.name.empty() && !path.empty()) path += "('" + f.name + "')";
                 path += (path.empty() ? "" : ".") + f.key;
             }
         }

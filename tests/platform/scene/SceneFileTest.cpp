@@ -188,6 +188,60 @@ TEST_F(SceneFileTest, InvalidJsonNamesTheFile) {
     EXPECT_THAT(result.error, HasSubstr("Scenes/T.json: invalid JSON: "));
 }
 
+// A number beyond double range stops the JSON library itself while parsing; the error
+// still names the file, the line and column, and the place in the document.
+TEST_F(SceneFileTest, NumbersBeyondDoubleRangeAreClearErrors) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::string place;  // after "line L, column C, "
+    } cases[] = {
+        {"position", R"({"format":"tracewild-scene","version":1,"objects":[
+            {"name":"A","transform":{"localPosition":[1e309,0,0]}}]})",
+         "at objects[0]('A').transform.localPosition[0]: number 1e309 is out of range"},
+        {"colour", R"({"format":"tracewild-scene","version":1,"objects":[{"name":"A","children":[
+            {"name":"B","components":[{"type":"Probe","fields":{"Tint":[1,-1e309,0,1]}}]}]}]})",
+         "at objects[0]('A').children[0]('B').components[0]('Probe').fields.Tint[1]: number -1e309 is out of range"},
+        {"number field", R"({"format":"tracewild-scene","version":1,"objects":[
+            {"name":"A","components":[{"type":"Probe","fields":{"Speed":1E+400}}]}]})",
+         "at objects[0]('A').components[0]('Probe').fields.Speed: number 1E+400 is out of range"},
+        {"version", R"({"format":"tracewild-scene","version":1e309,"objects":[]})",
+         "at version: number 1e309 is out of range"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto result = Read(c.text);
+        EXPECT_FALSE(result.Ok());
+        EXPECT_TRUE(result.roots.empty());
+        EXPECT_THAT(result.error, ::testing::StartsWith("Scenes/T.json: invalid JSON: line "));
+        EXPECT_THAT(result.error, HasSubstr(c.place));
+    }
+    EXPECT_THAT(Read(cases[0].text).error, ::testing::StartsWith("Scenes/T.json: invalid JSON: line 2, column 55, "));
+
+    // The same inside a template a scene uses, a designer asset, and a scene loaded by
+    // the frame loop: each fails with its file named, and nothing is left behind.
+    WriteResource("Prefabs/Far.template.json", R"({"format":"tracewild-template","version":1,"objects":[
+        {"name":"Far","transform":{"localScale":[1,1,1e309]}}]})");
+    WriteScene("UsesFar", R"({"format":"tracewild-scene","version":1,"objects":[{"template":"Prefabs/Far"}]})");
+    EXPECT_THAT(E().Scenes().LoadSceneNow("UsesFar"),
+                HasSubstr("Prefabs/Far.template.json: invalid JSON: line 2, column 54, at "
+                          "objects[0]('Far').transform.localScale[2]: number 1e309 is out of range"));
+    WriteResource("Data/Far.asset.json",
+                  R"({"format":"tracewild-asset","version":1,"type":"ProbeData","fields":{"Count":-1e309}})");
+    {
+        LogCapture log;
+        EXPECT_EQ(E().Assets().Load<ProbeData>("Data/Far"), nullptr);
+        EXPECT_TRUE(log.ContainsFragment("Data/Far.asset.json: invalid JSON: line 1, column 78, at fields.Count: "
+                                         "number -1e309 is out of range"));
+    }
+    WriteScene("Far", cases[1].text);
+    AsyncOperationPtr op = E().Scenes().LoadSceneAsync("Far");
+    Steps(2);
+    EXPECT_TRUE(op->IsDone());
+    EXPECT_THAT(op->Error(), HasSubstr("fields.Tint[1]: number -1e309 is out of range"));
+    EXPECT_EQ(E().Scenes().SceneCount(), 0u);
+}
+
 TEST_F(SceneFileTest, ReferenceCycleThroughTemplatesIsAnError) {
     WriteResource("Prefabs/A.template.json", R"({"format":"tracewild-template","version":1,"objects":[
         {"name":"A","children":[{"template":"Prefabs/B"}]}]})");
