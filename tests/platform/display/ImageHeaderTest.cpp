@@ -188,7 +188,8 @@ TEST_F(OversizedPictureFileTest, TheErrorNamesTheFileAndNothingLoads) {
     LogCapture log;
     EXPECT_EQ(E().Assets().Load<Texture>("Images/huge"), nullptr);
     EXPECT_EQ(log.Count(LogLevel::Error), 1u);
-    EXPECT_TRUE(log.ContainsFragment(file.string() + ": the picture is 46341 x 46341 pixels"));
+    EXPECT_TRUE(log.ContainsFragment(
+        "Images/huge.png: not a picture (the picture is 46341 x 46341 pixels"));
     EXPECT_EQ(E().Assets().AssetCount(), before);
 }
 
