@@ -6,11 +6,11 @@
 #include <string>
 
 #include "platform/assets/AssetStore.h"
-#include "platform/scene/Engine.h"
+#include "platform/assets/TextAsset.h"
 #include "platform/core/JsonParse.h"
 #include "platform/core/Log.h"
 #include "platform/core/NumberFormat.h"
-#include "platform/assets/TextAsset.h"
+#include "platform/scene/Engine.h"
 #include "resources/ResourcesLoaderBase.h"
 
 namespace tw {

@@ -12,7 +12,9 @@
 // push-data parts, and with its own warnings silenced. Its malloc, realloc and free are
 // ours (VorbisHeap below): the C headers it includes come first, so the macros reach
 // only its own calls.
+#if defined(__linux__)
 #include <alloca.h>
+#endif
 #include <assert.h>
 #include <limits.h>
 #include <math.h>

@@ -63,9 +63,10 @@ void CheckHeader(const Json& root, const char* format, int maxVersion) {
         Fail("", "\"version\" must be an integer");
     // Compared whole: get<int> would wrap 4294967297 to 1.
     const Json& v = root["version"];
-    const bool supported = v.is_number_unsigned()
-                               ? v.get<uint64_t>() >= 1 && v.get<uint64_t>() <= static_cast<uint64_t>(maxVersion)
-                               : v.get<int64_t>() >= 1 && v.get<int64_t>() <= maxVersion;
+    const bool supported =
+        v.is_number_unsigned()
+            ? v.get<uint64_t>() >= 1 && v.get<uint64_t>() <= static_cast<uint64_t>(maxVersion)
+            : v.get<int64_t>() >= 1 && v.get<int64_t>() <= maxVersion;
     if (!supported) {
         Fail("", "version " + v.dump() + " is not supported (this engine reads " +
                      std::to_string(maxVersion) + ")");
@@ -113,10 +114,11 @@ int Integer(const Json& j, const char* key, int fallback, const std::string& whe
     if (!j[key].is_number_integer()) Fail(where, std::string("\"") + key + "\" must be an integer");
     // get<int> would wrap a larger number silently.
     const Json& v = j[key];
-    const bool fits = v.is_number_unsigned()
-                          ? v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max())
-                          : v.get<int64_t>() >= std::numeric_limits<int>::min() &&
-                                v.get<int64_t>() <= std::numeric_limits<int>::max();
+    const bool fits =
+        v.is_number_unsigned()
+            ? v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max())
+            : v.get<int64_t>() >= std::numeric_limits<int>::min() &&
+                  v.get<int64_t>() <= std::numeric_limits<int>::max();
     if (!fits) Fail(where, std::string("\"") + key + "\" " + v.dump() + " is out of range");
     return static_cast<int>(v.get<int64_t>());
 }

@@ -201,7 +201,8 @@ TEST_F(SceneFileTest, NumbersBeyondDoubleRangeAreClearErrors) {
          "at objects[0]('A').transform.localPosition[0]: number 1e309 is out of range"},
         {"colour", R"({"format":"tracewild-scene","version":1,"objects":[{"name":"A","children":[
             {"name":"B","components":[{"type":"Probe","fields":{"Tint":[1,-1e309,0,1]}}]}]}]})",
-         "at objects[0]('A').children[0]('B').components[0]('Probe').fields.Tint[1]: number -1e309 is out of range"},
+         "at objects[0]('A').children[0]('B').components[0]('Probe').fields.Tint[1]: number -1e309 "
+         "is out of range"},
         {"number field", R"({"format":"tracewild-scene","version":1,"objects":[
             {"name":"A","components":[{"type":"Probe","fields":{"Speed":1E+400}}]}]})",
          "at objects[0]('A').components[0]('Probe').fields.Speed: number 1E+400 is out of range"},
@@ -216,23 +217,30 @@ TEST_F(SceneFileTest, NumbersBeyondDoubleRangeAreClearErrors) {
         EXPECT_THAT(result.error, ::testing::StartsWith("Scenes/T.json: invalid JSON: line "));
         EXPECT_THAT(result.error, HasSubstr(c.place));
     }
-    EXPECT_THAT(Read(cases[0].text).error, ::testing::StartsWith("Scenes/T.json: invalid JSON: line 2, column 55, "));
+    EXPECT_THAT(Read(cases[0].text).error,
+                ::testing::StartsWith("Scenes/T.json: invalid JSON: line 2, column 55, "));
 
     // The same inside a template a scene uses, a designer asset, and a scene loaded by
     // the frame loop: each fails with its file named, and nothing is left behind.
-    WriteResource("Prefabs/Far.template.json", R"({"format":"tracewild-template","version":1,"objects":[
+    WriteResource("Prefabs/Far.template.json",
+                  R"({"format":"tracewild-template","version":1,"objects":[
         {"name":"Far","transform":{"localScale":[1,1,1e309]}}]})");
-    WriteScene("UsesFar", R"({"format":"tracewild-scene","version":1,"objects":[{"template":"Prefabs/Far"}]})");
-    EXPECT_THAT(E().Scenes().LoadSceneNow("UsesFar"),
-                HasSubstr("Prefabs/Far.template.json: invalid JSON: line 2, column 54, at "
-                          "objects[0]('Far').transform.localScale[2]: number 1e309 is out of range"));
-    WriteResource("Data/Far.asset.json",
-                  R"({"format":"tracewild-asset","version":1,"type":"ProbeData","fields":{"Count":-1e309}})");
+    WriteScene(
+        "UsesFar",
+        R"({"format":"tracewild-scene","version":1,"objects":[{"template":"Prefabs/Far"}]})");
+    EXPECT_THAT(
+        E().Scenes().LoadSceneNow("UsesFar"),
+        HasSubstr("Prefabs/Far.template.json: invalid JSON: line 2, column 54, at "
+                  "objects[0]('Far').transform.localScale[2]: number 1e309 is out of range"));
+    WriteResource(
+        "Data/Far.asset.json",
+        R"({"format":"tracewild-asset","version":1,"type":"ProbeData","fields":{"Count":-1e309}})");
     {
         LogCapture log;
         EXPECT_EQ(E().Assets().Load<ProbeData>("Data/Far"), nullptr);
-        EXPECT_TRUE(log.ContainsFragment("Data/Far.asset.json: invalid JSON: line 1, column 78, at fields.Count: "
-                                         "number -1e309 is out of range"));
+        EXPECT_TRUE(log.ContainsFragment(
+            "Data/Far.asset.json: invalid JSON: line 1, column 78, at fields.Count: "
+            "number -1e309 is out of range"));
     }
     WriteScene("Far", cases[1].text);
     AsyncOperationPtr op = E().Scenes().LoadSceneAsync("Far");
