@@ -18,13 +18,13 @@ struct Failure {
 }  // namespace
 
 void RegisterJsonKind(const TypeInfo& type, const std::string& suffix, Parser parse) {
-    AssetStore::RegisterKind({&type,
-                              {suffix},
-                              [parse = std::move(parse)](std::string bytes,
-                                                         const ResourceSource& source,
-                                                         std::string& error) {
-                                  return parse(bytes, source.resourceName, error);
-                              }});
+    AssetStore::RegisterKind(
+        {&type,
+         {suffix},
+         [parse = std::move(parse)](std::string bytes, const ResourceSource& source,
+                                    std::string& error) {
+             return parse(bytes, source.resourceName, error);
+         }});
 }
 
 bool ReadDocument(std::string_view text, const std::string& label, std::string& error,

@@ -8,10 +8,10 @@
 #include <sstream>
 
 #include "platform/assets/AssetStore.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/scene/DesignerAsset.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/EngineInternal.h"
-#include "platform/core/FieldTraits.h"
 #include "platform/scene/Instantiate.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Template.h"
@@ -58,33 +58,42 @@ public:
     Object* ResolveReference(const Json& v, const FieldType& type) override {
         const TypeInfo* target = type.targetOf ? type.Target() : &Object::StaticType();
         if (v.is_object() && v.contains("ref")) {
-            if (v.size() != 1 || !v["ref"].is_number_integer()) throw FieldError("expected {\"ref\": id}");
+            if (v.size() != 1 || !v["ref"].is_number_integer())
+                throw FieldError("expected {\"ref\": id}");
             int64_t id = v["ref"].get<int64_t>();
             auto it = ids_.find(id);
-            if (it == ids_.end()) throw FieldError("no object or component has id " + std::to_string(id) + " in this file");
+            if (it == ids_.end())
+                throw FieldError("no object or component has id " + std::to_string(id) +
+                                 " in this file");
             return ForField(it->second, type, *target, "id " + std::to_string(id));
         }
         if (v.is_object() && v.contains("template")) {
-            if (v.size() != 1 || !v["template"].is_string()) throw FieldError("expected {\"template\": path}");
+            if (v.size() != 1 || !v["template"].is_string())
+                throw FieldError("expected {\"template\": path}");
             Template* t = LoadTemplate(v["template"].get<std::string>());
-            return ForField(t->GetRoot(), type, *target, "template \"" + v["template"].get<std::string>() + "\"");
+            return ForField(t->GetRoot(), type, *target,
+                            "template \"" + v["template"].get<std::string>() + "\"");
         }
         std::string path, sub;
         if (v.is_string()) {
             path = v.get<std::string>();
         } else if (v.is_object() && v.contains("asset")) {
             for (auto it = v.begin(); it != v.end(); ++it) {
-                if (it.key() != "asset" && it.key() != "name") throw FieldError("unknown key \"" + it.key() + "\" in an asset reference");
+                if (it.key() != "asset" && it.key() != "name")
+                    throw FieldError("unknown key \"" + it.key() + "\" in an asset reference");
             }
             if (!v["asset"].is_string()) throw FieldError("expected {\"asset\": path}");
             path = v["asset"].get<std::string>();
             if (v.contains("name")) {
-                if (!v["name"].is_string()) throw FieldError("expected a string \"name\" in an asset reference");
+                if (!v["name"].is_string())
+                    throw FieldError("expected a string \"name\" in an asset reference");
                 sub = v["name"].get<std::string>();
             }
         } else {
-            throw FieldError("expected a reference ({\"ref\": id}, {\"template\": path} or an asset path), found " +
-                             field_detail::JsonKind(v));
+            throw FieldError(
+                "expected a reference ({\"ref\": id}, {\"template\": path} or an asset path), "
+                "found " +
+                field_detail::JsonKind(v));
         }
         if (type.kind != FieldKind::AssetRef && type.kind != FieldKind::ObjectRef) {
             throw FieldError("an asset path cannot refer to a " + type.Describe());
@@ -103,13 +112,16 @@ public:
             asset = part;
         }
         if (!asset->GetType().IsA(*target)) {
-            throw FieldError("asset \"" + path + "\" is a " + asset->GetType().Name() + ", not a " + target->Name());
+            throw FieldError("asset \"" + path + "\" is a " + asset->GetType().Name() + ", not a " +
+                             target->Name());
         }
         return asset;
     }
 
 private:
-    [[noreturn]] void Fail(const Where& w, const std::string& reason) { throw LoadFailure{w, reason}; }
+    [[noreturn]] void Fail(const Where& w, const std::string& reason) {
+        throw LoadFailure{w, reason};
+    }
 
     bool Parse(std::string_view text, Json& doc, std::string& error) {
         std::string why;
@@ -148,24 +160,28 @@ private:
         return label_ + (where.empty() ? ": " : ":" + where + ": ") + f.reason;
     }
 
-    Object* ForField(Object* found, const FieldType& type, const TypeInfo& target, const std::string& what) {
+    Object* ForField(Object* found, const FieldType& type, const TypeInfo& target,
+                     const std::string& what) {
         if (type.kind == FieldKind::ComponentRef) {
             if (auto* e = dynamic_cast<Entity*>(found)) {
                 Component* c = e->GetComponent(target);
-                if (!c) throw FieldError(what + " ('" + e->GetName() + "') has no " + target.Name());
+                if (!c)
+                    throw FieldError(what + " ('" + e->GetName() + "') has no " + target.Name());
                 return c;
             }
         }
         if (type.kind == FieldKind::AssetRef) throw FieldError(what + " is not an asset");
         if (!found->GetType().IsA(target)) {
-            throw FieldError(what + " is a " + found->GetType().Name() + ", not a " + target.Name());
+            throw FieldError(what + " is a " + found->GetType().Name() + ", not a " +
+                             target.Name());
         }
         return found;
     }
 
     Template* LoadTemplate(const std::string& path) {
         std::string error;
-        auto* t = dynamic_cast<Template*>(Engine::Current().Assets().Load(path, Template::StaticType(), error));
+        auto* t = dynamic_cast<Template*>(
+            Engine::Current().Assets().Load(path, Template::StaticType(), error));
         if (!t) {
             if (!error.empty()) throw FieldError(error);
             throw FieldError("missing template \"" + path + "\"");
@@ -177,35 +193,44 @@ private:
         const bool isTemplate = mode_ == SceneFileReader::Mode::Template;
         const char* format = isTemplate ? "tracewild-template" : "tracewild-scene";
         CheckHeader(doc, format, {"format", "version", "objects"});
-        if (!doc.contains("objects") || !doc["objects"].is_array()) Fail({}, "\"objects\" must be a list");
+        if (!doc.contains("objects") || !doc["objects"].is_array())
+            Fail({}, "\"objects\" must be a list");
         const Json& objects = doc["objects"];
         if (isTemplate && objects.size() != 1) Fail({}, "a template holds exactly one root object");
-        for (size_t i = 0; i < objects.size(); ++i) roots.push_back(BuildObject(objects[i], nullptr, "", 0));
+        for (size_t i = 0; i < objects.size(); ++i)
+            roots.push_back(BuildObject(objects[i], nullptr, "", 0));
         ReadPendingFields();
     }
 
     std::unique_ptr<DesignerAsset> ReadAsset(const Json& doc) {
         CheckHeader(doc, "tracewild-asset", {"format", "version", "type", "fields"});
-        if (!doc.contains("type") || !doc["type"].is_string()) Fail({}, "\"type\" must be a type name");
+        if (!doc.contains("type") || !doc["type"].is_string())
+            Fail({}, "\"type\" must be a type name");
         std::string typeName = doc["type"].get<std::string>();
         const TypeInfo* type = TypeRegistry::Find(typeName);
-        if (!type || !type->IsA(DesignerAsset::StaticType())) Fail({}, "unknown designer asset type \"" + typeName + "\"");
+        if (!type || !type->IsA(DesignerAsset::StaticType()))
+            Fail({}, "unknown designer asset type \"" + typeName + "\"");
         std::unique_ptr<Object> made = type->Create();
         if (!made) Fail({}, "designer asset type \"" + typeName + "\" is abstract");
         std::unique_ptr<DesignerAsset> asset(static_cast<DesignerAsset*>(made.release()));
-        if (doc.contains("fields")) ReadFields(asset.get(), *type, doc["fields"], Where{"", typeName, ""});
+        if (doc.contains("fields"))
+            ReadFields(asset.get(), *type, doc["fields"], Where{"", typeName, ""});
         return asset;
     }
 
-    void CheckHeader(const Json& doc, const std::string& format, std::initializer_list<const char*> allowed) {
+    void CheckHeader(const Json& doc, const std::string& format,
+                     std::initializer_list<const char*> allowed) {
         if (!doc.is_object()) Fail({}, "the file must hold a JSON object");
         for (auto it = doc.begin(); it != doc.end(); ++it) {
             bool ok = false;
-            for (const char* a : allowed) ok = ok || it.key() == a;
+            for (const char* a : allowed)
+                ok = ok || it.key() == a;
             if (!ok) Fail({}, "unknown key \"" + it.key() + "\"");
         }
-        if (!doc.contains("format") || doc["format"] != format) Fail({}, "\"format\" must be \"" + format + "\"");
-        if (!doc.contains("version") || !doc["version"].is_number_integer()) Fail({}, "\"version\" must be an integer");
+        if (!doc.contains("format") || doc["format"] != format)
+            Fail({}, "\"format\" must be \"" + format + "\"");
+        if (!doc.contains("version") || !doc["version"].is_number_integer())
+            Fail({}, "\"version\" must be an integer");
         int64_t v = doc["version"].get<int64_t>();
         if (v < 1 || v > SceneFileReader::kVersion) {
             Fail({}, "version " + std::to_string(v) + " is not supported (this build reads up to " +
@@ -217,10 +242,12 @@ private:
         if (!ids_.emplace(id, o).second) Fail(w, "id " + std::to_string(id) + " is used twice");
     }
 
-    std::unique_ptr<Entity> BuildObject(const Json& node, Entity* parent, const std::string& parentPath, int depth) {
+    std::unique_ptr<Entity> BuildObject(const Json& node, Entity* parent,
+                                        const std::string& parentPath, int depth) {
         Where w{parentPath.empty() ? "?" : parentPath + "/?", "", ""};
         if (depth > kMaxDepth) Fail(w, "objects are nested too deeply");
-        if (!node.is_object()) Fail(w, "an object must be a JSON object, found " + field_detail::JsonKind(node));
+        if (!node.is_object())
+            Fail(w, "an object must be a JSON object, found " + field_detail::JsonKind(node));
         std::string name = "Entity";
         if (node.contains("name")) {
             if (!node["name"].is_string()) Fail(w, "\"name\" must be a string");
@@ -229,15 +256,21 @@ private:
         w.object = parentPath.empty() ? name : parentPath + "/" + name;
         const bool instance = node.contains("template");
         for (auto it = node.begin(); it != node.end(); ++it) {
-            static const char* plain[] = {"id", "name", "layer", "active", "rect", "transform", "components", "children"};
-            static const char* inst[] = {"id", "name", "layer", "active", "transform", "template", "overrides"};
+            static const char* plain[] = {"id",   "name",      "layer",      "active",
+                                          "rect", "transform", "components", "children"};
+            static const char* inst[] = {"id",        "name",     "layer",    "active",
+                                         "transform", "template", "overrides"};
             bool ok = false;
             if (instance) {
-                for (const char* k : inst) ok = ok || it.key() == k;
+                for (const char* k : inst)
+                    ok = ok || it.key() == k;
             } else {
-                for (const char* k : plain) ok = ok || it.key() == k;
+                for (const char* k : plain)
+                    ok = ok || it.key() == k;
             }
-            if (!ok) Fail(w, "unknown key \"" + it.key() + "\"" + (instance ? " on a template instance" : ""));
+            if (!ok)
+                Fail(w, "unknown key \"" + it.key() + "\"" +
+                            (instance ? " on a template instance" : ""));
         }
         std::unique_ptr<Entity> e;
         if (instance) {
@@ -280,7 +313,8 @@ private:
         if (node.contains("components")) {
             const Json& list = node["components"];
             if (!list.is_array()) Fail(w, "\"components\" must be a list");
-            for (const Json& cj : list) BuildComponent(e.get(), cj, w);
+            for (const Json& cj : list)
+                BuildComponent(e.get(), cj, w);
         }
         if (node.contains("children")) {
             const Json& list = node["children"];
@@ -297,19 +331,24 @@ private:
     void BuildComponent(Entity* e, const Json& cj, Where w) {
         if (!cj.is_object()) Fail(w, "a component must be a JSON object");
         for (auto it = cj.begin(); it != cj.end(); ++it) {
-            if (it.key() != "type" && it.key() != "id" && it.key() != "enabled" && it.key() != "fields") {
+            if (it.key() != "type" && it.key() != "id" && it.key() != "enabled" &&
+                it.key() != "fields") {
                 Fail(w, "unknown key \"" + it.key() + "\" on a component");
             }
         }
-        if (!cj.contains("type") || !cj["type"].is_string()) Fail(w, "a component needs a \"type\" name");
+        if (!cj.contains("type") || !cj["type"].is_string())
+            Fail(w, "a component needs a \"type\" name");
         std::string typeName = cj["type"].get<std::string>();
         w.component = typeName;
         const TypeInfo* type = TypeRegistry::Find(typeName);
-        if (!type || !type->IsA(Component::StaticType())) Fail(w, "unknown component type \"" + typeName + "\"");
-        if (type->IsA(Transform::StaticType())) Fail(w, "the transform is given with \"transform\", not as a component");
+        if (!type || !type->IsA(Component::StaticType()))
+            Fail(w, "unknown component type \"" + typeName + "\"");
+        if (type->IsA(Transform::StaticType()))
+            Fail(w, "the transform is given with \"transform\", not as a component");
         std::unique_ptr<Object> made = type->Create();
         if (!made) Fail(w, "component type \"" + typeName + "\" is abstract");
-        Component* c = e->AddComponent(std::unique_ptr<Component>(static_cast<Component*>(made.release())));
+        Component* c =
+            e->AddComponent(std::unique_ptr<Component>(static_cast<Component*>(made.release())));
         if (cj.contains("id")) {
             if (!cj["id"].is_number_integer()) Fail(w, "\"id\" must be an integer");
             Register(cj["id"].get<int64_t>(), c, w);
@@ -330,8 +369,8 @@ private:
             Where ow = w;
             if (!o.is_object()) Fail(ow, "an override must be a JSON object");
             for (auto it = o.begin(); it != o.end(); ++it) {
-                if (it.key() != "path" && it.key() != "type" && it.key() != "index" && it.key() != "enabled" &&
-                    it.key() != "fields") {
+                if (it.key() != "path" && it.key() != "type" && it.key() != "index" &&
+                    it.key() != "enabled" && it.key() != "fields") {
                     Fail(ow, "unknown key \"" + it.key() + "\" on an override");
                 }
             }
@@ -345,7 +384,8 @@ private:
                     ow.object += "/" + path;
                 }
             }
-            if (!o.contains("type") || !o["type"].is_string()) Fail(ow, "an override needs a component \"type\"");
+            if (!o.contains("type") || !o["type"].is_string())
+                Fail(ow, "an override needs a component \"type\"");
             std::string typeName = o["type"].get<std::string>();
             ow.component = typeName;
             const TypeInfo* type = TypeRegistry::Find(typeName);
@@ -406,7 +446,8 @@ private:
         }
     }
 
-    void ReadOneField(Object* owner, const TypeInfo& type, const std::string& name, const Json& value, Where w) {
+    void ReadOneField(Object* owner, const TypeInfo& type, const std::string& name,
+                      const Json& value, Where w) {
         const FieldInfo* f = type.FindField(name);
         if (!f) Fail(w, type.Name() + " has no field \"" + name + "\"");
         try {
@@ -444,13 +485,15 @@ private:
 
 }  // namespace
 
-SceneFileReader::Result SceneFileReader::Read(std::string_view text, const std::string& label, Mode mode) {
+SceneFileReader::Result SceneFileReader::Read(std::string_view text, const std::string& label,
+                                              Mode mode) {
     BusyScope busy(Engine::Current());
     Reader reader(label, mode);
     return reader.Run(text);
 }
 
-SceneFileReader::Result SceneFileReader::ReadFile(const std::string& path, const std::string& label, Mode mode) {
+SceneFileReader::Result SceneFileReader::ReadFile(const std::string& path, const std::string& label,
+                                                  Mode mode) {
     std::string text;
     if (!ReadTextFile(path, text)) {
         Result r;
@@ -460,7 +503,8 @@ SceneFileReader::Result SceneFileReader::ReadFile(const std::string& path, const
     return Read(text, label, mode);
 }
 
-std::unique_ptr<DesignerAsset> SceneFileReader::ReadDesignerAsset(std::string_view text, const std::string& label,
+std::unique_ptr<DesignerAsset> SceneFileReader::ReadDesignerAsset(std::string_view text,
+                                                                  const std::string& label,
                                                                   std::string& error) {
     BusyScope busy(Engine::Current());
     Reader reader(label, Mode::Scene);
