@@ -1,0 +1,21 @@
+#include "navigation/UIButtonGoBack.h"
+
+#include <any>
+
+#include "navigation/NavigationControllerBase.h"
+#include "platform/core/TypeBuilder.h"
+
+namespace tw {
+
+TW_REGISTER_TYPE(UIButtonGoBack) {}
+
+void UIButtonGoBack::Start() {
+    UIButtonNavigationBase::Start();
+    Click.Add(this, [this](Object*) { OnClicked(); });
+}
+
+void UIButtonGoBack::OnClicked() {
+    if (NavigationControllerBase* controller = Controller()) controller->GoBack(std::any(), CurrentLoadType());
+}
+
+}  // namespace tw
