@@ -15,6 +15,8 @@ packages=(
   # A virtual display with Mesa's software OpenGL, for windowed runs without a screen
   # (the GPU rendering benchmark, window smoke runs).
   xvfb xauth libgl1-mesa-dri
+  # jni.h, libjvm and javac: the native bridge's JNI side is tested in a real Java VM.
+  default-jdk-headless
 )
 
 missing=()

@@ -7,23 +7,28 @@
 //                                    drawn when the window is closed)
 //   --size WxH                       the screen (headless) or window size, 1280x800
 //   --scene NAME                     starts with the scene NAME instead of "Application"
+//                                    (the game: splash, then the start page)
 //   --audio-out FILE                 writes the sound to FILE (16-bit 48 kHz stereo WAV)
 //                                    instead of the sound card
+//   --native editor|desktop|default  the native bridge (desktop unless given)
+// Preferences (progress, sound switches, launch count) live in the user's data folder:
+// $XDG_DATA_HOME/tracewild/preferences.db, else ~/.local/share/tracewild/.
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "platform/system/AppServices.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioOutput.h"
+#include "platform/core/Log.h"
 #include "platform/display/Display.h"
 #include "platform/display/DisplayModule.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/EngineModule.h"
-#include "platform/core/Log.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/system/AppServices.h"
+#include "promotion/NativePluginFactory.h"
 
 namespace {
 
@@ -68,6 +73,12 @@ private:
     long frame_ = 0;
     bool asked_ = false;
 };
+
+std::string PreferencesPath() {
+    // The engine's services know the data folder (and make it); this copy is only asked.
+    const tw::AppServices services;
+    return services.PersistentDataPath() + "/preferences.db";
+}
 
 bool ParseSize(const char* text, int& w, int& h) {
     return std::sscanf(text, "%dx%d", &w, &h) == 2 && w > 0 && h > 0 && w <= 16384 && h <= 16384;
@@ -117,6 +128,12 @@ int main(int argc, char** argv) {
             const char* v = next();
             if (!v) return Usage();
             options.randomSeed = std::strtoull(v, nullptr, 10);
+        } else if (a == "--native") {
+            // The native bridge of development runs: editor (logs every call), desktop, default.
+            const char* v = next();
+            const auto kind = v ? tw::NativePluginKindFromOption(v) : std::nullopt;
+            if (!kind) return Usage();
+            tw::NativePluginFactory::SetPlatformChoice(*kind);
         } else if (a == "--help" || a == "-h") {
             Usage();
             return 0;
@@ -126,6 +143,7 @@ int main(int argc, char** argv) {
         }
     }
     options.headless = headless;
+    options.preferencesPath = PreferencesPath();
     tw::Engine engine(options);
     tw::DisplayModule& display = tw::DisplayModule::Of(engine);
     if (!headless) {
@@ -162,7 +180,8 @@ int main(int argc, char** argv) {
     }
     int code = 0;
     if (headless) {
-        for (long f = 0; f < (frames < 0 ? 1 : frames); ++f)
+        // Going back from the start page quits the game, headless too.
+        for (long f = 0; f < (frames < 0 ? 1 : frames) && !engine.App().QuitRequested(); ++f)
             engine.Step(1.0 / 60.0);
     } else {
         running = &engine;

@@ -3,8 +3,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "audio/MediaPlayer.h"
 #include "menu/OptionsProvider.h"
 #include "platform/core/TypeBuilder.h"
+#include "promotion/NativePluginFactory.h"
 
 namespace tw {
 
@@ -18,6 +20,16 @@ void Application::OnCreate() {
     AppOptions = std::make_shared<OptionsProvider>();
     Options = AppOptions;
     ApplicationBase::OnCreate();
+    AppMediaPlayer = std::make_shared<tw::MediaPlayer>(GetEntity(), "Sounds/");
+    MediaPlayer = AppMediaPlayer;
+    AppMediaPlayer->SetIsMuted(!AppOptions->PlaySounds());
+    AppMediaPlayer->SetIsMusicMuted(!AppOptions->PlayBackgroundMusic());
+    NativePlugin = NativePluginFactory().GetNativePlugin();
+}
+
+std::shared_ptr<INativePlugin> Application::GetNativePlugin() {
+    if (!NativePlugin) NativePlugin = NativePluginFactory().GetNativePlugin();
+    return NativePlugin;
 }
 
 PageBaseLink Application::GetSceneLink(std::string_view sceneName) {

@@ -3,15 +3,17 @@
 // (OptionsProvider), media player and native bridge.
 //
 // On creation it publishes itself as Current and a new OptionsProvider as AppOptions and
-// Options. Start-up adds the rest of the on-creation steps (the game's media player,
-// the native bridge) and the FillNotifies override.
+// Options, runs the framework's start-up steps (EntryPointBase), then makes the game's
+// MediaPlayer on this object ("Sounds/"; its two mute flags from the stored PlaySounds
+// and PlayBackgroundMusic switches) as AppMediaPlayer and MediaPlayer, and takes the
+// native bridge from a NativePluginFactory.
 
 #include <memory>
 #include <string_view>
 
 #include "app/ApplicationBase.h"
-#include "platform/audio/AudioClip.h"
 #include "navigation/PageBaseLink.h"
+#include "platform/audio/AudioClip.h"
 
 namespace tw {
 
@@ -32,6 +34,9 @@ public:
     std::shared_ptr<tw::MediaPlayer> AppMediaPlayer;
     std::shared_ptr<OptionsProvider> AppOptions;
     std::shared_ptr<INativePlugin> NativePlugin;
+
+    // NativePlugin, filled from a new NativePluginFactory when still empty.
+    std::shared_ptr<INativePlugin> GetNativePlugin();
 
     // The first link of the current entry component's PageLinkList whose SceneName is
     // `sceneName`. Throws std::out_of_range when there is none (or no entry component).

@@ -3,9 +3,10 @@
 #include <cassert>
 
 #include "childlock/UIButtonLockable.h"
-#include "navigation/NavigationControllerBase.h"
+#include "navigation/NavigationController.h"
 #include "navigation/PageBase.h"
 #include "navigation/UIButtonSimple.h"
+#include "notifications/NotifyManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeBuilder.h"
 
@@ -27,8 +28,13 @@ UIButtonLockableBase* ApplicationBase::CreateUiButtonLockable(Entity* entity) {
 }
 
 std::shared_ptr<NavigationControllerBase> ApplicationBase::InitNavigationController() {
-    // The scene-based controller comes with page navigation.
+    NavigationController = std::make_shared<tw::NavigationController>(StartPage);
     return NavigationController;
+}
+
+void ApplicationBase::OnAppStarted() {
+    EntryPointBase::OnAppStarted();
+    if (InitAppNotifyManager) InitAppNotifyManager->ShowPopUps();
 }
 
 void ApplicationBase::SetStartPage(Entity* page) {

@@ -1,8 +1,8 @@
 #pragma once
 // The screen-space entry component: the registry with the app's page links.
 //
-// Page navigation fills in InitNavigationController (the scene-based controller over
-// StartPage); start-up fills in OnAppStarted (the start-up notification queue).
+// InitNavigationController makes the scene-based controller (NavigationController) over
+// StartPage; OnAppStarted adds the start-up notification queue.
 
 #include <vector>
 
@@ -24,6 +24,8 @@ public:
     UIButtonSimpleBase* CreateUiButtonSimple(Entity* entity) override;
     UIButtonLockableBase* CreateUiButtonLockable(Entity* entity) override;
     std::shared_ptr<NavigationControllerBase> InitNavigationController() override;
+    // The base's start, then InitAppNotifyManager's popups.
+    void OnAppStarted() override;
     // Takes the link of the page component (PageBase) on `page`; warns and keeps the
     // start page when there is none.
     void SetStartPage(Entity* page) override;

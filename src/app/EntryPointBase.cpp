@@ -1,15 +1,22 @@
 #include "app/EntryPointBase.h"
 
 #include "audio/MediaPlayerBase.h"
+#include "navigation/LoadingPageSplashScreenBase.h"
 #include "navigation/NavigationControl.h"
-#include "navigation/NavigationControllerBase.h"
+#include "navigation/NavigationController.h"
 #include "navigation/SplashScreenPageBase.h"
 #include "notifications/NotifyManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/display/Screen.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Instantiate.h"
+#include "platform/scene/Transform.h"
+#include "platform/system/AppServices.h"
 #include "resources/ResourcesLoaderBase.h"
 #include "resources/ResourcesLoaders.h"
 #include "storage/OptionsProviderBase.h"
+#include "util/EntityExtendetMethods.h"
 
 namespace tw {
 
@@ -39,16 +46,124 @@ TW_REGISTER_TYPE(EntryPointBase) {
 }
 
 void EntryPointBase::ResetRegistryForTests() {
+    // First, while Current still lives: the controller stops its routines on it.
+    NavigationController.reset();
+    NavigationControllerBase::ResetStackForTests();
     Current.Reset();
     Options.reset();
     MediaPlayer.reset();
     ResourcesLoader.reset();
-    NavigationController.reset();
     Loading.Reset();
 }
 
 void EntryPointBase::OnCreate() {
     Current = this;
+    InitResourcesLoader();
+    AppServices& app = Engine::Current().App();
+    app.SetTargetFrameRate(60);
+    if (Options) Options->SetLaunchCount(Options->LaunchCount() + 1);
+
+    _allPages.clear();
+    for (NavigationControl* page : GetEntity()->GetComponentsInChildren<NavigationControl>(true)) {
+        _allPages.push_back(page);
+        page->GetEntity()->SetActive(false);
+    }
+
+    if (ShowSplashScreen) CreateSplashScreen();
+
+    InitAppNotifyManager = std::make_shared<NotifyManager>();
+    PromoNotifyManager = std::make_shared<NotifyManager>();
+    FillNotifies();
+
+    if (Screen::Width() <= 800) app.DecreaseLevel();
+}
+
+void EntryPointBase::CreateSplashScreen() {
+    const EntryPointBase* current = Current.Get();
+    Entity* splashTemplate = current ? current->SplashScreenTemplate.Get() : nullptr;
+    Entity* splash = splashTemplate
+                         ? EntityExtendetMethods::AddChild(GetEntity(), splashTemplate, true)
+                         : nullptr;
+    SplashScreen = splash ? splash->GetComponent<SplashScreenPageBase>() : nullptr;
+    if (!SplashScreen) {
+        // Waiting for a splash that never comes would keep the app from starting.
+        tw::Log::Error(
+            splash ? "ShowSplashScreen is set but SplashScreenTemplate has no splash screen "
+                     "component (SplashScreenPageBase); starting without a splash screen."
+                   : "ShowSplashScreen is set but SplashScreenTemplate is not; starting "
+                     "without a splash screen.",
+            this);
+        if (splash) Destroy(splash);
+        _splashMissing = true;
+        return;
+    }
+    SplashScreen->StartHideEvent.Add(this, &EntryPointBase::OnFinishHideSplashScreen);
+    OnSplashScreenStarted();
+}
+
+void EntryPointBase::Start() {
+    if (LoadingSplashScreenTemplate && !Loading) CreateLoadingScreen();
+    // The news feed is fetched by the news helper when NewsNotify is set; this build has
+    // no news helper yet, so nothing is fetched.
+    InitNavigationController();
+    if (ResourcesLoader) ResourcesLoader->SetNavigationController(NavigationController);
+    if (_splashMissing) {
+        // Stands in for the splash whose display time would have ended.
+        Ref<EntryPointBase> self = this;
+        Action<> start = [self] {
+            if (self) self->OnAppStarted();
+        };
+        if (auto nav = std::dynamic_pointer_cast<tw::NavigationController>(NavigationController)) {
+            nav->StartPageLocker(true, start);
+        } else {
+            start.Invoke();
+        }
+    }
+}
+
+void EntryPointBase::CreateLoadingScreen() {
+    Entity* loading = Instantiate(LoadingSplashScreenTemplate.Get(), GetEntity());
+    if (!loading) return;
+    Loading = loading;
+    loading->SetName("Loading Page");
+    loading->GetTransform()->SetLocalScale({1, 1, 1});
+    loading->GetTransform()->SetLocalPosition({0, 0, 0});
+    if (auto* screen = loading->GetComponent<LoadingPageSplashScreenBase>()) {
+        screen->Init();
+    } else {
+        tw::Log::Warning(
+            "LoadingSplashScreenTemplate has no loading screen component "
+            "(LoadingPageSplashScreenBase); "
+            "add one. The loading screen is hidden until a navigation shows it.",
+            this);
+        loading->SetActive(false);
+    }
+}
+
+void EntryPointBase::OnApplicationFocus(bool hasFocus) {
+    if (!hasFocus || !ReturnFromStoreAction) return;
+    StartRoutine(RunReturnFromStoreAction());
+}
+
+Routine EntryPointBase::RunReturnFromStoreAction() {
+    co_await WaitEndOfFrame{};
+    // Read at the end of the frame: an action stored meanwhile is the one that runs.
+    const Action<> action = ReturnFromStoreAction;
+    ReturnFromStoreAction.Clear();
+    action.Invoke();
+}
+
+void EntryPointBase::OnAppStarted() {
+    if (NavigationController) NavigationController->RunStartPage();
+    AppStarted.Invoke();
+}
+
+void EntryPointBase::OnFinishHideSplashScreen() {
+    OnAppStarted();
+}
+
+void EntryPointBase::OnSplashScreenStarted() {
+    if (SplashScreen) SplashScreen->StartHide();
 }
 
 void EntryPointBase::InitResourcesLoader() {

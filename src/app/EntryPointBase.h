@@ -8,11 +8,25 @@
 // once at start-up and never cleared or replaced by the game (a second entry component
 // keeps the existing resource loader). ResetRegistryForTests() empties them.
 //
-// Start-up fills in the on-creation steps after Current (loader, frame rate, launch
-// count, pages, splash screen, notification managers, quality level), the first-frame
-// step (loading screen, news fetch, navigation controller), the focus-gain step (the
-// return-from-store action), FillNotifies and the bodies of OnAppStarted,
-// OnFinishHideSplashScreen, OnSplashScreenStarted and of InitResourcesLoader's choice.
+// Start-up, in order. On creation: Current, the resource loader (InitResourcesLoader),
+// 60 frames per second, LaunchCount + 1 stored, the page components under this object
+// collected into _allPages and their objects deactivated, the splash screen (when
+// ShowSplashScreen), the two notification managers with FillNotifies, and one quality
+// step down on screens at most 800 pixels wide. On the first frame: the hidden loading
+// screen ("Loading Page" under this object), the navigation controller
+// (InitNavigationController), which starts loading the start page, handed to the
+// resource loader. The app counts as started (OnAppStarted: the start page's
+// OnNavigatedToCompleted, then AppStarted) when the splash begins to fade, or, without
+// a splash, as soon as the start page reports itself loaded. When focus comes back with
+// a return-from-store action stored, it runs once at the end of that frame and is
+// cleared.
+//
+// Not in this build yet: the news fetch of the first frame and the news and
+// rate-this-app helpers FillNotifies registers (their helpers do not exist), so the two
+// managers start empty and nothing goes to the network.
+//
+// A splash switched on without a usable template (none, or no SplashScreenPageBase on
+// it) logs an error, and the app starts as soon as the start page is ready.
 //
 // Inside derived classes the member Log() hides the engine log class: write tw::Log.
 
@@ -24,10 +38,10 @@
 #include "app/LoadPage.h"
 #include "app/ResourcesLoadType.h"
 #include "platform/assets/Asset.h"
-#include "platform/scene/Component.h"
-#include "platform/scene/Entity.h"
 #include "platform/core/Multicast.h"
 #include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Entity.h"
 #include "platform/scene/Routine.h"
 
 namespace tw {
@@ -117,9 +131,12 @@ public:
     // For designer tooling after a field edit: InitResourcesLoader().
     virtual void OnValidate();
 
-    virtual void OnAppStarted() {}
-    virtual void OnFinishHideSplashScreen() {}
-    virtual void OnSplashScreenStarted() {}
+    // The active page's OnNavigatedToCompleted, then AppStarted.
+    virtual void OnAppStarted();
+    // OnAppStarted(); subscribed to the splash screen's start of hiding.
+    virtual void OnFinishHideSplashScreen();
+    // Starts the splash screen's display timer.
+    virtual void OnSplashScreenStarted();
     // Writes `text` to the engine log (info).
     virtual void Log(std::string_view text);
 
@@ -133,6 +150,8 @@ protected:
     EntryPointBase() = default;
 
     void OnCreate() override;
+    void Start() override;
+    void OnApplicationFocus(bool hasFocus) override;
     // Registers the notification helpers with the managers.
     virtual void FillNotifies() {}
 
@@ -143,6 +162,13 @@ protected:
     Ref<SplashScreenPageBase> SplashScreen;
     std::vector<Ref<NavigationControl>> _allPages;
     Action<> ReturnFromStoreAction;
+
+private:
+    void CreateSplashScreen();
+    void CreateLoadingScreen();
+    Routine RunReturnFromStoreAction();
+
+    bool _splashMissing = false;
 };
 
 }  // namespace tw

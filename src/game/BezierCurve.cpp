@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "game/BezierPoint.h"
-#include "platform/scene/Entity.h"
+#include "platform/core/TypeBuilder.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/scene/Entity.h"
 #include "platform/scene/Transform.h"
-#include "platform/core/TypeBuilder.h"
 
 namespace tw {
 
@@ -20,7 +20,8 @@ TW_REGISTER_TYPE(BezierCurve) {
 
 void BezierCurve::OnCreate() {
     PointSprites.clear();
-    for (SpriteRenderer* r : GetEntity()->GetComponentsInChildren<SpriteRenderer>(false)) PointSprites.push_back(r);
+    for (SpriteRenderer* r : GetEntity()->GetComponentsInChildren<SpriteRenderer>(false))
+        PointSprites.push_back(r);
 }
 
 void BezierCurve::Setclose(bool value) {
@@ -32,7 +33,8 @@ void BezierCurve::Setclose(bool value) {
 Vector3 BezierCurve::GetCubicCurvePoint(Vector3 p1, Vector3 p2, Vector3 p3, Vector3 p4, float t) {
     t = Mathf::Clamp01(t);
     float u = 1.0f - t;
-    return p1 * std::pow(u, 3.0f) + p2 * (3.0f * t * u * u) + p3 * (3.0f * t * t * u) + p4 * std::pow(t, 3.0f);
+    return p1 * std::pow(u, 3.0f) + p2 * (3.0f * t * u * u) + p3 * (3.0f * t * t * u) +
+           p4 * std::pow(t, 3.0f);
 }
 
 Vector3 BezierCurve::GetQuadraticCurvePoint(Vector3 p1, Vector3 p2, Vector3 p3, float t) {
@@ -41,7 +43,9 @@ Vector3 BezierCurve::GetQuadraticCurvePoint(Vector3 p1, Vector3 p2, Vector3 p3, 
     return p1 * (u * u) + p2 * (2.0f * t * u) + p3 * (t * t);
 }
 
-Vector3 BezierCurve::GetLinearPoint(Vector3 p1, Vector3 p2, float t) { return p1 + (p2 - p1) * t; }
+Vector3 BezierCurve::GetLinearPoint(Vector3 p1, Vector3 p2, float t) {
+    return p1 + (p2 - p1) * t;
+}
 
 BezierCurve::Anchor BezierCurve::Snapshot(const BezierPoint* p) {
     Anchor a;
@@ -54,7 +58,8 @@ BezierCurve::Anchor BezierCurve::Snapshot(const BezierPoint* p) {
 }
 
 Vector3 BezierCurve::Evaluate(const Anchor& a, const Anchor& b, float t) {
-    if (a.hasHandle2 && b.hasHandle1) return GetCubicCurvePoint(a.position, a.globalHandle2, b.globalHandle1, b.position, t);
+    if (a.hasHandle2 && b.hasHandle1)
+        return GetCubicCurvePoint(a.position, a.globalHandle2, b.globalHandle1, b.position, t);
     if (a.hasHandle2) return GetQuadraticCurvePoint(a.position, a.globalHandle2, b.position, t);
     if (b.hasHandle1) return GetQuadraticCurvePoint(a.position, b.globalHandle1, b.position, t);
     return GetLinearPoint(a.position, b.position, t);
@@ -84,8 +89,10 @@ float BezierCurve::length() {
     if (dirty_) {
         float total = 0;
         const size_t n = points.size();
-        for (size_t i = 0; i + 1 < n; ++i) total += ApproximateLength(points[i].Get(), points[i + 1].Get(), resolution);
-        if (close_ && n > 0) total += ApproximateLength(points[n - 1].Get(), points[0].Get(), resolution);
+        for (size_t i = 0; i + 1 < n; ++i)
+            total += ApproximateLength(points[i].Get(), points[i + 1].Get(), resolution);
+        if (close_ && n > 0)
+            total += ApproximateLength(points[n - 1].Get(), points[0].Get(), resolution);
         length_ = total;
         dirty_ = false;
     }
@@ -93,12 +100,14 @@ float BezierCurve::length() {
 }
 
 void BezierCurve::RefreshCache() {
+    if (lookupScopes_ > 0 && cacheValid_) return;
     // Cheap check first: the same anchors with the same stamps give the same world data.
     bool valid = cacheValid_ && cacheKeys_.size() == points.size();
     for (size_t i = 0; valid && i < points.size(); ++i) {
         const BezierPoint* p = points[i].Get();
         const Key& k = cacheKeys_[i];
-        valid = p == k.point && p && p->GetTransform()->ChainStamp() == k.chainStamp && p->Revision() == k.revision;
+        valid = p == k.point && p && p->GetTransform()->ChainStamp() == k.chainStamp &&
+                p->Revision() == k.revision;
     }
     if (valid) return;
     cacheKeys_.clear();
@@ -110,8 +119,11 @@ void BezierCurve::RefreshCache() {
         anchors_.push_back(p ? Snapshot(p) : Anchor{});
     }
     for (size_t i = 0; i + 1 < anchors_.size(); ++i) {
-        spans10_.push_back(points[i] && points[i + 1] ? ApproximateLength(anchors_[i], anchors_[i + 1], 10) : 0.0f);
+        spans10_.push_back(points[i] && points[i + 1]
+                               ? ApproximateLength(anchors_[i], anchors_[i + 1], 10)
+                               : 0.0f);
     }
+    startsTotal_ = -1;
     cacheValid_ = true;
 }
 
@@ -121,13 +133,31 @@ Vector3 BezierCurve::GetPointAt(float t) {
     if (t >= 1) return points.back() ? points.back()->position() : Vector3{};
     RefreshCache();
     const float total = length();
-    float s = 0;
-    for (size_t i = 0; i + 1 < anchors_.size(); ++i) {
-        float f = spans10_[i] / total;
-        if (s + f > t) return Evaluate(anchors_[i], anchors_[i + 1], (t - s) / f);
-        s += f;
+    if (total != startsTotal_) {
+        // starts_[i] is where segment i begins; the walk stops at the first segment whose
+        // end (the next start, summed the same way) lies beyond t.
+        starts_.assign(1, 0.0f);
+        float s = 0;
+        for (float span : spans10_) {
+            s += span / total;
+            starts_.push_back(s);
+        }
+        startsTotal_ = total;
     }
-    return anchors_.back().position;
+    const auto end = std::upper_bound(starts_.begin() + 1, starts_.end(), t);
+    if (end == starts_.end()) return anchors_.back().position;
+    const size_t i = static_cast<size_t>(end - starts_.begin()) - 1;
+    return Evaluate(anchors_[i], anchors_[i + 1], (t - starts_[i]) / (spans10_[i] / total));
+}
+
+BezierCurve::LookupScope::LookupScope(BezierCurve* curve) : curve_(curve) {
+    if (!curve) return;
+    curve->RefreshCache();
+    ++curve->lookupScopes_;
+}
+
+BezierCurve::LookupScope::~LookupScope() {
+    if (BezierCurve* c = curve_.Get()) --c->lookupScopes_;
 }
 
 Vector3 BezierCurve::GetPointAtUncached(float t) {

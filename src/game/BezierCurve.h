@@ -6,14 +6,16 @@
 // that no span covers gives the end anchor. Cost: `length` is cached behind the dirty
 // flag; GetPointAt caches the anchors' world data and the 10-chord segment lengths and
 // reuses them while no anchor, handle or parent has changed (checked by transform
-// stamps), so a call costs one segment evaluation plus a walk over the spans. The
-// results are bit for bit those of evaluating everything afresh.
+// stamps), so a call costs the check, a binary search over the spans' running sums and
+// one segment evaluation. Inside a LookupScope the check is made once for all the
+// lookups of the scope (a pen placing its candidates). The results are bit for bit those
+// of evaluating everything afresh.
 
 #include <vector>
 
 #include "platform/core/Array.h"
-#include "platform/scene/Component.h"
 #include "platform/math/Vector.h"
+#include "platform/scene/Component.h"
 
 namespace tw {
 
@@ -46,6 +48,19 @@ public:
     // The same mapping with nothing cached (for tests and benchmarks of the cache).
     Vector3 GetPointAtUncached(float t);
 
+    // Checks the anchors once for every GetPointAt while it lives; the caller promises
+    // that no anchor, handle or parent of the curve changes meanwhile. Scopes nest.
+    class LookupScope {
+    public:
+        explicit LookupScope(BezierCurve* curve);
+        ~LookupScope();
+        LookupScope(const LookupScope&) = delete;
+        LookupScope& operator=(const LookupScope&) = delete;
+
+    private:
+        Ref<BezierCurve> curve_;
+    };
+
 protected:
     void OnCreate() override;
 
@@ -77,7 +92,12 @@ private:
     std::vector<Key> cacheKeys_;
     std::vector<Anchor> anchors_;
     std::vector<float> spans10_;  // 10-chord length of each segment
+    // Running sums of spans10_ / total as GetPointAtUncached adds them (in float, in
+    // order), so a binary search finds the segment the linear walk would stop at.
+    std::vector<float> starts_;
+    float startsTotal_ = -1;  // the length the running sums were made with
     bool cacheValid_ = false;
+    int lookupScopes_ = 0;
 };
 
 }  // namespace tw

@@ -3,14 +3,14 @@
 #include <cmath>
 
 #include "game/BezierCurve.h"
+#include "platform/core/Log.h"
+#include "platform/core/TypeBuilder.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Entity.h"
 #include "platform/scene/Instantiate.h"
-#include "platform/core/Log.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
-#include "platform/core/TypeBuilder.h"
 #include "ui/PointerManipulationReporterBase.h"
 
 namespace tw {
@@ -33,7 +33,10 @@ void DragablePoint::Init(BezierCurve* curve) {
     }
     PossiblePositionList.clear();
     if (!PossiblePointOnCurveTemplate) {
-        Log::Error("DragablePoint: set PossiblePointOnCurveTemplate to a template with a PossiblePointOnCurve", this);
+        Log::Error(
+            "DragablePoint: set PossiblePointOnCurveTemplate to a template with a "
+            "PossiblePointOnCurve",
+            this);
     } else {
         for (int i = 0; i <= CountPossiblePositions; ++i) {
             Entity* clone = Instantiate(PossiblePointOnCurveTemplate.Get());
@@ -41,7 +44,8 @@ void DragablePoint::Init(BezierCurve* curve) {
             clone->GetTransform()->SetParent(GetTransform(), true);
             auto* candidate = clone->GetComponent<PossiblePointOnCurve>();
             if (!candidate) {
-                Log::Error("DragablePoint: the candidate template has no PossiblePointOnCurve", this);
+                Log::Error("DragablePoint: the candidate template has no PossiblePointOnCurve",
+                           this);
                 Destroy(clone);
                 break;
             }
@@ -61,12 +65,17 @@ void DragablePoint::UpdatePosition(float t) {
     PrevT = T;
     PointOnCurve::UpdatePosition(t);
     if (View) View->SetPosition(PositionOnCurve);
-    for (auto& candidate : PossiblePositionList) {
-        if (candidate) candidate->UpdatePosition(T);
+    {
+        // The candidates move, the curve does not: check its anchors once for all of them.
+        BezierCurve::LookupScope lookups(Curve.Get());
+        for (auto& candidate : PossiblePositionList) {
+            if (candidate) candidate->UpdatePosition(T);
+        }
     }
     if (PositionChangeAction) {
-        Vector3 now = !PossiblePositionList.empty() && PossiblePositionList[0] ? PossiblePositionList[0]->PositionOnCurve
-                                                                              : PositionOnCurve;
+        Vector3 now = !PossiblePositionList.empty() && PossiblePositionList[0]
+                          ? PossiblePositionList[0]->PositionOnCurve
+                          : PositionOnCurve;
         Vector3 before = Curve ? Curve->GetPointAt(PrevT) : PositionOnCurve;
         PositionChangeAction(PrevT, T, now, before);
     }
@@ -76,7 +85,9 @@ void DragablePoint::Start() {
     if (PointerManipulationReporter) {
         PointerManipulationReporter->Manipulated.Add(this, &DragablePoint::OnPointers);
     } else {
-        Log::Warning("DragablePoint: no PointerManipulationReporter is set, so the pen cannot be dragged", this);
+        Log::Warning(
+            "DragablePoint: no PointerManipulationReporter is set, so the pen cannot be dragged",
+            this);
     }
 }
 
@@ -111,7 +122,8 @@ void DragablePoint::Update() {
     if (_isPointerDown) return;
     if (T > 0) {
         const float dt = Time::DeltaTime();
-        float next = EasyMode && T > PercentsForAutoComplition ? T + dt * BackSpeed : T - dt * BackSpeed;
+        float next =
+            EasyMode && T > PercentsForAutoComplition ? T + dt * BackSpeed : T - dt * BackSpeed;
         UpdatePosition(next);
     }
     if (PrevT >= PercentsForFinish) {

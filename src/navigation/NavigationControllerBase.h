@@ -1,16 +1,18 @@
 #pragma once
 // The navigation controller's interface: forward, back, home, and the start page.
-// Reached through EntryPointBase::NavigationController.
+// Reached through EntryPointBase::NavigationController; NavigationController is the
+// scene-based one.
 //
-// Page navigation supplies the scene-based controller (NavigationController) and the
-// back stack (Pages, CurrentPageIndex, the start page link); this is the interface the
-// service registry and the resource loaders hold. `args` is handed to the new page's
-// OnNavigatedTo (empty for none); `loadType` is accepted and ignored.
+// The back stack is process-wide: Pages[0] is the start page and CurrentPageIndex the
+// page shown now. `args` is handed to the new page's OnNavigatedTo (empty for none);
+// `loadType` is accepted and ignored.
 
 #include <any>
+#include <vector>
 
 #include "app/LoadPage.h"
 #include "navigation/IPageBaseLink.h"
+#include "navigation/PageBaseLink.h"
 #include "platform/core/Multicast.h"
 
 namespace tw {
@@ -20,6 +22,13 @@ class PageBase;
 class NavigationControllerBase {
 public:
     virtual ~NavigationControllerBase() = default;
+
+    // The back stack, made once per process; element 0 is the start page.
+    inline static std::vector<PageBaseLink> Pages;
+    // Index in Pages of the page shown now.
+    inline static int CurrentPageIndex = 0;
+    // Test hook: empties the stack. Never called by the game.
+    static void ResetStackForTests();
 
     // The page shown now, or none.
     virtual PageBase* ActivPage() = 0;
@@ -49,7 +58,14 @@ public:
     Action<const IPageBaseLink*, const IPageBaseLink*> OnLoadScene;
 
 protected:
+    explicit NavigationControllerBase(const IPageBaseLink& startPage);
     NavigationControllerBase() = default;
+
+    // The start page given to the constructor.
+    PageBaseLink _startPageLink;
 };
+
+// The link record behind an IPageBaseLink (PageBaseLink is the one kind).
+const PageBaseLink& AsPageBaseLink(const IPageBaseLink& link);
 
 }  // namespace tw

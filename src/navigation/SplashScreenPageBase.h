@@ -1,12 +1,14 @@
 #pragma once
-// The splash screen shown over everything at start: it stays TimeToShowSeconds, then
-// fades out over TimeToDissolutionSeconds and destroys itself.
+// The splash screen shown over everything at start: it stays TimeToShowSeconds (a
+// DispatcherTimer on the fixed step), then fades out over TimeToDissolutionSeconds and
+// destroys its scene object.
 //
-// This is the part the service registry needs; splash and loading screens fill in
-// StartHide() (the display timer and the fade storyboard).
+// Order of the fade: the storyboard is made, StartHideEvent is raised, then the first
+// opacity step (AnimationTick, 1 down to 0, one per frame); after the last step,
+// FinishHideEvent, then the scene object is destroyed (end of that frame).
 
-#include "platform/scene/Component.h"
 #include "platform/core/Multicast.h"
+#include "platform/scene/Component.h"
 
 namespace tw {
 
@@ -25,11 +27,19 @@ public:
 
     virtual void OnStartHideEvent() { StartHideEvent.Invoke(); }
     virtual void OnFinishHideEvent() { FinishHideEvent.Invoke(); }
-    // Starts the display timer.
-    virtual void StartHide() {}
+    // Starts the display timer; the fade follows when it is over.
+    virtual void StartHide();
     virtual void StartHide(float timeToShow);
     // Destroys the splash screen's scene object.
     virtual void FinalizeSpalsh();
+
+protected:
+    // Adds a one-shot timer of TimeToShowSeconds; when it ticks it is destroyed and
+    // `onTimeOver` runs.
+    void StartDisplayTimer(Action<> onTimeOver);
+    // The fade: storyboard, StartHideEvent, then the steps; FinishHideEvent and
+    // FinalizeSpalsh at its end.
+    void RunFade();
 };
 
 }  // namespace tw

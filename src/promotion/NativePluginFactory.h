@@ -1,22 +1,50 @@
 #pragma once
-// Chooses the native bridge for this platform, once per factory; callers make a
-// factory where they need the bridge.
+// Chooses the native bridge for this platform, once per factory: the first
+// GetNativePlugin() makes a new plugin of the process-wide choice and later calls return
+// that same plugin. Callers make a factory where they need the bridge (a plugin is cheap:
+// a map and one activity handle on Android, nothing elsewhere).
 //
-// The platform bridge fills in the choice (Android, default, editor plugins); until
-// then GetNativePlugin() gives none.
+// The choice is Android on Android and Desktop on other platforms (the desktop and the
+// web); development runs pick Editor with `--native editor`. On Android the app's native
+// start hands over its Java side with SetJavaBridgeSource; without one the factory logs
+// an error and makes the DefaultNativePlugin.
 
+#include <functional>
 #include <memory>
 
 #include "promotion/INativePlugin.h"
+#include "promotion/NativePluginKind.h"
 
 namespace tw {
 
+class IJavaBridge;
+
 class NativePluginFactory {
 public:
-    std::shared_ptr<INativePlugin> GetNativePlugin() { return _curentNativePlugin; }
+    std::shared_ptr<INativePlugin> GetNativePlugin();
+
+    // What factories make from now on (plugins already made stay).
+    static NativePluginKind PlatformChoice() { return choice_; }
+    static void SetPlatformChoice(NativePluginKind kind) { choice_ = kind; }
+    // Android: gives the Java side for each new AndroidNativePlugin.
+    static void SetJavaBridgeSource(std::function<std::shared_ptr<IJavaBridge>()> source) {
+        javaBridgeSource_ = std::move(source);
+    }
+    // Test hook: the platform's choice and no Java side.
+    static void ResetForTests();
+
+    static constexpr NativePluginKind PlatformDefault =
+#ifdef __ANDROID__
+        NativePluginKind::Android;
+#else
+        NativePluginKind::Desktop;
+#endif
 
 private:
     std::shared_ptr<INativePlugin> _curentNativePlugin;
+
+    inline static NativePluginKind choice_ = PlatformDefault;
+    inline static std::function<std::shared_ptr<IJavaBridge>()> javaBridgeSource_;
 };
 
 }  // namespace tw

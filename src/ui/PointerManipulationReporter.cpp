@@ -1,11 +1,11 @@
 #include "ui/PointerManipulationReporter.h"
 
+#include "platform/core/Log.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/display/Input.h"
 #include "platform/gui/Canvas.h"
 #include "platform/scene/Entity.h"
-#include "platform/display/Input.h"
-#include "platform/core/Log.h"
 #include "platform/scene/RectTransform.h"
-#include "platform/core/TypeBuilder.h"
 
 namespace tw {
 
@@ -13,15 +13,22 @@ TW_REGISTER_ENUM(PointerActionEnum, {"Down", 0}, {"Up", 1}, {"Move", 2})
 TW_REGISTER_TYPE(PointerManipulationReporterBase) {}
 TW_REGISTER_TYPE(PointerManipulationReporter) {}
 
-void PointerManipulationReporterBase::OnEnable() { _pointsCountEqualZero = true; }
+void PointerManipulationReporterBase::OnEnable() {
+    _pointsCountEqualZero = true;
+}
 
-void PointerManipulationReporterBase::Update() { RaiseEvent(); }
+void PointerManipulationReporterBase::Update() {
+    RaiseEvent();
+}
 
-void PointerManipulationReporterBase::OnManipulated(const PointerList& args) { Manipulated.Invoke(this, args); }
+void PointerManipulationReporterBase::OnManipulated(const PointerList& args) {
+    Manipulated.Invoke(this, args);
+}
 
 void PointerManipulationReporterBase::RaiseEvent() {
-    PointerList list = GetTouchList();
-    if (list.empty()) list = GetMouseList();
+    PointerList& list = _pointers;
+    FillTouchList(list);
+    if (list.empty()) FillMouseList(list);
     if (!list.empty()) {
         _pointsCountEqualZero = false;
         OnManipulated(list);
@@ -33,33 +40,51 @@ void PointerManipulationReporterBase::RaiseEvent() {
 
 PointerList PointerManipulationReporterBase::GetTouchList() {
     PointerList list;
-    for (const Touch& t : Input::Touches()) {
-        Vector3 position{t.position.x, t.position.y, 0};
-        if (!IsPointInner(position)) continue;
-        PointerActionEnum action = PointerActionEnum::Move;
-        switch (t.phase) {
-            case TouchPhase::Began: action = PointerActionEnum::Down; break;
-            case TouchPhase::Moved: action = PointerActionEnum::Move; break;
-            case TouchPhase::Ended:
-            case TouchPhase::Cancelled: action = PointerActionEnum::Up; break;
-            default: action = PointerActionEnum::Move;
-        }
-        list.emplace_back(t.fingerId, action, position, t.deltaPosition);
-    }
+    FillTouchList(list);
     return list;
 }
 
 PointerList PointerManipulationReporterBase::GetMouseList() {
     PointerList list;
+    FillMouseList(list);
+    return list;
+}
+
+void PointerManipulationReporterBase::FillTouchList(PointerList& list) {
+    list.clear();
+    for (const Touch& t : Input::Touches()) {
+        Vector3 position{t.position.x, t.position.y, 0};
+        if (!IsPointInner(position)) continue;
+        PointerActionEnum action = PointerActionEnum::Move;
+        switch (t.phase) {
+            case TouchPhase::Began:
+                action = PointerActionEnum::Down;
+                break;
+            case TouchPhase::Moved:
+                action = PointerActionEnum::Move;
+                break;
+            case TouchPhase::Ended:
+            case TouchPhase::Cancelled:
+                action = PointerActionEnum::Up;
+                break;
+            default:
+                action = PointerActionEnum::Move;
+        }
+        list.emplace_back(t.fingerId, action, position, t.deltaPosition);
+    }
+}
+
+void PointerManipulationReporterBase::FillMouseList(PointerList& list) {
+    list.clear();
     const bool held = Input::GetMouseButton(0);
-    if (!held && !_wasLMBDown) return list;
+    if (!held && !_wasLMBDown) return;
     Vector3 position = Input::MousePosition();
     position.z = 0;
     const bool inside = IsPointInner(position);
     if (!held && _wasLMBDown) {
         list.emplace_back(-1, PointerActionEnum::Up, position, Vector2{});
         _wasLMBDown = false;
-        return list;
+        return;
     }
     if (held && _wasLMBDown && !inside) {
         // Dragging out of the panel ends the press.
@@ -75,7 +100,6 @@ PointerList PointerManipulationReporterBase::GetMouseList() {
         list.emplace_back(-1, PointerActionEnum::Move, position, delta);
         _lastMousePosition = position;
     }
-    return list;
 }
 
 void PointerManipulationReporter::Start() {

@@ -4,8 +4,8 @@
 // there is activity and once more, empty, when it ends. Touch wins: the mouse is read
 // only in a frame with no touch inside the panel.
 
-#include "platform/scene/Component.h"
 #include "platform/core/Multicast.h"
+#include "platform/scene/Component.h"
 #include "ui/Pointer.h"
 
 namespace tw {
@@ -26,6 +26,9 @@ protected:
 
     PointerList GetTouchList();
     PointerList GetMouseList();
+    // The same into `out` (cleared first), so a frame reuses one list.
+    void FillTouchList(PointerList& out);
+    void FillMouseList(PointerList& out);
 
     void OnEnable() override;
     void Update() override;
@@ -36,6 +39,8 @@ protected:
 
 private:
     void RaiseEvent();
+
+    PointerList _pointers;  // this frame's samples, kept for its capacity
 };
 
 }  // namespace tw

@@ -328,11 +328,10 @@ TEST_F(RegistryTest, LogWritesAnInfoLineNamingTheEntry) {
 }
 
 TEST_F(RegistryTest, ServicesNotYetBuiltAreEmptyShells) {
-    // Later work fills these in; until then they hold nothing and choose nothing.
+    // Later work fills these in; until then they hold nothing.
     NotifyManager manager;
     manager.ShowPopUps();
     EXPECT_TRUE(manager.Notifies.empty());
-    EXPECT_EQ(NativePluginFactory().GetNativePlugin(), nullptr);
 }
 
 }  // namespace

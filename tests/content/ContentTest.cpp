@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "../../tools/content/src/Loudness.h"
 #include "ContentNames.h"
 #include "Decoders.h"
 
@@ -87,13 +88,6 @@ double Peak(const Sound& s) {
     return p;
 }
 
-double Rms(const Sound& s) {
-    double sum = 0;
-    for (float v : s.samples)
-        sum += static_cast<double>(v) * v;
-    return s.samples.empty() ? 0 : std::sqrt(sum / static_cast<double>(s.samples.size()));
-}
-
 TEST(ContentSounds, EveryNamedSoundExistsAndLastsAsLongAsItsUseNeeds) {
     for (const SoundCase& c : NamedSounds()) {
         SCOPED_TRACE(c.path);
@@ -126,16 +120,17 @@ TEST(ContentSounds, LoopsEndWhereTheyBegin) {
     }
 }
 
+// Heard loudness, not peaks: a peak says little about how loud a clip sounds.
 TEST(ContentSounds, SpeechIsLouderThanMusicAndAmbience) {
-    double quietestSpeech = 1e9, loudestMusic = 0;
+    double quietestSpeech = 1e9, loudestMusic = -1e9;
     for (const SoundCase& c : NamedSounds()) {
         Sound s;
         if (!content_test::DecodeOgg(kResources + "Sounds/" + c.path + ".ogg", s)) continue;
-        if (c.path.rfind("VoiceOvers.", 0) == 0) quietestSpeech = std::min(quietestSpeech, Peak(s));
-        if (c.loop) loudestMusic = std::max(loudestMusic, Rms(s));
+        double lufs = loudness::Integrated(s.samples.data(), s.samples.size(), s.rate);
+        if (c.path.rfind("VoiceOvers.", 0) == 0) quietestSpeech = std::min(quietestSpeech, lufs);
+        if (c.loop) loudestMusic = std::max(loudestMusic, lufs);
     }
-    EXPECT_GT(quietestSpeech, 0.8);
-    EXPECT_LT(loudestMusic, 0.25);
+    EXPECT_GE(quietestSpeech - loudestMusic, 8.0);
 }
 
 TEST(ContentSounds, TracingVariantsAreExactlyTheCountTheLetterDataGives) {
@@ -351,6 +346,34 @@ TEST(ContentPictures, MapLayoutPlacesEveryLetterOnItsPart) {
         EXPECT_LT(x, 2048);
         EXPECT_GT(y, 0);
         EXPECT_LT(y, 1536);
+    }
+}
+
+// The path runs on across the six parts: at every join its edges meet within a pixel,
+// so the map scrolls along one unbroken path.
+TEST(ContentPictures, MapPathRunsOnAcrossEveryJoin) {
+    Picture parts[6];
+    for (int p = 0; p < 6; ++p)
+        ASSERT_TRUE(content_test::DecodePng(kResources + "Map/Scenery" + std::to_string(p) + ".png",
+                                            parts[p]));
+    // The rows of the path's brown edge (#c9a26b) in one column: its top and bottom.
+    auto edges = [](const Picture& pic, int column, int& top, int& bottom) {
+        top = pic.height, bottom = -1;
+        for (int y = 0; y < pic.height; ++y) {
+            const std::uint8_t* c = pic.At(column, y);
+            if (std::abs(c[0] - 0xc9) + std::abs(c[1] - 0xa2) + std::abs(c[2] - 0x6b) < 12)
+                top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    };
+    for (int p = 0; p + 1 < 6; ++p) {
+        SCOPED_TRACE("join " + std::to_string(p) + "-" + std::to_string(p + 1));
+        int leftTop, leftBottom, rightTop, rightBottom;
+        edges(parts[p], parts[p].width - 1, leftTop, leftBottom);
+        edges(parts[p + 1], 0, rightTop, rightBottom);
+        ASSERT_GE(leftBottom, 0) << "no path at the right edge";
+        ASSERT_GE(rightBottom, 0) << "no path at the left edge";
+        EXPECT_LE(std::abs(leftTop - rightTop), 1);
+        EXPECT_LE(std::abs(leftBottom - rightBottom), 1);
     }
 }
 

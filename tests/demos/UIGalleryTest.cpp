@@ -3,50 +3,25 @@
 
 #include <gtest/gtest.h>
 
+#include "demos/DemoSceneTest.h"
 #include "demos/UIGallery.h"
-#include "platform/scene/Scene.h"
-#include "platform/scene/SceneManager.h"
-#include "support/UIFixture.h"
 
 namespace tw::test {
 namespace {
 
-class UIGalleryTest : public ScreenTest<1280, 800> {
+class UIGalleryTest : public DemoSceneTest {
 protected:
-    EngineOptions MakeOptions() override {
-        EngineOptions o = ScreenTest::MakeOptions();
-        o.assetsFolder = TW_ASSETS_DIR;
-        return o;
-    }
     void SetUp() override {
-        ScreenTest::SetUp();
-        ASSERT_EQ(E().Scenes().LoadSceneNow("UIGallery"), "");
-        for (Entity* root : E().Scenes().GetSceneByName("UIGallery")->GetRootObjects()) {
-            if (root->GetName() == "Canvas") canvas_ = root;
-        }
-        ASSERT_NE(canvas_, nullptr);
+        DemoSceneTest::SetUp();
+        OpenScene("UIGallery");
         gallery_ = canvas_->GetComponent<UIGallery>();
         ASSERT_NE(gallery_, nullptr);
-        Step();
-    }
-    // The scene is laid out from the top-left corner; y counts down from the top here.
-    static Rgba8 Pixel(const tw::Image& img, int x, int yFromTop) { return img.At(x, yFromTop); }
-    void Tap(float x, float yFromTop) {
-        Input::Post(InputEvent::Touch(InputEventType::TouchDown, 0, {x, yFromTop}));
-        Step();
-        Input::Post(InputEvent::Touch(InputEventType::TouchUp, 0, {x, yFromTop}));
-        Step();
-    }
-    std::string TextOf(const char* path) {
-        Entity* e = canvas_->FindChild(path);
-        return e && e->GetComponent<UIText>() ? e->GetComponent<UIText>()->text : "<missing>";
     }
     // Wider than the render tests': the gallery's art is scaled and blended.
     static ::testing::AssertionResult Near(Rgba8 got, Rgba8 want, int tolerance = 12) {
         return test::Near(got, want, tolerance);
     }
 
-    Entity* canvas_ = nullptr;
     UIGallery* gallery_ = nullptr;
 };
 

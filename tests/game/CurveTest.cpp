@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <random>
 
 #include "game/BezierCurve.h"
@@ -179,10 +180,15 @@ TEST_F(CurveTest, CachedMappingEqualsFreshEvaluationBitForBit) {
         Entity* parent = Entity::Create("Parent");
         auto* c = MakeCurve(anchors, parent);
         for (int round = 0; round < 3; ++round) {
+            // The middle round looks up inside a scope; the change after it must still be
+            // seen once the scope has closed.
+            std::optional<BezierCurve::LookupScope> scope;
+            if (round == 1) scope.emplace(c);
             for (int k = 0; k <= 200; ++k) {
                 float t = static_cast<float>(k) / 200.0f;
                 ASSERT_TRUE(SameBits(c->GetPointAt(t), c->GetPointAtUncached(t))) << curveIndex << " " << t;
             }
+            scope.reset();
             // Change what the cache depends on: an anchor, a handle, a parent.
             if (round == 0) c->points[0]->GetTransform()->SetPosition(v());
             if (round == 1) c->points[n - 1]->Sethandle1(v());

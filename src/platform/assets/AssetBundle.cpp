@@ -171,6 +171,8 @@ std::unique_ptr<AssetBundle> AssetBundle::Open(const std::string& path, std::str
         return nullptr;
     }
     int code = 0;
+    // The consistency checks make libzip compare the central directory with the local
+    // headers, so a truncated or spliced archive fails here and not at some later read.
     archive->zip = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
     if (!archive->zip) {
         error = path + ": not a readable zip archive (" + ZipError(code) + ")";
@@ -235,8 +237,11 @@ std::unique_ptr<AssetBundle> AssetBundle::Finish(std::unique_ptr<Archive> archiv
             error = "entry \"" + entry + "\" is refused: its name has " + why;
             return nullptr;
         }
-        if (EndsWith(entry, "/")) continue;  // a folder
+        // Folders carry no data; their names were still checked above, since an
+        // extracting tool would create them.
+        if (EndsWith(entry, "/")) continue;
         const std::string what = "entry \"" + entry + "\"";
+        // Refused now rather than when read: a bundle either opens whole or not at all.
         if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) {
             error = what + " is encrypted";
             return nullptr;
@@ -251,6 +256,8 @@ std::unique_ptr<AssetBundle> AssetBundle::Finish(std::unique_ptr<Archive> archiv
                     ", which this build cannot unpack";
             return nullptr;
         }
+        // The declared sizes decide the buffers ReadEntry makes, so they are held to what
+        // the archive can really contain before anything is allocated.
         if (st.comp_size > archive->size) {
             error = what + " declares " + std::to_string(st.comp_size) +
                     " packed bytes in an archive of " + std::to_string(archive->size);
@@ -264,10 +271,12 @@ std::unique_ptr<AssetBundle> AssetBundle::Finish(std::unique_ptr<Archive> archiv
                     std::to_string(st.comp_size) + " packed ones, more than it can hold";
             return nullptr;
         }
+        // Two entries of one name would make which one loads depend on the packer.
         if (!bundle->entries_.emplace(entry, static_cast<uint64_t>(i)).second) {
             error = what + " appears twice";
             return nullptr;
         }
+        // A meta text belongs to its picture; listing it would offer it as an asset.
         if (!EndsWith(entry, kMetaSuffix)) bundle->names_.push_back(entry);
     }
     bundle->archive_ = std::move(archive);

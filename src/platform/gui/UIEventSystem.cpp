@@ -120,18 +120,33 @@ UIEventSystem::~UIEventSystem() {
 
 // ---- raycasts ----
 
-void UIEventSystem::Collect() {
+void UIEventSystem::ClearCanvases() {
+    // The target lists keep their capacity for the next frame.
+    for (CanvasTargets& ct : canvases_) {
+        ct.targets.clear();
+        spareTargets_.push_back(std::move(ct.targets));
+    }
     canvases_.clear();
+}
+
+void UIEventSystem::Collect() {
+    ClearCanvases();
     sequence_ = 0;
     SceneManager& scenes = engine_.Scenes();
     for (size_t i = 0; i < scenes.SceneCount(); ++i) {
-        for (Entity* root : scenes.GetSceneAt(i)->GetRootObjects())
-            CollectFrom(root, -1, false, Matrix4x4::Identity());
+        const Scene* scene = scenes.GetSceneAt(i);
+        for (size_t r = 0; r < scene->RootCount(); ++r) {
+            if (Entity* root = scene->GetRootAt(r))
+                CollectFrom(root, -1, false, Matrix4x4::Identity());
+        }
     }
-    std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](const CanvasTargets& a, const CanvasTargets& b) {
-                         return a.canvas->sortingOrder < b.canvas->sortingOrder;
-                     });
+    // By order, then collection order: a stable sort without its temporary buffer.
+    std::sort(canvases_.begin(), canvases_.end(),
+              [](const CanvasTargets& a, const CanvasTargets& b) {
+                  return a.canvas->sortingOrder != b.canvas->sortingOrder
+                             ? a.canvas->sortingOrder < b.canvas->sortingOrder
+                             : a.sequence < b.sequence;
+              });
 }
 
 IRaycastTarget* UIEventSystem::TargetOf(Component* c) {
@@ -159,6 +174,10 @@ void UIEventSystem::CollectFrom(Entity* e, int canvasIndex, bool blocked,
         // As the display does: a canvas starts a list unless it lies inside another.
         if (canvasIndex < 0 && type == &Canvas::StaticType()) {
             canvases_.push_back({static_cast<Canvas*>(c), sequence_++, {}});
+            if (!spareTargets_.empty()) {
+                canvases_.back().targets = std::move(spareTargets_.back());
+                spareTargets_.pop_back();
+            }
             canvasIndex = static_cast<int>(canvases_.size()) - 1;
         } else if (type == &CanvasGroup::StaticType()) {
             const auto* g = static_cast<const CanvasGroup*>(c);
@@ -316,12 +335,13 @@ void UIEventSystem::Process() {
     ProcessTouches();
     ProcessMouse();
     collected_ = false;
-    canvases_.clear();
+    ClearCanvases();
 }
 
 void UIEventSystem::ProcessTouches() {
-    const std::vector<Touch> touches = Input::Touches();
-    for (const Touch& t : touches) {
+    // A copy, since handlers run meanwhile; kept in a member for its capacity.
+    touches_ = Input::Touches();
+    for (const Touch& t : touches_) {
         PointerEventData& d = Pointer(t.fingerId, PointerButton::Left);
         d.position = t.position;
         d.delta = t.deltaPosition;
@@ -354,7 +374,7 @@ void UIEventSystem::ProcessTouches() {
     // Touches that vanished without an end (should not happen; never leave one pressed).
     for (auto it = pointers_.begin(); it != pointers_.end();) {
         const int id = it->first;
-        const bool live = id < 0 || std::any_of(touches.begin(), touches.end(),
+        const bool live = id < 0 || std::any_of(touches_.begin(), touches_.end(),
                                                 [id](const Touch& t) { return t.fingerId == id; });
         if (live) {
             ++it;

@@ -30,6 +30,7 @@
 #include <unordered_map>
 
 #include "platform/core/Ref.h"
+#include "platform/display/Input.h"
 #include "platform/gui/PointerEvents.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/scene/EngineModule.h"
@@ -98,6 +99,7 @@ private:
     };
 
     void Collect();
+    void ClearCanvases();
     void CollectFrom(Entity* e, int canvasIndex, bool blocked, const Matrix4x4& parentWorld);
     IRaycastTarget* TargetOf(Component* c);
     void HitAll(Vector2 point, std::vector<RaycastResult>* all, RaycastResult* top);
@@ -114,6 +116,8 @@ private:
     static UIEventSystem* current_;
     Engine& engine_;
     std::vector<CanvasTargets> canvases_;
+    std::vector<std::vector<Candidate>> spareTargets_;       // emptied lists, reused
+    std::vector<Touch> touches_;                             // ProcessTouches' copy
     std::unordered_map<const TypeInfo*, bool> targetTypes_;  // does the type hit?
     int sequence_ = 0;
     bool collected_ = false;  // canvases_ holds this frame's snapshot

@@ -41,8 +41,10 @@ void DrawPass::Draw(DrawList& list, FrameStats& stats, Vector2 screen) {
     sequence_ = 0;
     SceneManager& scenes = engine_.Scenes();
     for (size_t i = 0; i < scenes.SceneCount(); ++i) {
-        for (Entity* root : scenes.GetSceneAt(i)->GetRootObjects())
-            Collect(root, -1);
+        const Scene* scene = scenes.GetSceneAt(i);
+        for (size_t r = 0; r < scene->RootCount(); ++r) {
+            if (Entity* root = scene->GetRootAt(r)) Collect(root, -1);
+        }
     }
     if (const Camera* camera = Camera::Main()) DrawWorld(camera, list, stats, screen);
     DrawLayers(list);
@@ -128,8 +130,10 @@ void DrawPass::DrawWorld(const Camera* camera, DrawList& list, FrameStats& stats
 
 void DrawPass::DrawLayers(DrawList& list) {
     const auto end = layers_.begin() + static_cast<std::ptrdiff_t>(layerCount_);
-    std::stable_sort(layers_.begin(), end, [](const LayerItem& a, const LayerItem& b) {
-        return a.layer->LayerOrder() < b.layer->LayerOrder();
+    // By order, then collection order: a stable sort without its temporary buffer.
+    std::sort(layers_.begin(), end, [](const LayerItem& a, const LayerItem& b) {
+        const int oa = a.layer->LayerOrder(), ob = b.layer->LayerOrder();
+        return oa != ob ? oa < ob : a.sequence < b.sequence;
     });
     for (auto it = layers_.begin(); it != end; ++it) {
         for (Component* c : it->graphics) {

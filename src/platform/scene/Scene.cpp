@@ -14,6 +14,11 @@ std::vector<Entity*> Scene::GetRootObjects() const {
     return out;
 }
 
+Entity* Scene::GetRootAt(size_t index) const {
+    Entity* e = index < roots_.size() ? roots_[index].get() : nullptr;
+    return e && !e->IsDead() ? e : nullptr;
+}
+
 Entity* Scene::FindRoot(const std::string& name) const {
     for (const auto& r : roots_) {
         if (r && !r->IsDead() && r->GetName() == name) return r.get();

@@ -20,6 +20,10 @@ public:
     int GetHandle() const { return handle_; }
     bool IsLoaded() const { return loaded_; }
     size_t RootCount() const { return roots_.size(); }
+    // The root at `index` (below RootCount), or none when it has been destroyed. Walks
+    // by index allocate nothing and survive roots added meanwhile.
+    Entity* GetRootAt(size_t index) const;
+    // The live roots, copied (one allocation).
     std::vector<Entity*> GetRootObjects() const;
     Entity* FindRoot(const std::string& name) const;
 

@@ -133,6 +133,8 @@ std::unique_ptr<SkeletonData> SkeletonData::Parse(std::string_view text, const s
                                                   const SpriteResolver& resolver) {
     auto data = std::make_unique<SkeletonData>();
     const bool read = ReadDocument(text, label, error, [&](const Json& root) {
+        // Unknown keys are errors: a misspelt key would otherwise fall back to a default
+        // and the figure would look wrong without a word.
         CheckKeys(root, {"format", "version", "pixelsPerUnit", "bones", "slots", "animations"}, "");
         CheckHeader(root, "tracewild-skeleton", kVersion);
         data->pixelsPerUnit = Number(root, "pixelsPerUnit", 100, "");
@@ -152,6 +154,7 @@ std::unique_ptr<SkeletonData> SkeletonData::Parse(std::string_view text, const s
             if (b.contains("parent") && !b["parent"].is_null()) {
                 const std::string parent = String(b, "parent", at, true);
                 bone.parent = data->FindBone(parent);
+                // Parents before children lets posing walk the list once, in order.
                 if (bone.parent < 0)
                     Fail(at, "parent " + Quoted(parent) + " is not an earlier bone");
             }
@@ -327,11 +330,14 @@ std::unique_ptr<SkeletonData> SkeletonData::Parse(std::string_view text, const s
                         last = std::max(last, ev.time);
                         anim.events.push_back(std::move(ev));
                     }
+                    // Stable: events at the same moment fire in file order.
                     std::stable_sort(anim.events.begin(), anim.events.end(),
                                      [](const AnimationEventData& x, const AnimationEventData& y) {
                                          return x.time < y.time;
                                      });
                 }
+                // A longer duration holds the last pose (a pause before a loop repeats); a
+                // shorter one would cut keys that could never play.
                 anim.duration = last;
                 if (a.contains("duration")) {
                     anim.duration = Number(a, "duration", 0, at);

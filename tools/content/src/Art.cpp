@@ -118,16 +118,41 @@ void GenerateArt(const Paths& paths) {
             throw ContentError(where + ": expected picture, sheet, pictures or pads");
         }
     }
-    // The animals: a still picture and the sheet of its parts, both at the drawing's size.
+    // The animals: a still picture and the sheet of its parts, both at the drawing's size;
+    // the review sheet docs/animals.png shows the 26 stills side by side.
+    const int columns = 7, cellW = 280, cellH = 210, label = 30;
+    Surface contact = NewSurface(columns * cellW, 4 * (cellH + label));
+    Context cc = NewContext(contact);
+    cairo_set_source_rgb(cc.get(), 1, 1, 1);
+    cairo_paint(cc.get());
+    int index = 0;
     for (const char* name : kAnimals) {
         std::string file = name;
         std::replace(file.begin(), file.end(), ' ', '_');
         Svg svg(paths.sources / "animals" / (file + ".svg"));
-        WritePicture(paths, std::string("Animals/Stills/") + name, svg.Render(1.0));
+        Surface still = svg.Render(1.0);
+        WritePicture(paths, std::string("Animals/Stills/") + name, still);
+        {
+            cairo_t* cr = cc.get();
+            double ox = (index % columns) * cellW, oy = (index / columns) * (cellH + label);
+            cairo_save(cr);
+            cairo_translate(cr, ox, oy + label);
+            cairo_scale(cr, static_cast<double>(cellW) / Width(still),
+                        static_cast<double>(cellH) / Height(still));
+            cairo_set_source_surface(cr, still.get(), 0, 0);
+            cairo_paint(cr);
+            cairo_restore(cr);
+            cairo_set_source_rgb(cr, 0.25, 0.3, 0.38);
+            SelectFont(cr, 20);
+            CentredText(cr, std::string(1, static_cast<char>('A' + index)) + "  " + name,
+                        ox + cellW / 2.0, oy + label / 2.0 + 2);
+            ++index;
+        }
         std::string sheet = std::string("Animals/Parts/") + name;
         layouts[sheet] = WriteSheet(paths, sheet, svg, 1.0);
         sheets[sheet] = NamesOf(layouts[sheet]);
     }
+    WriteFile(paths.docs / "animals.png", EncodePng(contact));
     std::vector<Rig> rigs = ReadRigs(paths.sources / "rigs");
     for (const Rig& rig : rigs) {
         auto it = sheets.find(rig.sheet);

@@ -192,6 +192,54 @@ void Normalise(Buffer& b, double peak) {
         v = static_cast<float>(v * peak / p);
 }
 
+double LoudnessOf(const Buffer& b) {
+    return loudness::Integrated(b.samples.data(), b.samples.size(), b.rate);
+}
+
+void SetLoudness(Buffer& b, double lufs) {
+    double now = LoudnessOf(b);
+    if (!std::isfinite(now)) return;
+    float gain = static_cast<float>(std::pow(10.0, (lufs - now) / 20));
+    for (float& v : b.samples)
+        v *= gain;
+}
+
+// The gain dips smoothly over 5 ms before each peak and recovers in 40 ms.
+void LimitPeaks(Buffer& b, double ceiling) {
+    size_t n = b.samples.size(), look = static_cast<size_t>(0.005 * b.rate);
+    std::vector<double> need(n, 1.0), gain(n, 1.0);
+    for (size_t i = 0; i < n; ++i) {
+        double a = std::fabs(static_cast<double>(b.samples[i]));
+        if (a > ceiling) need[i] = ceiling / a;
+    }
+    // Before each peak the gain eases down to what it needs over the lookahead.
+    for (size_t i = 0; i < n; ++i) {
+        if (need[i] >= 1) continue;
+        for (size_t k = 0; k <= std::min(i, look); ++k) {
+            double w = 0.5 + 0.5 * std::cos(3.14159265358979 * static_cast<double>(k) / look);
+            gain[i - k] = std::min(gain[i - k], 1 - (1 - need[i]) * w);
+        }
+    }
+    double release = std::exp(-1.0 / (0.04 * b.rate)), held = 1;
+    for (size_t i = 0; i < n; ++i) {
+        held = std::min(gain[i], 1 - (1 - held) * release);
+        b.samples[i] = static_cast<float>(b.samples[i] * held);
+    }
+}
+
+void Level(Buffer& b, double lufs, double ceiling) {
+    for (int pass = 0; pass < 4; ++pass) {
+        SetLoudness(b, lufs);
+        LimitPeaks(b, ceiling);
+    }
+}
+
+void FilterRange(Buffer& b, size_t from, size_t to, Filter kind, double frequency, double q) {
+    Biquad f(kind, frequency, q, b.rate);
+    for (size_t i = from; i < std::min(to, b.samples.size()); ++i)
+        b.samples[i] = static_cast<float>(f.Step(b.samples[i]));
+}
+
 void FadeEdges(Buffer& b, double inSeconds, double outSeconds) {
     size_t n = b.samples.size(), fi = static_cast<size_t>(inSeconds * b.rate),
            fo = static_cast<size_t>(outSeconds * b.rate);

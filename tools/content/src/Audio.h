@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Common.h"
+#include "Loudness.h"
 
 namespace content {
 
@@ -28,6 +29,15 @@ void WriteOgg(const Paths& paths, const std::string& resourcePath, const Buffer&
 
 double Peak(const Buffer& b);
 void Normalise(Buffer& b, double peak);
+// Integrated loudness (BS.1770, Loudness.h, which also holds the levels) in LUFS, and
+// a gain that sets it.
+double LoudnessOf(const Buffer& b);
+void SetLoudness(Buffer& b, double lufs);
+// Pulls down the few peaks above ceiling (a stop's burst, a drum hit) without a click.
+void LimitPeaks(Buffer& b, double ceiling);
+// Sets the loudness and keeps peaks under ceiling (a few passes of both).
+void Level(Buffer& b, double lufs, double ceiling);
+
 void FadeEdges(Buffer& b, double inSeconds, double outSeconds);
 // Rotates a seamless loop so it starts where the signal is quietest and flattest; the
 // loop stays seamless, and its first and last samples both lie near zero.
@@ -47,6 +57,8 @@ bool IsInstrument(const std::string& name);
 // output is exactly periodic.
 enum class Filter { LowPass, BandPass, HighPass };
 Buffer LoopNoise(double seconds, Filter kind, double frequency, double q, Rng& rng);
+// Filters samples [from, to) of b in place (one biquad pass).
+void FilterRange(Buffer& b, size_t from, size_t to, Filter kind, double frequency, double q);
 
 // A note list (sources/music/*.txt): tempo, length in beats and tracks of notes.
 struct NoteList {

@@ -54,6 +54,19 @@ Rgba ParseColor(const std::string& hex) {
     return {part(0), part(1), part(2), hex.size() == 9 ? part(3) : 1.0};
 }
 
+// Andika Bold, the game's typeface.
+void SelectFont(cairo_t* cr, double size) {
+    cairo_select_font_face(cr, "Andika", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, size);
+}
+
+void CentredText(cairo_t* cr, const std::string& text, double cx, double cy) {
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, text.c_str(), &e);
+    cairo_move_to(cr, cx - e.width / 2 - e.x_bearing, cy - e.height / 2 - e.y_bearing);
+    cairo_show_text(cr, text.c_str());
+}
+
 void SetColor(cairo_t* cr, const Rgba& c) {
     cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
 }

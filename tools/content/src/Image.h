@@ -27,6 +27,9 @@ Context NewContext(const Surface& surface);
 int Width(const Surface& s);
 int Height(const Surface& s);
 std::vector<unsigned char> EncodePng(const Surface& surface);
+// Andika Bold at size, and text centred on (cx, cy).
+void SelectFont(cairo_t* cr, double size);
+void CentredText(cairo_t* cr, const std::string& text, double cx, double cy);
 
 // "#RRGGBB" or "#RRGGBBAA".
 struct Rgba {

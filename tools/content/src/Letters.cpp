@@ -17,7 +17,7 @@ constexpr double kPi = 3.14159265358979323846;
 
 // The letter picture's colours (the test reads them back from Strokes.json).
 const char* const kTrackColor = "#FFF4D6";
-const char* const kBorderColor = "#E8B96A";
+const char* const kBorderColor = "#5A3E2B";  // dark: the edge stands out on every board
 const char* const kCentreColor = "#8FA3B8";
 constexpr double kBorderWidth = 9.0;  // letter units, each side
 constexpr double kCentreWidth = 9.0;  // letter units
@@ -151,18 +151,6 @@ void AtFraction(const std::vector<Point>& p, double f, Point* at, Point* dir) {
     }
     *at = p.back();
     *dir = {1, 0};
-}
-
-void SelectFont(cairo_t* cr, double size) {
-    cairo_select_font_face(cr, "Andika", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(cr, size);
-}
-
-void CentredText(cairo_t* cr, const std::string& text, double cx, double cy) {
-    cairo_text_extents_t e;
-    cairo_text_extents(cr, text.c_str(), &e);
-    cairo_move_to(cr, cx - e.width / 2 - e.x_bearing, cy - e.height / 2 - e.y_bearing);
-    cairo_show_text(cr, text.c_str());
 }
 
 Surface LetterPicture(const Letter& l) {

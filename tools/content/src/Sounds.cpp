@@ -15,11 +15,8 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2 * kPi;
 
-// Levels: speech is normalised to 0.89 elsewhere; everything here stays well below it.
-constexpr double kMusicPeak = 0.5;
-constexpr double kAmbiencePeak = 0.55;
-constexpr double kEffectPeak = 0.6;
-constexpr double kTracingPeak = 0.45;
+// Levels are loudness (Audio.h); peaks never pass this.
+constexpr double kCeiling = 0.89;
 
 // A sine whose frequency makes a whole number of cycles over the loop, so it loops.
 double LoopFrequency(double f, double loopSeconds) {
@@ -245,9 +242,11 @@ Buffer Circus(const Paths& paths) {
     return out;
 }
 
-void WriteLoop(const Paths& paths, const std::string& path, Buffer b, double peak, bool rotate) {
+// A gain only (no limiter), so a loop stays seamless.
+void WriteLoop(const Paths& paths, const std::string& path, Buffer b, bool rotate) {
     if (rotate) RotateToQuietPoint(b);
-    Normalise(b, peak);
+    SetLoudness(b, loudness::kMusic);
+    if (Peak(b) > kCeiling) throw ContentError(path + ": peaks above -1 dBFS at its loudness");
     WriteOgg(paths, path, b, 3);
 }
 
@@ -274,8 +273,9 @@ Buffer Tracing(char letter, int variant, Rng& rng) {
     } else {
         Mix(b, Instrument("bubble", f / 2, 0.2, rng), 0, 0.8, false);
     }
-    FadeEdges(b, 0, 0.12);
-    Normalise(b, kTracingPeak);
+    // A few ms of fade-in: the note starts without a click.
+    FadeEdges(b, 0.004, 0.12);
+    Level(b, loudness::kTracing, kCeiling);
     return b;
 }
 
@@ -304,7 +304,7 @@ Buffer NameAppearing(int style, Rng& rng) {
             break;
     }
     FadeEdges(b, 0.002, 0.08);
-    Normalise(b, kEffectPeak);
+    Level(b, loudness::kEffect, kCeiling);
     return b;
 }
 
@@ -320,7 +320,7 @@ Buffer Appearing(int n, Rng& rng) {
             i * 0.08, 0.25, false);
     Mix(b, Whoosh(0.45, 400, 2500, rng), 0, 0.12, false);
     FadeEdges(b, 0.002, 0.25);
-    Normalise(b, kEffectPeak);
+    Level(b, loudness::kEffect, kCeiling);
     return b;
 }
 
@@ -342,7 +342,7 @@ Buffer Cartoon(const Rig& rig, int letterIndex, Rng& rng) {
         Mix(b, Effect(cue.sound, rng), cue.time, 0.5, false);
     Mix(b, Tada(root * 2, rng), a->duration - 1.0, 0.6, false);
     FadeEdges(b, 0.002, 0.15);
-    Normalise(b, kEffectPeak);
+    Level(b, loudness::kEffect, kCeiling);
     return b;
 }
 
@@ -352,15 +352,15 @@ void GenerateSounds(const Paths& paths) {
     Info("sounds: music and ambience");
     Buffer music =
         RenderLoop(ReadNoteList(paths.sources / "music/main_music.txt"), Hash("main music"));
-    WriteLoop(paths, "MainMusic", music, kMusicPeak, false);
-    WriteLoop(paths, "Ambiance/meadow_ambiance", Meadow(paths), kAmbiencePeak, true);
-    WriteLoop(paths, "Ambiance/river_ambiance", River(20), kAmbiencePeak, true);
+    WriteLoop(paths, "MainMusic", music, false);
+    WriteLoop(paths, "Ambiance/meadow_ambiance", Meadow(paths), true);
+    WriteLoop(paths, "Ambiance/river_ambiance", River(20), true);
     WriteLoop(paths, "Ambiance/childroom_ambiance",
               RenderLoop(ReadNoteList(paths.sources / "music/childroom.txt"), Hash("childroom")),
-              kAmbiencePeak, true);
-    WriteLoop(paths, "Ambiance/circus_ambiance", Circus(paths), kAmbiencePeak, true);
-    WriteLoop(paths, "Ambiance/space_ambiance", Space(paths), kAmbiencePeak, true);
-    WriteLoop(paths, "Ambiance/sea_shore_ambiance", SeaShore(24), kAmbiencePeak, true);
+              true);
+    WriteLoop(paths, "Ambiance/circus_ambiance", Circus(paths), true);
+    WriteLoop(paths, "Ambiance/space_ambiance", Space(paths), true);
+    WriteLoop(paths, "Ambiance/sea_shore_ambiance", SeaShore(24), true);
 
     Info("sounds: tracing and effects");
     for (const Letter& l : ReadLetters(paths.sources / "letters.txt")) {
@@ -382,7 +382,7 @@ void GenerateSounds(const Paths& paths) {
         Buffer click = Silence(0.07);
         Mix(click, Instrument("wood", 1700, 0.03, rng), 0, 1, false);
         FadeEdges(click, 0.001, 0.02);
-        Normalise(click, kEffectPeak);
+        Level(click, loudness::kEffect, kCeiling);
         WriteOgg(paths, "Effects/Click", click);
     }
 

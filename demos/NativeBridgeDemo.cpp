@@ -1,0 +1,117 @@
+#include "demos/NativeBridgeDemo.h"
+
+#include <exception>
+#include <functional>
+#include <typeinfo>
+
+#include "platform/core/TypeBuilder.h"
+#include "platform/gui/UIText.h"
+#include "platform/scene/Operations.h"
+#include "promotion/DefaultNativePlugin.h"
+#include "promotion/DesktopNativePlugin.h"
+#include "promotion/EditorNativePlugin.h"
+#include "promotion/NativePluginFactory.h"
+
+namespace tw {
+namespace {
+
+std::string PluginName(const INativePlugin* plugin) {
+    if (dynamic_cast<const DesktopNativePlugin*>(plugin)) return "DesktopNativePlugin";
+    if (dynamic_cast<const EditorNativePlugin*>(plugin)) return "EditorNativePlugin";
+    if (dynamic_cast<const DefaultNativePlugin*>(plugin)) return "DefaultNativePlugin";
+    return "AndroidNativePlugin";
+}
+
+void Show(const Ref<UIText>& label, const std::string& text) {
+    if (UIText* t = label.Get()) t->text = text;
+}
+
+// The answer of `ask`, or its error: a plugin may throw (the default FreeSpace).
+std::string Answer(const std::function<std::string()>& ask) {
+    try {
+        return ask();
+    } catch (const std::exception& e) {
+        return std::string("failed: ") + e.what();
+    }
+}
+
+}  // namespace
+
+TW_REGISTER_TYPE(NativeBridgeDemo) {
+    type.Field("pluginLabel", &NativeBridgeDemo::pluginLabel)
+        .Field("countryLabel", &NativeBridgeDemo::countryLabel)
+        .Field("languageLabel", &NativeBridgeDemo::languageLabel)
+        .Field("freeSpaceLabel", &NativeBridgeDemo::freeSpaceLabel)
+        .Field("installedLabel", &NativeBridgeDemo::installedLabel)
+        .Field("lastCallLabel", &NativeBridgeDemo::lastCallLabel)
+        .Field("otherAppId", &NativeBridgeDemo::otherAppId);
+}
+TW_REGISTER_OPERATION(NativeBridgeDemo, Vibrate)
+TW_REGISTER_OPERATION(NativeBridgeDemo, RateThisApp)
+TW_REGISTER_OPERATION(NativeBridgeDemo, OpenAppPage)
+TW_REGISTER_OPERATION(NativeBridgeDemo, ShowOtherApp)
+TW_REGISTER_OPERATION(NativeBridgeDemo, RunOtherApp)
+TW_REGISTER_OPERATION(NativeBridgeDemo, ShowPublisherApps)
+TW_REGISTER_OPERATION(NativeBridgeDemo, CountInstalledApps)
+
+void NativeBridgeDemo::Start() {
+    plugin_ = NativePluginFactory().GetNativePlugin();
+    Show(pluginLabel, "Plugin: " + PluginName(plugin_.get()));
+    ShowAnswers();
+    Show(installedLabel, "Installed: press \"Installed apps\"");
+    Show(lastCallLabel, "Press a button");
+}
+
+void NativeBridgeDemo::ShowAnswers() {
+    INativePlugin& p = *plugin_;
+    Show(countryLabel, "Country: " + Answer([&] { return p.Country(); }));
+    Show(languageLabel, "Language: " + Answer([&] { return p.Language(); }));
+    Show(freeSpaceLabel,
+         "Free space: " + Answer([&] { return std::to_string(p.FreeSpace()) + " MiB"; }));
+}
+
+void NativeBridgeDemo::Press(const char* name, const std::function<void()>& call) {
+    if (!plugin_) return;
+    log_.Clear();
+    try {
+        call();
+    } catch (const std::exception& e) {
+        Show(lastCallLabel, std::string(name) + " failed: " + e.what());
+        return;
+    }
+    Show(lastCallLabel, log_.Lines().empty() ? std::string(name) + ": done, nothing logged"
+                                             : log_.Lines().back().text);
+}
+
+void NativeBridgeDemo::Vibrate() {
+    Press("Vibrate", [this] { plugin_->Vibrate(200); });
+}
+
+void NativeBridgeDemo::RateThisApp() {
+    Press("RateThisApp", [this] { plugin_->RateThisApp(); });
+}
+
+void NativeBridgeDemo::OpenAppPage() {
+    Press("OpenAppPage", [this] { plugin_->OpenAppPage(); });
+}
+
+void NativeBridgeDemo::ShowOtherApp() {
+    Press("ShowOtherApp", [this] { plugin_->ShowOtherApp(otherAppId); });
+}
+
+void NativeBridgeDemo::RunOtherApp() {
+    Press("RunOtherApp", [this] { plugin_->RunOtherApp(otherAppId); });
+}
+
+void NativeBridgeDemo::ShowPublisherApps() {
+    Press("ShowPublisherApps", [this] { plugin_->ShowPublisherApps(); });
+}
+
+void NativeBridgeDemo::CountInstalledApps() {
+    Press("CountInstalledApps", [this] {
+        const unsigned n = plugin_->CountInstalledApps({otherAppId, "com.vantrel.third"});
+        Show(installedLabel, "Installed: " + std::to_string(n) + " of 2");
+    });
+}
+
+}  // namespace tw

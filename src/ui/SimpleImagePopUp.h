@@ -1,0 +1,33 @@
+#pragma once
+// The simple image popup: a designer-made widget (PopUpWidget, which slides) with a
+// coloured background, a foreground picture and fixed buttons, over a gray dimming
+// layer (GrayBackground). Its canvas may carry a scaler: nothing here measures the
+// screen.
+
+#include "ui/SimpleImagePopUpBase.h"
+
+namespace tw {
+
+class CanvasGroup;
+class UIImage;
+
+class SimpleImagePopUp final : public SimpleImagePopUpBase {
+    TW_OBJECT(SimpleImagePopUp, SimpleImagePopUpBase)
+public:
+    SimpleImagePopUp() = default;
+
+    // Designer-set.
+    Ref<CanvasGroup> Container;
+    Ref<Entity> ColoredBackground;
+    Ref<Entity> Foreground;
+    Ref<Entity> PopUpWidget;
+    Ref<UIImage> GrayBackground;
+
+protected:
+    void OnCreate() override;
+    Transform* ObjectForOpenCloseAnimation() const override;
+    void OnTick(float value) override;
+    void DisableTouches() override;
+};
+
+}  // namespace tw

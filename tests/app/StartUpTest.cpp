@@ -1,0 +1,371 @@
+// The entry component's start-up: what it builds on creation and on its first frame,
+// when the app counts as started (with and without the splash), the splash's fade, the
+// return-from-store action, the quality step, the launch count across two real runs of
+// the game, and the shipped game from splash to its second page and back.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/Application.h"
+#include "audio/MediaPlayer.h"
+#include "demos/DemoSceneTest.h"
+#include "menu/OptionsProvider.h"
+#include "navigation/NavigationController.h"
+#include "navigation/PageBase.h"
+#include "navigation/SplashScreenPage.h"
+#include "notifications/NotifyManager.h"
+#include "platform/assets/AssetStore.h"
+#include "platform/core/Log.h"
+#include "platform/display/Input.h"
+#include "platform/gui/CanvasGroup.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/Template.h"
+#include "platform/scene/Time.h"
+#include "platform/system/AppServices.h"
+#include "platform/system/Preferences.h"
+#include "support/EngineTest.h"
+#include "support/PageScenes.h"
+#include "support/ScreenTest.h"
+#include "ui/ImagePopUpBase.h"
+#include "ui/InputPopUpBase.h"
+#include "ui/PopUpBase.h"
+#include "ui/SimpleImagePopUpBase.h"
+#include "ui/TextPopUpBase.h"
+
+namespace tw::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class StartUpTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        WriteResource("Prefabs/Loading.template.json", LoadingTemplateJson());
+        WriteResource("Prefabs/Splash.template.json", SplashTemplateJson());
+        WritePages("1");
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        EntryPointBase::ResetRegistryForTests();
+    }
+    void WritePages(const std::string& startWait) {
+        WriteScene("Start",
+                   PageSceneJson("Start", "SimplePage", R"("WaitTimeLoadScreen": )" + startWait));
+        WriteScene("Other", PageSceneJson("Other", "SimplePage"));
+    }
+    Application* LoadApp(const std::string& fields = "", const std::string& children = "") {
+        WriteScene("App", AppSceneJson(
+                              {"Start", "Other"},
+                              R"("LoadingSplashScreenTemplate": {"template": "Prefabs/Loading"})" +
+                                  (fields.empty() ? "" : ", " + fields),
+                              children));
+        EXPECT_EQ(E().Scenes().LoadSceneNow("App"), "");
+        Scene* scene = E().Scenes().GetSceneByName("App");
+        Entity* root = scene ? scene->FindRoot("App") : nullptr;
+        Application* app = root ? root->GetComponent<Application>() : nullptr;
+        if (app) {
+            app->AppStarted += [this] { startedAt_.push_back(Time::RealtimeSinceStartup()); };
+        }
+        return app;
+    }
+    PageBase* Page() {
+        auto* nav = dynamic_cast<NavigationController*>(EntryPointBase::NavigationController.get());
+        return nav ? nav->CurrentPage.Get() : nullptr;
+    }
+    // Seconds from the start at which the start page reported itself loaded.
+    template <class F>
+    double RunUntil(F done, double limitSeconds = 10) {
+        while (!done() && Time::RealtimeSinceStartup() < limitSeconds)
+            Step();
+        return Time::RealtimeSinceStartup();
+    }
+
+    std::vector<double> startedAt_;
+};
+
+TEST_F(StartUpTest, CreationBuildsTheServicesBeforeAnyPageShows) {
+    OptionsProvider().SetLaunchCount(4);
+    Application* app =
+        LoadApp("", R"({"name": "Stray Page", "components": [{"type": "SimplePage"}]})");
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(EntryPointBase::Options->LaunchCount(), 5);
+    EXPECT_EQ(E().Scenes().SceneCount(), 1u);  // no page scene yet
+    EXPECT_EQ(E().App().TargetFrameRate(), 60);
+    EXPECT_NE(EntryPointBase::ResourcesLoader, nullptr);
+    EXPECT_NE(app->InitAppNotifyManager, nullptr);
+    EXPECT_NE(app->PromoNotifyManager, nullptr);
+    EXPECT_NE(app->InitAppNotifyManager, app->PromoNotifyManager);
+    ASSERT_NE(app->AppMediaPlayer, nullptr);
+    EXPECT_EQ(EntryPointBase::MediaPlayer, app->AppMediaPlayer);
+    EXPECT_NE(app->NativePlugin, nullptr);
+    // Pages under the entry are collected and switched off.
+    EXPECT_FALSE(app->GetEntity()->FindChild("Stray Page")->ActiveSelf());
+    // The loading screen and the controller come with the first frame.
+    EXPECT_FALSE(EntryPointBase::Loading);
+    EXPECT_EQ(EntryPointBase::NavigationController, nullptr);
+    Step();
+    ASSERT_TRUE(EntryPointBase::Loading);
+    EXPECT_FALSE(EntryPointBase::Loading->ActiveSelf());
+    EXPECT_NE(dynamic_cast<NavigationController*>(EntryPointBase::NavigationController.get()),
+              nullptr);
+}
+
+TEST_F(StartUpTest, TheMuteFlagsFollowTheStoredSwitches) {
+    for (bool sounds : {false, true}) {
+        SCOPED_TRACE(sounds);
+        OptionsProvider options;
+        options.SetPlaySounds(sounds);
+        options.SetPlayBackgroundMusic(!sounds);
+        Application* app = LoadApp();
+        ASSERT_NE(app, nullptr);
+        EXPECT_EQ(app->AppMediaPlayer->IsMuted(), !sounds);
+        EXPECT_EQ(app->AppMediaPlayer->IsMusicMuted(), sounds);
+        Restart();
+        EntryPointBase::ResetRegistryForTests();
+    }
+}
+
+// When the app counts as started: the start page ready, and the splash time over.
+TEST_F(StartUpTest, TheAppStartsOnceWhenTheStartPageAndTheSplashAreBothReady) {
+    struct Case {
+        bool splash;
+        const char* pageWait;
+        double startsAt;  // seconds
+    };
+    const Case cases[] = {{false, "1", 1.0}, {true, "1", 3.5}, {true, "5", 5.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.splash ? "splash, page wait " : "no splash, page wait ") +
+                     c.pageWait);
+        WritePages(c.pageWait);
+        Application* app = LoadApp(
+            c.splash
+                ? R"("ShowSplashScreen": true, "SplashScreenTemplate": {"template": "Prefabs/Splash"})"
+                : "");
+        ASSERT_NE(app, nullptr);
+        auto* splash = app->GetEntity()->GetComponentInChildren<SplashScreenPage>();
+        ASSERT_EQ(splash != nullptr, c.splash);
+        Ref<SplashScreenPage> splashRef = splash;
+        const double ready = RunUntil([&] { return Page() && Page()->IsActiv; });
+        if (!c.splash) {
+            ASSERT_EQ(startedAt_.size(), 1u);  // in the frame the page reported itself
+            EXPECT_DOUBLE_EQ(startedAt_[0], ready);
+        }
+        bool opaque = true;  // the splash up to the start
+        const double started = RunUntil([&] {
+            if (startedAt_.empty() && splashRef)
+                opaque = opaque && splashRef->CanvasGroup->alpha == 1.0f;
+            return !startedAt_.empty();
+        });
+        EXPECT_GE(started, c.startsAt);
+        EXPECT_LT(started, c.startsAt + 0.1);
+        EXPECT_TRUE(opaque);
+        if (c.splash) {
+            ASSERT_TRUE(splashRef);
+            const double gone = RunUntil([&] { return !splashRef; });
+            EXPECT_NEAR(gone - started, 0.3, 0.05);
+        }
+        RunUntil([] { return false; }, 9.0);
+        EXPECT_EQ(startedAt_.size(), 1u);
+        Restart();
+        EntryPointBase::ResetRegistryForTests();
+        startedAt_.clear();
+    }
+}
+
+TEST_F(StartUpTest, ASplashWithoutItsComponentIsReportedAndTheAppStillStarts) {
+    LogCapture log;
+    Application* app = LoadApp(
+        R"("ShowSplashScreen": true, "SplashScreenTemplate": {"template": "Prefabs/Loading"})");
+    ASSERT_NE(app, nullptr);
+    EXPECT_TRUE(log.ContainsFragment("SplashScreenTemplate has no splash screen component"));
+    const double started = RunUntil([&] { return !startedAt_.empty(); });
+    EXPECT_LT(started, 1.2);
+}
+
+// The framework's splash: 3.5 s, then a 0.3 s fade, then it is destroyed.
+TEST_F(StartUpTest, TheSplashFadesAfterItsTimeAndDestroysItself) {
+    Entity* object = Entity::Create("Splash");
+    auto* splash = object->AddComponent<SplashScreenPageBase>();
+    Ref<Entity> alive = object;
+    std::vector<std::string> events;
+    double fadeBegan = 0;
+    splash->StartHideEvent += [&] {
+        events.push_back("start");
+        fadeBegan = Time::RealtimeSinceStartup();
+    };
+    splash->AnimationTick += [&](float v) {
+        events.push_back(v == 0.0f ? "tick 0" : v < 1.0f ? "tick" : "tick 1");
+    };
+    splash->FinishHideEvent +=
+        [&] { events.push_back(alive ? "finish (alive)" : "finish (gone)"); };
+    splash->StartHide();
+    const double gone = RunUntil([&] { return !alive; });
+    EXPECT_NEAR(fadeBegan, 3.5, 0.05);
+    EXPECT_NEAR(gone - fadeBegan, 0.3, 0.05);
+    ASSERT_GE(events.size(), 4u);
+    EXPECT_EQ(events.front(), "start");
+    EXPECT_EQ(events[events.size() - 2], "tick 0");
+    EXPECT_EQ(events.back(), "finish (alive)");
+}
+
+TEST_F(StartUpTest, TheReturnFromStoreActionRunsOnceAtTheEndOfTheFocusFrame) {
+    Application* app = LoadApp();
+    ASSERT_NE(app, nullptr);
+    Steps(3);
+    int runs = 0;
+    int64_t ranInFrame = -1;
+    app->SetReturnFromStoreAction([&] {
+        ++runs;
+        ranInFrame = Time::FrameCount();
+    });
+    E().PostFocus(false);
+    Step();
+    EXPECT_EQ(runs, 0);
+    E().PostFocus(true);
+    const int64_t frame = Time::FrameCount() + 1;
+    Step();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(ranInFrame, frame);
+    E().PostFocus(false);
+    Step();
+    E().PostFocus(true);
+    Steps(2);
+    EXPECT_EQ(runs, 1);
+}
+
+class QualityStepTest : public StartUpTest {
+protected:
+    EngineOptions MakeOptions() override {
+        EngineOptions o = StartUpTest::MakeOptions();
+        o.screenWidth = width_;
+        return o;
+    }
+    int width_ = 800;
+};
+
+TEST_F(QualityStepTest, NarrowScreensGetOneQualityStepLess) {
+    for (int width : {800, 801}) {
+        SCOPED_TRACE(width);
+        width_ = width;
+        Restart();
+        EntryPointBase::ResetRegistryForTests();
+        const int before = E().App().QualityLevel();
+        ASSERT_NE(LoadApp(), nullptr);
+        EXPECT_EQ(E().App().QualityLevel(), width <= 800 ? before - 1 : before);
+    }
+}
+
+// Two runs of the real game on one data folder count two launches there.
+TEST(GameProcessTest, EachRunOfTheGameCountsOneLaunchInTheUsersDataFolder) {
+    TempDir data;
+    const std::string command = "XDG_DATA_HOME='" + data.Path() + "' SDL_AUDIODRIVER=dummy '" +
+                                TW_TRACEWILD_BINARY + "' --headless --frames 3 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const fs::path store = fs::path(data.Path()) / "tracewild" / "preferences.db";
+    ASSERT_TRUE(fs::exists(store));
+    Preferences prefs(store.string());
+    EXPECT_EQ(prefs.GetInt("LaunchCountValue"), 2);
+    EXPECT_EQ(prefs.GetString("LaunchCountType"), "Int");
+}
+
+// The shipped game, drawn headless: the splash with the game's name, the start page,
+// the loading screen, the second page, and back.
+class GameTest : public DemoSceneTest {
+protected:
+    void TearDown() override {
+        DemoSceneTest::TearDown();
+        EntryPointBase::ResetRegistryForTests();
+    }
+    void PressBack() {
+        Input::Post(InputEvent::Key(InputEventType::KeyDown, KeyCode::Escape));
+        Step();
+        Input::Post(InputEvent::Key(InputEventType::KeyUp, KeyCode::Escape));
+        Step();
+    }
+    std::string PageName() {
+        auto* nav = dynamic_cast<NavigationController*>(EntryPointBase::NavigationController.get());
+        PageBase* page = nav ? nav->CurrentPage.Get() : nullptr;
+        return page ? page->GetEntity()->GetName() : "<none>";
+    }
+    static ::testing::AssertionResult Near(Rgba8 got, Rgba8 want) {
+        return test::Near(got, want, 12);
+    }
+};
+
+constexpr Rgba8 kSplashCream{255, 248, 231, 255};
+constexpr Rgba8 kSky{191, 233, 253, 255};
+constexpr Rgba8 kPlayGreen{81, 206, 102, 255};
+
+TEST_F(GameTest, SplashThenStartPageThenSecondPageAndBack) {
+    E().App().SetRecordOpenedUrls(true);
+    ASSERT_EQ(E().Scenes().LoadSceneNow("Application"), "");
+    auto* app = dynamic_cast<Application*>(EntryPointBase::Current.Get());
+    ASSERT_NE(app, nullptr);
+    EXPECT_FALSE(app->NewsNotify);  // no feed address is configured
+    Steps(30);
+    const tw::Image splash = Render();
+    EXPECT_TRUE(Near(Pixel(splash, 10, 10), kSplashCream));
+    EXPECT_EQ(PageName(), "Start Page");  // loaded under the splash
+
+    Steps(4 * 60);
+    const tw::Image start = Render();
+    EXPECT_TRUE(Near(Pixel(start, 10, 300), kSky));
+    EXPECT_TRUE(Near(Pixel(start, 590, 450), kPlayGreen));
+
+    Tap(640, 450);  // the play button
+    const tw::Image loading = Render();
+    EXPECT_TRUE(Near(Pixel(loading, 640, 300), kSky));  // the loading screen's sky
+    EXPECT_FALSE(Near(Pixel(loading, 590, 450), kPlayGreen));
+    Steps(60);
+    EXPECT_EQ(PageName(), "Second Page");
+    const tw::Image second = Render();
+    EXPECT_FALSE(Near(Pixel(second, 590, 450), kPlayGreen));
+
+    PressBack();
+    Steps(60);
+    EXPECT_EQ(PageName(), "Start Page");
+    EXPECT_TRUE(Near(Pixel(Render(), 590, 450), kPlayGreen));
+    PressBack();
+    EXPECT_TRUE(E().App().QuitRequested());
+    EXPECT_TRUE(E().App().OpenedUrls().empty());
+}
+
+TEST_F(GameTest, PagePopUpsFromTheEntrysTemplatesCloseWithTheBackKey) {
+    ASSERT_EQ(E().Scenes().LoadSceneNow("Application"), "");
+    Steps(5 * 60);
+    auto* nav = dynamic_cast<NavigationController*>(EntryPointBase::NavigationController.get());
+    ASSERT_NE(nav, nullptr);
+    PageBase* page = nav->CurrentPage.Get();
+    ASSERT_NE(page, nullptr);
+    Ref<PopUpBase> text = page->CreatePopUp();
+    Ref<PopUpBase> image = page->CreateImagePopUp();
+    Ref<PopUpBase> input = page->CreateInputPopUp();
+    const auto* simpleTemplate = E().Assets().Load<Template>("UI/Popups/SimpleImagePopUp");
+    ASSERT_NE(simpleTemplate, nullptr);
+    Ref<PopUpBase> simple = page->CreateSimpleImagePopUp(simpleTemplate->GetRoot());
+    ASSERT_TRUE(text && image && input && simple);
+    EXPECT_EQ(page->PopUps.size(), 4u);
+    EXPECT_EQ(text->GetEntity()->GetParent(), page->GetEntity());
+    Steps(60);
+    for (const Ref<PopUpBase>& top : {simple, input, image, text}) {
+        PressBack();
+        EXPECT_TRUE(top->IsClosing());
+        EXPECT_EQ(PageName(), "Start Page");
+        Steps(60);
+        EXPECT_FALSE(top);
+    }
+    EXPECT_FALSE(E().App().QuitRequested());
+    PressBack();
+    EXPECT_TRUE(E().App().QuitRequested());
+}
+
+}  // namespace
+}  // namespace tw::test

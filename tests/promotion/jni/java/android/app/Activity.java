@@ -1,0 +1,4 @@
+// Stands in for the Android activity base class in a desktop JVM.
+package android.app;
+
+public class Activity {}
