@@ -94,7 +94,8 @@ std::vector<ExternalLinkButton> ExternalLinkButtons::Find(const Entity* root) {
             const TypeInfo& type = c->GetType();
             for (const TypeInfo* leaving : registry.components) {
                 if (type.IsA(*leaving))
-                    found.push_back({PathOf(e, root), "component " + type.Name(), GuardedObject(e)});
+                    found.push_back(
+                        {PathOf(e, root), "component " + type.Name(), GuardedObject(e)});
             }
             for (const auto& [owner, fieldName] : registry.fields) {
                 if (!type.IsA(*owner)) continue;
@@ -103,7 +104,8 @@ std::vector<ExternalLinkButton> ExternalLinkButtons::Find(const Entity* root) {
                 const std::string reason = "field " + type.Name() + "." + fieldName;
                 field->Codec().visitRefs(field->Address(c), [&](const Object* target) {
                     if (target)
-                        found.push_back({PathOf(ObjectOf(target), root), reason, GuardedTarget(target)});
+                        found.push_back(
+                            {PathOf(ObjectOf(target), root), reason, GuardedTarget(target)});
                 });
             }
             for (const FieldInfo* field : type.AllFields()) {

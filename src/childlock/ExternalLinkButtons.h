@@ -47,20 +47,18 @@ public:
 
 }  // namespace tw
 
-#define TW_REGISTER_EXTERNAL_LINK_FIELD(Class, Field)                            \
-    namespace {                                                                  \
-    [[maybe_unused]] const bool tw_external_field_##Class##_##Field =            \
-        (::tw::ExternalLinkButtons::RegisterField(Class::StaticType(), #Field), \
-         true);                                                                  \
+#define TW_REGISTER_EXTERNAL_LINK_FIELD(Class, Field)                                  \
+    namespace {                                                                        \
+    [[maybe_unused]] const bool tw_external_field_##Class##_##Field =                  \
+        (::tw::ExternalLinkButtons::RegisterField(Class::StaticType(), #Field), true); \
     }
-#define TW_REGISTER_EXTERNAL_LINK_COMPONENT(Class)                                           \
-    namespace {                                                                              \
-    [[maybe_unused]] const bool tw_external_component_##Class =                              \
-        (::tw::ExternalLinkButtons::RegisterComponent(Class::StaticType()), true);          \
+#define TW_REGISTER_EXTERNAL_LINK_COMPONENT(Class)                                 \
+    namespace {                                                                    \
+    [[maybe_unused]] const bool tw_external_component_##Class =                    \
+        (::tw::ExternalLinkButtons::RegisterComponent(Class::StaticType()), true); \
     }
-#define TW_REGISTER_EXTERNAL_LINK_OPERATION(Class, Method)                              \
-    namespace {                                                                         \
-    [[maybe_unused]] const bool tw_external_operation_##Class##_##Method =              \
-        (::tw::ExternalLinkButtons::RegisterOperation(Class::StaticType(), #Method),   \
-         true);                                                                         \
+#define TW_REGISTER_EXTERNAL_LINK_OPERATION(Class, Method)                                  \
+    namespace {                                                                             \
+    [[maybe_unused]] const bool tw_external_operation_##Class##_##Method =                  \
+        (::tw::ExternalLinkButtons::RegisterOperation(Class::StaticType(), #Method), true); \
     }

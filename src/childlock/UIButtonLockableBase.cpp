@@ -128,7 +128,8 @@ void UIButtonLockableBase::TuneBanner() {
         }
     } else if (ShowBanner && _ownerOfBanner.Get() != self) {
         const Entity* t = BannerTemplate();
-        const UIChildLockBannerBase* wanted = t ? t->GetComponent<UIChildLockBannerBase>() : nullptr;
+        const UIChildLockBannerBase* wanted =
+            t ? t->GetComponent<UIChildLockBannerBase>() : nullptr;
         if (wanted && &wanted->GetType() != &banner->GetType()) {
             DestroyBanners();
             if ((banner = CreateBanner())) banner->Show(this);

@@ -105,8 +105,8 @@ void UIChildLockBannerBalloon::DrawBanner(UIButtonLockableBase* button) {
     const float w = worldCorners[3].x - worldCorners[0].x;
     const float h = worldCorners[1].y - worldCorners[0].y;
     const Vector2 shift = button->ChildLockBannerShift;
-    self->SetPosition({worldCorners[0].x + 0.5f * w + shift.x * w,
-                       _getYPosition(rect) + shift.y * h, 0});
+    self->SetPosition(
+        {worldCorners[0].x + 0.5f * w + shift.x * w, _getYPosition(rect) + shift.y * h, 0});
 }
 
 void UIChildLockBannerBalloon::Turn(Vector3 euler, bool atBottomEdge) {

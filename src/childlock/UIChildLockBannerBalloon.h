@@ -18,8 +18,8 @@
 // touch: touches go through to the button under it.
 //
 // Bad templates: without a CanvasGroup an error is logged on creation and the banner
-// does not fade (it still goes away when the fade would end); a number without a digit sprite keeps the digit
-// shown before (a warning names the number).
+// does not fade (it still goes away when the fade would end); a number without a digit sprite keeps
+// the digit shown before (a warning names the number).
 
 #include <functional>
 #include <map>

@@ -15,7 +15,8 @@ void UIButtonGoBack::Start() {
 }
 
 void UIButtonGoBack::OnClicked() {
-    if (NavigationControllerBase* controller = Controller()) controller->GoBack(std::any(), CurrentLoadType());
+    if (NavigationControllerBase* controller = Controller())
+        controller->GoBack(std::any(), CurrentLoadType());
 }
 
 }  // namespace tw

@@ -15,7 +15,8 @@ void UIButtonGoHome::Start() {
 }
 
 void UIButtonGoHome::OnClicked() {
-    if (NavigationControllerBase* controller = Controller()) controller->GoToStartPage(CurrentLoadType());
+    if (NavigationControllerBase* controller = Controller())
+        controller->GoToStartPage(CurrentLoadType());
 }
 
 }  // namespace tw

@@ -40,11 +40,13 @@ public:
 }  // namespace tw::test
 
 namespace tw {
-using test::Links;
 using test::LinkPanel;
+using test::Links;
 using test::StoreItem;
 TW_REGISTER_TYPE(LinkPanel) {
-    type.Field("Store", &LinkPanel::Store).Field("Web", &LinkPanel::Web).Field("Plain", &LinkPanel::Plain);
+    type.Field("Store", &LinkPanel::Store)
+        .Field("Web", &LinkPanel::Web)
+        .Field("Plain", &LinkPanel::Plain);
 }
 TW_REGISTER_TYPE(StoreItem) {}
 TW_REGISTER_TYPE(Links) {}
@@ -92,7 +94,8 @@ TEST_F(ExternalLinkButtonsTest, FindsEveryKindOfButtonLeadingOutAndWhetherItIsGu
            {"target": {"ref": 3}, "operation": "OpenStore"}]}}]},
          {"name": "Harmless", "rect": true, "components": [{"type": "Button", "fields": {"onClick": [
            {"target": {"ref": 3}, "operation": "Count"}]}}]}]}]})";
-    const auto read = SceneFileReader::Read(scene, "Scenes/Links.json", SceneFileReader::Mode::Scene);
+    const auto read =
+        SceneFileReader::Read(scene, "Scenes/Links.json", SceneFileReader::Mode::Scene);
     ASSERT_TRUE(read.Ok()) << read.error;
     ASSERT_EQ(read.roots.size(), 1u);
     EXPECT_EQ(Describe(ExternalLinkButtons::Find(read.roots[0].get())),
@@ -119,7 +122,8 @@ TEST_F(ShippedDataTest, EveryButtonLeadingOutOfTheGameIsGuarded) {
     const fs::path assets = TW_ASSETS_DIR;
     std::vector<std::pair<fs::path, SceneFileReader::Mode>> files;
     for (const auto& entry : fs::directory_iterator(assets / "Scenes")) {
-        if (entry.path().extension() == ".json") files.emplace_back(entry.path(), SceneFileReader::Mode::Scene);
+        if (entry.path().extension() == ".json")
+            files.emplace_back(entry.path(), SceneFileReader::Mode::Scene);
     }
     for (const auto& entry : fs::recursive_directory_iterator(assets / "Resources")) {
         const std::string name = entry.path().filename().string();

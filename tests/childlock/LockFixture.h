@@ -77,9 +77,7 @@ protected:
         return b && b->Suffix && b->Suffix->GetSprite() ? b->Suffix->GetSprite()->GetName()
                                                         : "<none>";
     }
-    static float Scale(UIButtonLockableBase* b) {
-        return b->GetTransform()->GetLocalScale().x;
-    }
+    static float Scale(UIButtonLockableBase* b) { return b->GetTransform()->GetLocalScale().x; }
     // Banners under a button, live or not yet gone.
     static int BannersUnder(UIButtonLockableBase* b) {
         int n = 0;

@@ -177,9 +177,9 @@ TEST_F(UIChildLockBannerBalloonTest, ABannerOfAnotherClassIsReplacedNotMoved) {
 // Where the balloon goes for a button in each quarter of the 400 x 300 screen.
 struct Quarter {
     const char* name;
-    Vector2 at;      // the button's bottom-left corner (80 x 40)
-    Vector3 euler;   // the banner's turn (and its text's)
-    bool belowIt;    // at the button's bottom edge, else at its top edge
+    Vector2 at;     // the button's bottom-left corner (80 x 40)
+    Vector3 euler;  // the banner's turn (and its text's)
+    bool belowIt;   // at the button's bottom edge, else at its top edge
 };
 
 class Quarters : public LockTest, public ::testing::WithParamInterface<Quarter> {};
@@ -216,13 +216,12 @@ TEST_P(Quarters, TheBalloonPointsAtTheButtonAndItsTextReads) {
     Step();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screen, Quarters,
-    ::testing::Values(Quarter{"TopLeft", {40, 200}, {0, 0, 0}, true},
-                      Quarter{"TopRight", {280, 200}, {0, 180, 0}, true},
-                      Quarter{"BottomLeft", {40, 40}, {180, 0, 0}, false},
-                      Quarter{"BottomRight", {280, 40}, {0, 0, 180}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screen, Quarters,
+                         ::testing::Values(Quarter{"TopLeft", {40, 200}, {0, 0, 0}, true},
+                                           Quarter{"TopRight", {280, 200}, {0, 180, 0}, true},
+                                           Quarter{"BottomLeft", {40, 40}, {180, 0, 0}, false},
+                                           Quarter{"BottomRight", {280, 40}, {0, 0, 180}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UIChildLockBannerBalloonTest, TouchesGoThroughTheBalloonToWhatLiesBelow) {
     // A simple button where the balloon of the lockable one will be drawn, made first so

@@ -11,47 +11,29 @@
 #include "childlock/UIButtonLockable.h"
 #include "childlock/UIChildLockBannerBalloon.h"
 #include "demos/ChildLockDemo.h"
+#include "demos/DemoSceneTest.h"
 #include "navigation/UIImageButtonSimple.h"
-#include "platform/scene/Scene.h"
-#include "platform/scene/SceneManager.h"
 #include "platform/system/AppServices.h"
-#include "support/UIFixture.h"
 
 namespace tw::test {
 namespace {
 
-class ChildLockDemoTest : public ScreenTest<1280, 800> {
+class ChildLockDemoTest : public DemoSceneTest {
 protected:
-    EngineOptions MakeOptions() override {
-        EngineOptions o = ScreenTest::MakeOptions();
-        o.assetsFolder = TW_ASSETS_DIR;
-        return o;
-    }
     void SetUp() override {
-        ScreenTest::SetUp();
-        ASSERT_EQ(E().Scenes().LoadSceneNow("ChildLockDemo"), "");
-        for (Entity* root : E().Scenes().GetSceneByName("ChildLockDemo")->GetRootObjects()) {
-            if (root->GetName() == "Canvas") canvas_ = root;
-        }
-        ASSERT_NE(canvas_, nullptr);
+        DemoSceneTest::SetUp();
+        OpenScene("ChildLockDemo");
         demo_ = canvas_->GetComponent<ChildLockDemo>();
         ASSERT_NE(demo_, nullptr);
         E().App().SetRecordOpenedUrls(true);
-        Step();
     }
-    // The scene is laid out from the top-left corner; y counts down from the top here.
-    static Rgba8 Pixel(const tw::Image& img, int x, int yFromTop) { return img.At(x, yFromTop); }
+    using DemoSceneTest::Tap;
+    void Tap(Vector2 p) { Tap(p.x, p.y); }
     static void Down(Vector2 p, int finger = 0) {
         Input::Post(InputEvent::Touch(InputEventType::TouchDown, finger, p));
     }
     static void Up(Vector2 p, int finger = 0) {
         Input::Post(InputEvent::Touch(InputEventType::TouchUp, finger, p));
-    }
-    void Tap(Vector2 p) {
-        Down(p);
-        Step();
-        Up(p);
-        Step();
     }
     void StepSeconds(double seconds) { Steps(static_cast<int>(seconds * 60 + 0.5)); }
     std::string Status() { return demo_->StatusLabel->text; }
@@ -75,14 +57,13 @@ protected:
         }
     }
 
-    Entity* canvas_ = nullptr;
     ChildLockDemo* demo_ = nullptr;
 };
 
-constexpr Vector2 kWeb{260, 250};       // the "Parents' page" button, from the top-left
-constexpr Vector2 kStore{1080, 580};    // the more-games button
-constexpr Vector2 kTap{640, 620};       // the play button
-constexpr Vector2 kPicture{640, 250};   // the sound button
+constexpr Vector2 kWeb{260, 250};      // the "Parents' page" button, from the top-left
+constexpr Vector2 kStore{1080, 580};   // the more-games button
+constexpr Vector2 kTap{640, 620};      // the play button
+constexpr Vector2 kPicture{640, 250};  // the sound button
 
 TEST_F(ChildLockDemoTest, TheGuardedButtonsOpenOnlyAfterTheHoldWithTheBalloonBeside) {
     const tw::Image idle = Render();

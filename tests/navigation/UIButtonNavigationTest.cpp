@@ -34,7 +34,8 @@ constexpr Spot kNowhere{"Nowhere", 20};  // on the last page, where Next would b
 std::string ButtonJson(const Spot& s, const std::string& type, const std::string& fields) {
     return R"({"name": ")" + std::string(s.name) +
            R"(", "rect": true, "transform": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [)" +
-           std::to_string(s.x) + R"(, 20], "sizeDelta": [80, 40]}, "components": [{"type": "UIImage"}, {"type": ")" +
+           std::to_string(s.x) +
+           R"(, 20], "sizeDelta": [80, 40]}, "components": [{"type": "UIImage"}, {"type": ")" +
            type + R"(", "fields": {)" + fields + "}}]}";
 }
 
@@ -42,9 +43,9 @@ std::string ButtonJson(const Spot& s, const std::string& type, const std::string
 // forward button without a target), and a guarded forward button.
 std::string PageJson(const std::string& name, const std::string& next) {
     const std::string target = next.empty() ? "" : R"("TargetPage": )" + PageLink(next);
-    std::string children = ButtonJson(next.empty() ? kNowhere : kNext, "UIButtonNavigateTo", target) +
-                           ", " + ButtonJson(kBack, "UIButtonGoBack", "") + ", " +
-                           ButtonJson(kHome, "UIButtonGoHome", "");
+    std::string children =
+        ButtonJson(next.empty() ? kNowhere : kNext, "UIButtonNavigateTo", target) + ", " +
+        ButtonJson(kBack, "UIButtonGoBack", "") + ", " + ButtonJson(kHome, "UIButtonGoHome", "");
     if (!next.empty()) {
         children += ", " + ButtonJson(kGuarded, "UIButtonNavigateTo",
                                       target + R"(, "UseChildLock": true, "ShowBanner": false)");
@@ -62,8 +63,9 @@ protected:
         WriteScene("B", PageJson("B", "C"));
         WriteScene("C", PageJson("C", ""));
         WriteResource("Prefabs/Loading.template.json", LoadingTemplateJson());
-        WriteScene("App", AppSceneJson({"A", "B", "C"},
-                                       R"("LoadingSplashScreenTemplate": {"template": "Prefabs/Loading"})"));
+        WriteScene("App", AppSceneJson(
+                              {"A", "B", "C"},
+                              R"("LoadingSplashScreenTemplate": {"template": "Prefabs/Loading"})"));
         ASSERT_EQ(E().Scenes().LoadSceneNow("App"), "");
         ASSERT_TRUE(Settle());
     }
