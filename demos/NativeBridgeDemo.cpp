@@ -4,6 +4,7 @@
 #include <functional>
 #include <typeinfo>
 
+#include "platform/core/Log.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/gui/UIText.h"
 #include "platform/scene/Operations.h"
@@ -72,15 +73,16 @@ void NativeBridgeDemo::ShowAnswers() {
 
 void NativeBridgeDemo::Press(const char* name, const std::function<void()>& call) {
     if (!plugin_) return;
-    log_.Clear();
+    // Sees only this call's lines; they still reach standard error as usual.
+    LogCapture log(Log::EchoToStderr());
     try {
         call();
     } catch (const std::exception& e) {
         Show(lastCallLabel, std::string(name) + " failed: " + e.what());
         return;
     }
-    Show(lastCallLabel, log_.Lines().empty() ? std::string(name) + ": done, nothing logged"
-                                             : log_.Lines().back().text);
+    Show(lastCallLabel, log.Lines().empty() ? std::string(name) + ": done, nothing logged"
+                                            : log.Lines().back().text);
 }
 
 void NativeBridgeDemo::Vibrate() {

@@ -5,10 +5,10 @@
 // What the plugin logged for the last press shows at the bottom; a plugin that throws
 // (the default plugin's FreeSpace) shows its error instead of an answer.
 
+#include <functional>
 #include <memory>
 #include <string>
 
-#include "platform/core/Log.h"
 #include "platform/core/Ref.h"
 #include "platform/scene/Component.h"
 
@@ -52,8 +52,6 @@ private:
     void ShowAnswers();
 
     std::shared_ptr<INativePlugin> plugin_;
-    // Sees the plugin's lines; they still reach standard error as usual.
-    LogCapture log_{Log::EchoToStderr()};
 };
 
 }  // namespace tw

@@ -1,6 +1,9 @@
 #include "navigation/SimplePage.h"
 
+#include <memory>
+
 #include "app/EntryPointBase.h"
+#include "audio/MediaPlayer.h"
 #include "navigation/NavigationControllerBase.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/scene/Operations.h"
@@ -13,13 +16,28 @@ TW_REGISTER_TYPE(SimplePage) {
 TW_REGISTER_OPERATION(SimplePage, OpenNextPage)
 TW_REGISTER_OPERATION(SimplePage, GoBackPage)
 
+namespace {
+
+void PlayClick() {
+    if (auto player = std::dynamic_pointer_cast<MediaPlayer>(EntryPointBase::MediaPlayer)) {
+        player->PlayClickSound();
+    }
+}
+
+}  // namespace
+
 void SimplePage::OpenNextPage() {
     const auto nav = EntryPointBase::NavigationController;
-    if (nav && !NextPage.SceneGuid.empty()) nav->NavitageTo(NextPage);
+    if (!nav || NextPage.SceneGuid.empty()) return;
+    PlayClick();
+    nav->NavitageTo(NextPage);
 }
 
 void SimplePage::GoBackPage() {
-    if (const auto nav = EntryPointBase::NavigationController) nav->GoBack();
+    const auto nav = EntryPointBase::NavigationController;
+    if (!nav) return;
+    PlayClick();
+    nav->GoBack();
 }
 
 }  // namespace tw

@@ -1,7 +1,8 @@
 #pragma once
-// A plain page whose buttons navigate: OpenNextPage goes forward to NextPage, GoBackPage
-// goes back (and so, on the start page, quits). Designer call lists name the two
-// operations ("onClick": [{"target": {"ref": id}, "operation": "OpenNextPage"}]).
+// A plain page whose buttons navigate, each with the entry's click sound: OpenNextPage
+// goes forward to NextPage, GoBackPage goes back (and so, on the start page, quits). Designer call
+// lists name the two operations ("onClick": [{"target": {"ref": id}, "operation":
+// "OpenNextPage"}]).
 
 #include "navigation/PageBase.h"
 

@@ -20,6 +20,8 @@
 #include "navigation/SplashScreenPage.h"
 #include "notifications/NotifyManager.h"
 #include "platform/assets/AssetStore.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/display/Input.h"
 #include "platform/gui/CanvasGroup.h"
@@ -98,7 +100,11 @@ TEST_F(StartUpTest, CreationBuildsTheServicesBeforeAnyPageShows) {
     EXPECT_EQ(EntryPointBase::Options->LaunchCount(), 5);
     EXPECT_EQ(E().Scenes().SceneCount(), 1u);  // no page scene yet
     EXPECT_EQ(E().App().TargetFrameRate(), 60);
-    EXPECT_NE(EntryPointBase::ResourcesLoader, nullptr);
+    const auto loader = EntryPointBase::ResourcesLoader;
+    ASSERT_NE(loader, nullptr);
+    app->InitResourcesLoader();
+    app->OnValidate();
+    EXPECT_EQ(EntryPointBase::ResourcesLoader, loader);  // made once per process
     EXPECT_NE(app->InitAppNotifyManager, nullptr);
     EXPECT_NE(app->PromoNotifyManager, nullptr);
     EXPECT_NE(app->InitAppNotifyManager, app->PromoNotifyManager);
@@ -320,7 +326,13 @@ TEST_F(GameTest, SplashThenStartPageThenSecondPageAndBack) {
     EXPECT_TRUE(Near(Pixel(start, 10, 300), kSky));
     EXPECT_TRUE(Near(Pixel(start, 590, 450), kPlayGreen));
 
-    Tap(640, 450);  // the play button
+    Tap(640, 450);  // the play button, with the click
+    bool clicked = false;
+    for (AudioSource* source : app->GetEntity()->GetComponentsInChildren<AudioSource>(true)) {
+        clicked = clicked || (source->IsPlaying() && source->GetClip() &&
+                              source->GetClip()->GetPath() == "Sounds/Effects/Click");
+    }
+    EXPECT_TRUE(clicked);
     const tw::Image loading = Render();
     EXPECT_TRUE(Near(Pixel(loading, 640, 300), kSky));  // the loading screen's sky
     EXPECT_FALSE(Near(Pixel(loading, 590, 450), kPlayGreen));

@@ -7,13 +7,14 @@
 #include "game/BezierCurve.h"
 #include "game/BezierPoint.h"
 #include "game/DragablePoint.h"
-#include "platform/render/Camera.h"
-#include "platform/gui/Canvas.h"
-#include "platform/scene/Entity.h"
 #include "platform/display/Input.h"
+#include "platform/gui/Canvas.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Entity.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Transform.h"
 #include "support/ScreenTest.h"
+#include "support/StrokeFixture.h"
 #include "ui/PointerManipulationReporter.h"
 
 namespace tw::test {
@@ -24,23 +25,14 @@ namespace {
 // The reporter's panel covers the left nine tenths of the screen.
 class DragablePointTest : public ScreenTest<400, 300> {
 protected:
-
     void SetUp() override {
         ScreenTest::SetUp();
         Entity* cam = Entity::Create("Camera");
         cam->GetTransform()->SetPosition({0, 0, -10});
         cam->AddComponent<Camera>()->orthographicSize = 3;
 
-        Entity* canvas = Entity::Create("Canvas", nullptr, true);
-        canvas->AddComponent<Canvas>();
-        Entity* panel = Entity::Create("Panel", canvas, true);
-        RectTransform* r = panel->GetRectTransform();
-        r->SetAnchorMin({0, 0});
-        r->SetAnchorMax({0.9f, 1});
-        r->SetSizeDelta({0, 0});
-        auto* reporter = panel->AddComponent<PointerManipulationReporter>();
-
-        curve = MakeLine({-2, 0, 0}, {2, 0, 0});
+        auto* reporter = PanelReporter({0.9f, 1});
+        curve = MakeStraightStroke({{-2, 0, 0}, {2, 0, 0}});
         Entity* candidate = Entity::Create("Candidate");
         candidate->AddComponent<PossiblePointOnCurve>();
 
@@ -54,28 +46,19 @@ protected:
         pen->View = Entity::Create("PenView")->GetTransform();
         pen->PointerManipulationReporter = reporter;
         pen->NearlyEndAction = [this] { ++finished; };
-        pen->PositionChangeAction = [this](float prev, float t, Vector3, Vector3) { changes.push_back({prev, t}); };
+        pen->PositionChangeAction = [this](float prev, float t, Vector3, Vector3) {
+            changes.push_back({prev, t});
+        };
         Step();
         pen->Init(curve);
         pen->IsListenPointers = true;
         changes.clear();
     }
 
-    BezierCurve* MakeLine(Vector3 a, Vector3 b) {
-        Entity* stroke = Entity::Create("Stroke");
-        auto* c = stroke->AddComponent<BezierCurve>();
-        for (Vector3 p : {a, b}) {
-            Entity* anchor = Entity::Create("Anchor", stroke);
-            anchor->GetTransform()->SetPosition(p);
-            auto* bp = anchor->AddComponent<BezierPoint>();
-            bp->curve = c;
-            c->points.push_back(bp);
-        }
-        return c;
-    }
-
     // The screen point over stroke parameter t (y offset in world units).
-    static Vector2 ScreenAt(float t, float dy = 0) { return {200 + (4 * t - 2) * 50, 150 + dy * 50}; }
+    static Vector2 ScreenAt(float t, float dy = 0) {
+        return {200 + (4 * t - 2) * 50, 150 + dy * 50};
+    }
     static void Touch(InputEventType type, Vector2 screen) {
         Input::Post(InputEvent::Touch(type, 1, {screen.x, 300 - screen.y}));
     }
@@ -200,7 +183,7 @@ TEST_F(DragablePointTest, ATouchSlidingOutOfThePanelKeepsThePenHeld) {
     Touch(InputEventType::TouchMove, {390, 150});  // the right quarter: outside the panel
     Steps(20);
     EXPECT_TRUE(pen->IsPointerDown());
-    EXPECT_EQ(pen->T, held);  // neither sliding back nor finishing
+    EXPECT_EQ(pen->T, held);                       // neither sliding back nor finishing
     Touch(InputEventType::TouchMove, {100, 250});  // back inside, far from the pen
     Step();
     Touch(InputEventType::TouchUp, {100, 250});
@@ -230,7 +213,7 @@ TEST_F(DragablePointTest, HoldingAtCandidateZeroNotifiesNothingAndInitReportsOne
     DragTo(1.0f);
     pen->UpdatePosition(1.0f);
     changes.clear();
-    pen->Init(MakeLine({0, -1, 0}, {0, 1, 0}));
+    pen->Init(MakeStraightStroke({{0, -1, 0}, {0, 1, 0}}));
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_EQ(changes[0].first, 1.0f);
     EXPECT_EQ(changes[0].second, 0.0f);

@@ -15,6 +15,7 @@
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Transform.h"
 #include "support/ScreenTest.h"
+#include "support/StrokeFixture.h"
 #include "ui/PointerManipulationReporter.h"
 
 namespace tw::test {
@@ -29,17 +30,15 @@ protected:
         Entity* cam = Entity::Create("Camera");
         cam->GetTransform()->SetPosition({0, 0, -10});
         cam->AddComponent<Camera>()->orthographicSize = 3;
-        Entity* canvas = Entity::Create("Canvas", nullptr, true);
-        canvas->AddComponent<Canvas>();
-        Entity* panel = Entity::Create("Panel", canvas, true);
-        panel->GetRectTransform()->SetAnchorMin({0, 0});
-        panel->GetRectTransform()->SetAnchorMax({1, 1});
-        panel->GetRectTransform()->SetSizeDelta({0, 0});
-        auto* reporter = panel->AddComponent<PointerManipulationReporter>();
+        auto* reporter = FullScreenReporter();
 
         // An arc with handles, then a corner of two straight segments.
-        strokes = {MakeStroke({{-2.5f, -1, 0}, {0, 2, 0}, {2.5f, -1, 0}}, true),
-                   MakeStroke({{-2, 1.5f, 0}, {0, -1.5f, 0}, {2, 1.5f, 0}}, false)};
+        BezierCurve* arc = MakeStraightStroke({{-2.5f, -1, 0}, {0, 2, 0}, {2.5f, -1, 0}});
+        for (auto& point : arc->points) {
+            point->Sethandle1({-0.8f, 0, 0});
+            point->Sethandle2({0.8f, 0, 0});
+        }
+        strokes = {arc, MakeStraightStroke({{-2, 1.5f, 0}, {0, -1.5f, 0}, {2, 1.5f, 0}})};
 
         Entity* candidate = Entity::Create("Candidate");
         candidate->AddComponent<PossiblePointOnCurve>();
@@ -60,23 +59,6 @@ protected:
         Step();
         pen->Init(strokes[0]);
         pen->IsListenPointers = true;
-    }
-
-    BezierCurve* MakeStroke(std::vector<Vector3> anchors, bool handles) {
-        Entity* stroke = Entity::Create("Stroke");
-        auto* c = stroke->AddComponent<BezierCurve>();
-        for (Vector3 p : anchors) {
-            Entity* anchor = Entity::Create("Anchor", stroke);
-            anchor->GetTransform()->SetPosition(p);
-            auto* bp = anchor->AddComponent<BezierPoint>();
-            bp->curve = c;
-            if (handles) {
-                bp->Sethandle1({-0.8f, 0, 0});
-                bp->Sethandle2({0.8f, 0, 0});
-            }
-            c->points.push_back(bp);
-        }
-        return c;
     }
 
     TracingBot* AddBot(uint32_t seed) {

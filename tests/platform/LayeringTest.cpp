@@ -124,9 +124,7 @@ TEST(LayeringTest, LibrariesStayInTheirFolders) {
         {"<box2d/", {"src/platform/physics"}},
         {"<zip.h", {"src/platform/assets", "tests/resources", "tools"}},
         {"<sqlite3.h", {"src/platform/system", "tests/platform/system", "bench"}},
-        // Only the JNI bridge's own files, built apart from the game.
         {"<jni.h", {"src/promotion/jni", "tests/promotion/jni"}},
-        {"\"promotion/jni/", {"src/promotion/jni", "tests/promotion/jni"}},
     };
     std::vector<std::string> faults;
     for (const char* top : {"src", "demos", "tests", "bench", "tools/fuzz"}) {

@@ -215,6 +215,19 @@ TEST_F(JniJavaBridgeTest, WrongNamesAndTypesBecomeTheJavaErrorsJniRaises) {
     EXPECT_EQ(java.LiveHandles(), 0u);
 }
 
+TEST_F(JniJavaBridgeTest, MalformedUtf8ArrivesAsReplacementCharacters) {
+    JvmJavaWorld world;
+    world.Reset(true);
+    JniJavaBridge& java = world.Jni();
+    const JavaRef player(java, java.FindClass("com.vantrel.engine.PlayerActivity"));
+    const JavaRef activity(
+        java, java.GetStaticObjectField(player.Get(), "currentActivity", "android.app.Activity"));
+    java.Call(activity.Get(), "isInstalled", JavaType::Boolean,
+              {std::string("a\xFF\xC3"
+                           "b")});
+    EXPECT_EQ(world.LastStringCodePoints(), "U+0061 U+FFFD U+FFFD U+0062");
+}
+
 TEST_F(JniJavaBridgeTest, ManyOperationsKeepNoLocalReferences) {
     // A thread that never returns to Java frees no local references by itself: thousands
     // of calls with string arrays must not grow the VM's table (the checker warns past 32).
