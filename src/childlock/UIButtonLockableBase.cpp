@@ -64,8 +64,9 @@ void UIButtonLockableBase::SetUpLock() {
 }
 
 void UIButtonLockableBase::OnUnlockTick() {
-    HandleUsersAction();
+    // Stopped first: a handler that throws must not leave the hold timer running.
     if (DispatcherTimer* timer = _unlockTimer.Get()) timer->Stop();
+    HandleUsersAction();
     DestroyBanners();
 }
 
