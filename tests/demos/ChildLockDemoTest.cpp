@@ -62,7 +62,7 @@ protected:
 
 constexpr Vector2 kWeb{260, 250};      // the "Parents' page" button, from the top-left
 constexpr Vector2 kStore{1080, 580};   // the more-games button
-constexpr Vector2 kTap{640, 620};      // the play button
+constexpr Vector2 kTap{720, 620};      // the play button
 constexpr Vector2 kPicture{640, 250};  // the sound button
 
 TEST_F(ChildLockDemoTest, TheGuardedButtonsOpenOnlyAfterTheHoldWithTheBalloonBeside) {
