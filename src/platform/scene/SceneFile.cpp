@@ -196,6 +196,7 @@ private:
         if (!doc.contains("objects") || !doc["objects"].is_array())
             Fail({}, "\"objects\" must be a list");
         const Json& objects = doc["objects"];
+        // A template is instantiated as one object: a second root would have no parent.
         if (isTemplate && objects.size() != 1) Fail({}, "a template holds exactly one root object");
         for (size_t i = 0; i < objects.size(); ++i)
             roots.push_back(BuildObject(objects[i], nullptr, "", 0));
@@ -239,12 +240,15 @@ private:
     }
 
     void Register(int64_t id, Object* o, const Where& w) {
+        // References name ids; a repeated id would make what a reference means depend on
+        // the order objects are read in.
         if (!ids_.emplace(id, o).second) Fail(w, "id " + std::to_string(id) + " is used twice");
     }
 
     std::unique_ptr<Entity> BuildObject(const Json& node, Entity* parent,
                                         const std::string& parentPath, int depth) {
         Where w{parentPath.empty() ? "?" : parentPath + "/?", "", ""};
+        // Bounded so a hostile file cannot exhaust the stack of this recursive reader.
         if (depth > kMaxDepth) Fail(w, "objects are nested too deeply");
         if (!node.is_object())
             Fail(w, "an object must be a JSON object, found " + field_detail::JsonKind(node));
@@ -268,6 +272,8 @@ private:
                 for (const char* k : plain)
                     ok = ok || it.key() == k;
             }
+            // Unknown keys fail rather than being skipped: a misspelt key would otherwise
+            // load as a default and the mistake would show only on screen.
             if (!ok)
                 Fail(w, "unknown key \"" + it.key() + "\"" +
                             (instance ? " on a template instance" : ""));
@@ -281,6 +287,7 @@ private:
             } catch (const FieldError& fe) {
                 Fail(w, fe.what());
             }
+            // A copy, dormant like the rest of the file until the whole file has read.
             e = CloneDetached(t->GetRoot());
             if (node.contains("name")) e->SetName(name);
         } else {
@@ -298,6 +305,7 @@ private:
         if (node.contains("layer")) {
             if (!node["layer"].is_number_integer()) Fail(w, "\"layer\" must be an integer");
             int64_t layer = node["layer"].get<int64_t>();
+            // Layers are bits of a 32-bit mask.
             if (layer < 0 || layer > 31) Fail(w, "\"layer\" must be 0 to 31");
             e->SetLayer(static_cast<int>(layer));
         }
@@ -343,6 +351,7 @@ private:
         const TypeInfo* type = TypeRegistry::Find(typeName);
         if (!type || !type->IsA(Component::StaticType()))
             Fail(w, "unknown component type \"" + typeName + "\"");
+        // Every object has exactly one transform, made with it; a second would break that.
         if (type->IsA(Transform::StaticType()))
             Fail(w, "the transform is given with \"transform\", not as a component");
         std::unique_ptr<Object> made = type->Create();
