@@ -64,7 +64,8 @@ const Theme& ThemeOf(char letter) {
 }
 
 // Where the pieces sit around the letter, in letter units (the letter is 7.44 wide).
-constexpr std::array<Vector3, 4> kPieces = {{{-3.2f, 2.6f, 0}, {3.2f, 2.6f, 0}, {-3.4f, -2.4f, 0}, {3.4f, -2.4f, 0}}};
+constexpr std::array<Vector3, 4> kPieces = {
+    {{-3.2f, 2.6f, 0}, {3.2f, 2.6f, 0}, {-3.4f, -2.4f, 0}, {3.4f, -2.4f, 0}}};
 
 }  // namespace
 
@@ -73,7 +74,8 @@ void WordsDemo::Start() {
         // The application start-up makes the player; alone, the demo does.
         Entity* root = EntryPointBase::Current ? EntryPointBase::Current->GetEntity() : GetEntity();
         auto player = std::make_shared<MediaPlayer>(root, std::string(SoundNames::SoundsPath));
-        if (auto* app = dynamic_cast<Application*>(EntryPointBase::Current.Get())) app->AppMediaPlayer = player;
+        if (auto* app = dynamic_cast<Application*>(EntryPointBase::Current.Get()))
+            app->AppMediaPlayer = player;
         EntryPointBase::MediaPlayer = player;
     }
     Spell(0);
@@ -81,7 +83,8 @@ void WordsDemo::Start() {
 
 void WordsDemo::Update() {
     bool tapped = Input::GetMouseButtonDown(0);
-    for (const Touch& t : Input::Touches()) tapped = tapped || t.phase == TouchPhase::Began;
+    for (const Touch& t : Input::Touches())
+        tapped = tapped || t.phase == TouchPhase::Began;
     if (tapped) SpellNext();
 }
 
@@ -99,7 +102,8 @@ Ref<LetterAnimationsBase> WordsDemo::NextStyle() {
         for (size_t i = _bag.size(); i > 1; --i)
             std::swap(_bag[i - 1], _bag[static_cast<size_t>(random.Range(0, static_cast<int>(i)))]);
     }
-    if (_bag.empty()) return LetterAnimationsBase::PickOne(NameLettersAnimations, Engine::Current().Rng());
+    if (_bag.empty())
+        return LetterAnimationsBase::PickOne(NameLettersAnimations, Engine::Current().Rng());
     Ref<LetterAnimationsBase> style = _bag.back();
     _bag.pop_back();
     return style;
@@ -139,8 +143,8 @@ void WordsDemo::Spell(int index) {
         e->GetTransform()->SetLocalPosition(kPieces[i]);
         e->GetTransform()->SetLocalScale({1.4f, 1.4f, 1});
         auto* piece = e->AddComponent<SkeletonAnimation>();
-        piece->skeletonData = assets.Load<SkeletonData>("Patterns/Figures/" + std::string(theme.piece) +
-                                                        std::to_string(i % 3 + 1));
+        piece->skeletonData = assets.Load<SkeletonData>(
+            "Patterns/Figures/" + std::string(theme.piece) + std::to_string(i % 3 + 1));
         piece->sortingOrder = 5;
         piece->SetAnimationName("patternin");
     }
@@ -152,7 +156,8 @@ void WordsDemo::Spell(int index) {
     word->InitWord([this, name] { OnSpelled(name); });
     word->StartAnimation(WordDelay, material, WordController::FindSkeletonAnimations(letterObject));
 
-    const std::string style = _style ? "style " + std::to_string(_style->AnimationIndex) : "no style";
+    const std::string style =
+        _style ? "style " + std::to_string(_style->AnimationIndex) : "no style";
     if (Label) Label->text = name + "   ·   " + style + "   ·   tap for the next animal";
     Log::Info("WordsDemo: spelling " + name + " with " +
               (_style ? std::string(_style->GetType().Name()) : style));
@@ -164,9 +169,9 @@ void WordsDemo::OnSpelled(std::string name) {
     std::shared_ptr<MediaPlayerBase> player = EntryPointBase::MediaPlayer;
     if (!player || !TasksManager) return;
     const AppServices& app = Engine::Current().App();
-    const std::string key =
-        SoundNames::VoiceOverKey(name.substr(0, 1), app.GetSystemLanguage() == SystemLanguage::English ? "en" : "",
-                                 app.Country());
+    const std::string key = SoundNames::VoiceOverKey(
+        name.substr(0, 1), app.GetSystemLanguage() == SystemLanguage::English ? "en" : "",
+        app.Country());
     player->PlaySoundsLine(TasksManager->GetVoiceOversSequence(key));
 }
 

@@ -102,9 +102,8 @@ void MediaPlayer::PlayTracingSound() {
     Ref<AudioSource> effects = _soundsAudioSource;
     if (_soundMuted || !effects || effects->IsPlaying() || _currentSoundName.empty()) return;
     if (_soundIndex > _soundsCount) _soundIndex = 1;
-    effects->SetClip(
-        LoadAudioClip(std::string(SoundNames::TracingPath) + _currentSoundName +
-                                       std::to_string(_soundIndex)));
+    effects->SetClip(LoadAudioClip(std::string(SoundNames::TracingPath) + _currentSoundName +
+                                   std::to_string(_soundIndex)));
     effects->Play();
     _soundIndex += 1;
 }

@@ -12,14 +12,17 @@ TW_REGISTER_TYPE(DefaultGameTasksManager) {}
 std::string DefaultGameTasksManager::GetCurrentLetter(const std::any& obj) {
     if (!obj.has_value()) return {};
     if (const auto* s = std::any_cast<std::string>(&obj)) return *s;
-    if (const auto* c = std::any_cast<const char*>(&obj)) return *c ? std::string(*c) : std::string();
-    Log::Error("DefaultGameTasksManager: the page's argument is not the letter as a string; no "
-               "letter is chosen",
-               this);
+    if (const auto* c = std::any_cast<const char*>(&obj))
+        return *c ? std::string(*c) : std::string();
+    Log::Error(
+        "DefaultGameTasksManager: the page's argument is not the letter as a string; no "
+        "letter is chosen",
+        this);
     return {};
 }
 
-std::vector<std::string> DefaultGameTasksManager::GetVoiceOversSequence(std::string_view soundName) {
+std::vector<std::string> DefaultGameTasksManager::GetVoiceOversSequence(
+    std::string_view soundName) {
     return {std::string(SoundNames::VoiceOversLetterNamesPath) + std::string(soundName),
             std::string(SoundNames::VoiceOversAnimalNamesPath) + std::string(soundName)};
 }

@@ -24,9 +24,10 @@ std::string KestraneTasksManager::TakeNext() {
 
 std::string KestraneTasksManager::GetCurrentLetter(const std::any&) {
     if (KestraneLettersQueue.empty()) {
-        Log::Warning("KestraneTasksManager: the host has queued no letter; fill "
-                     "KestraneLettersQueue before the page opens",
-                     this);
+        Log::Warning(
+            "KestraneTasksManager: the host has queued no letter; fill "
+            "KestraneLettersQueue before the page opens",
+            this);
     }
     return TakeNext();
 }
@@ -34,8 +35,8 @@ std::string KestraneTasksManager::GetCurrentLetter(const std::any&) {
 std::vector<std::string> KestraneTasksManager::GetVoiceOversSequence(std::string_view soundName) {
     std::vector<std::string> sequence = DefaultGameTasksManager::GetVoiceOversSequence(soundName);
     if (IsLetterSounds) {
-        sequence.insert(sequence.begin() + 1,
-                        std::string(SoundNames::VoiceOversLetterSoundsPath) + std::string(soundName));
+        sequence.insert(sequence.begin() + 1, std::string(SoundNames::VoiceOversLetterSoundsPath) +
+                                                  std::string(soundName));
     }
     return sequence;
 }

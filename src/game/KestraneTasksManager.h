@@ -28,7 +28,8 @@ public:
     // the animal's name.
     std::vector<std::string> GetVoiceOversSequence(std::string_view soundName) override;
     // The next letter of the queue in upper case; the empty string when it is empty.
-    std::string GetNextLetter(const LetterData& letterData, std::string_view currentLetter) override;
+    std::string GetNextLetter(const LetterData& letterData,
+                              std::string_view currentLetter) override;
     // Deactivates every given button, then InitHomeButton.
     void SetNavigationButtons(const std::vector<Ref<Entity>>& navigationButtons, Scene* scene,
                               int homeButtonPosition) override;

@@ -7,7 +7,8 @@ namespace tw {
 
 TW_REGISTER_TYPE(LetterAnimation2) {}
 
-void LetterAnimation2::AnimationSequence(Transform* itemTransform, float beginTime, float duration) {
+void LetterAnimation2::AnimationSequence(Transform* itemTransform, float beginTime,
+                                         float duration) {
     if (!AnimatingStoryboard) return;
     AnimatingStoryboard->IsDestroyOnStop = true;
     LetterAnimationsBase::AnimationSequence(itemTransform, beginTime, duration);

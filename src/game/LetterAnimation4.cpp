@@ -10,7 +10,8 @@ namespace tw {
 
 TW_REGISTER_TYPE(LetterAnimation4) {}
 
-void LetterAnimation4::AnimationSequence(Transform* itemTransform, float beginTime, float duration) {
+void LetterAnimation4::AnimationSequence(Transform* itemTransform, float beginTime,
+                                         float duration) {
     Ref<Transform> item = itemTransform;
     const float half = duration / 2;
 

@@ -17,13 +17,15 @@ void LetterAnimation6::InitAnimation(const std::vector<Ref<SpriteRenderer>>& let
                                      Ref<SpriteRenderer> mutedSprite) {
     LetterAnimationsBase::InitAnimation(letterSprites, std::move(mutedSprite));
     if (Animation6Curve.Length() == 0) {
-        Log::Error("LetterAnimation6: Animation6Curve has no keys; the letters slide in "
-                   "linearly (give the style asset its curve)",
-                   this);
+        Log::Error(
+            "LetterAnimation6: Animation6Curve has no keys; the letters slide in "
+            "linearly (give the style asset its curve)",
+            this);
     }
 }
 
-void LetterAnimation6::AnimationSequence(Transform* itemTransform, float beginTime, float duration) {
+void LetterAnimation6::AnimationSequence(Transform* itemTransform, float beginTime,
+                                         float duration) {
     if (!AnimatingStoryboard) return;
     Ref<Transform> item = itemTransform;
     const Vector3 place = itemTransform->GetPosition();

@@ -41,9 +41,10 @@ void LetterAnimationsBase::InitAnimation(const std::vector<Ref<SpriteRenderer>>&
     if (!host) host = FirstLetterObject(LetterSprites);
     AnimatingStoryboard = host ? host->AddComponent<Storyboard>() : nullptr;
     if (!AnimatingStoryboard) {
-        Log::Error("LetterAnimationsBase: neither an entry component nor a letter to carry the "
-                   "name animation; give the word its letter sprites",
-                   this);
+        Log::Error(
+            "LetterAnimationsBase: neither an entry component nor a letter to carry the "
+            "name animation; give the word its letter sprites",
+            this);
     }
     _appMediaPlayer = EntryPointBase::MediaPlayer;
     if (!_appMediaPlayer) {
@@ -55,9 +56,10 @@ void LetterAnimationsBase::InitAnimation(const std::vector<Ref<SpriteRenderer>>&
 void LetterAnimationsBase::StartAnimation(Action<> finishAction) {
     if (!AnimatingStoryboard) {
         // The word still has to appear: put every letter at its full size at once.
-        Log::Error("LetterAnimationsBase: StartAnimation without a storyboard (call "
-                   "InitAnimation first); the letters show at once",
-                   this);
+        Log::Error(
+            "LetterAnimationsBase: StartAnimation without a storyboard (call "
+            "InitAnimation first); the letters show at once",
+            this);
         for (const Ref<SpriteRenderer>& letter : LetterSprites) {
             if (letter) letter->GetTransform()->SetLocalScale({1, 1, 1});
         }
@@ -83,7 +85,8 @@ void LetterAnimationsBase::StartSoundTimer() {
         Entity* host = LetterSprites[0] ? LetterSprites[0]->GetEntity() : nullptr;
         if (!host) host = AnimatingStoryboard->GetEntity();
         auto* timer = host->AddComponent<DispatcherTimer>();
-        timer->Interval = TimeSpan::FromSeconds(LetterAnimationDuration * NextLetterAnimationStartCoef);
+        timer->Interval =
+            TimeSpan::FromSeconds(LetterAnimationDuration * NextLetterAnimationStartCoef);
         timer->IsLooped = true;
         timer->DestroyOnDisable = true;
         // The timer outlives this run when the style is reused: it keeps its own letters.
@@ -112,8 +115,9 @@ Ref<LetterAnimationsBase> LetterAnimationsBase::PickOne(
         if (style) usable.push_back(style.Get());
     }
     if (usable.empty()) {
-        Log::Error("LetterAnimationsBase: the list of name animation styles is empty; the name "
-                   "shows without animation (add the NameAnimations/LetterAnimation assets)");
+        Log::Error(
+            "LetterAnimationsBase: the list of name animation styles is empty; the name "
+            "shows without animation (add the NameAnimations/LetterAnimation assets)");
         return nullptr;
     }
     return usable[static_cast<size_t>(random.Range(0, static_cast<int>(usable.size())))];
@@ -156,9 +160,11 @@ void LetterAnimationsBase::RepivotLetters(Vector2 pivot) {
     for (const Ref<SpriteRenderer>& letter : LetterSprites) {
         if (!letter || !letter->sprite) continue;
         const Sprite* old = letter->sprite.Get();
-        Sprite* made = Sprite::Create(old->GetTexture(), old->GetRect(), pivot, 100.0f, old->GetName());
+        Sprite* made =
+            Sprite::Create(old->GetTexture(), old->GetRect(), pivot, 100.0f, old->GetName());
         // Centre of the sprite's box from its pivot, before and after.
-        const Vector2 before = Vector2::Scale(Vector2{0.5f, 0.5f} - old->GetPivot(), old->GetSize());
+        const Vector2 before =
+            Vector2::Scale(Vector2{0.5f, 0.5f} - old->GetPivot(), old->GetSize());
         const Vector2 after = Vector2::Scale(Vector2{0.5f, 0.5f} - pivot, made->GetSize());
         Transform* t = letter->GetTransform();
         // A letter the word controller hid (scale 0) will show at scale 1.

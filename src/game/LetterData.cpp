@@ -6,10 +6,10 @@ namespace tw {
 
 const std::array<std::string_view, LetterData::Count>& LetterData::Names() {
     static constexpr std::array<std::string_view, Count> names = {
-        "ANTELOPE", "BEAVER",  "CAT",     "DUCK",        "EAGLE",      "FLAMINGO", "GOAT",
-        "HAMSTER",  "IGUANA",  "JAGUAR",  "KANGAROO",    "LLAMA",      "MONKEY",   "NEWT",
-        "OSTRICH",  "PARROT",  "QUAIL",   "RACCOON",     "SEAL",       "TIGER",    "URCHIN",
-        "VIPER SNAKE", "WOODPECKER", "X RAY FISH", "YAK", "ZEBRA"};
+        "ANTELOPE",    "BEAVER",     "CAT",        "DUCK",     "EAGLE", "FLAMINGO", "GOAT",
+        "HAMSTER",     "IGUANA",     "JAGUAR",     "KANGAROO", "LLAMA", "MONKEY",   "NEWT",
+        "OSTRICH",     "PARROT",     "QUAIL",      "RACCOON",  "SEAL",  "TIGER",    "URCHIN",
+        "VIPER SNAKE", "WOODPECKER", "X RAY FISH", "YAK",      "ZEBRA"};
     return names;
 }
 

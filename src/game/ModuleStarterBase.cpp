@@ -7,7 +7,8 @@ namespace tw {
 
 TW_REGISTER_TYPE(ModuleStarterBase) {}
 
-void ModuleStarterBase::StartModule(const std::string&, const std::string&, const nlohmann::json&) {}
+void ModuleStarterBase::StartModule(const std::string&, const std::string&, const nlohmann::json&) {
+}
 
 void ModuleStarterBase::PrepareApp(EntryPointBase* entryPointBase) {
     if (!entryPointBase) return;

@@ -15,7 +15,9 @@ void TasksManagerBase::SetNavigationButtons(const std::vector<Ref<Entity>>&, Sce
 
 void TasksManagerBase::OnGameFinish() {}
 
-void TasksManagerBase::SetPageBase(NavigationControl* pageBase) { PageBase = pageBase; }
+void TasksManagerBase::SetPageBase(NavigationControl* pageBase) {
+    PageBase = pageBase;
+}
 
 void TasksManagerBase::InitRepeatAssignmentButton(Action<>, Scene*, int) {}
 

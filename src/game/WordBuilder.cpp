@@ -41,8 +41,9 @@ WordController* WordBuilder::Build(Entity* parent, std::string_view name, Vector
         } else if (sheet) {
             r->sprite = dynamic_cast<Sprite*>(sheet->GetSubAsset(std::string(1, c)));
             if (!r->sprite) {
-                Log::Error("WordBuilder: the word-letter sheet has no letter '" + std::string(1, c) +
-                           "' for \"" + std::string(name) + "\"; its place stays empty");
+                Log::Error("WordBuilder: the word-letter sheet has no letter '" +
+                           std::string(1, c) + "' for \"" + std::string(name) +
+                           "\"; its place stays empty");
             }
         }
         letters.push_back(r);

@@ -43,9 +43,10 @@ Vector3 WordController::InitWord(Action<> finishAction) {
     _finishAction = std::move(finishAction);
     const size_t n = LetterSprites.size();
     if (n == 0 || !LetterSprites[0]) {
-        Log::Error("WordController: LetterSprites[0], the name's first letter, is not set; the "
-                   "word cannot be laid out",
-                   this);
+        Log::Error(
+            "WordController: LetterSprites[0], the name's first letter, is not set; the "
+            "word cannot be laid out",
+            this);
         return GetTransform()->GetPosition();
     }
     for (size_t i = 1; i < n; ++i) {
@@ -67,7 +68,8 @@ Vector3 WordController::InitWord(Action<> finishAction) {
         const Vector3 p = MovingPart->GetPosition();
         MovingPart->SetPosition({p.x, MovingStartY, p.z});
     } else if (n > 1) {
-        Log::Error("WordController: MovingPart is not set; the letters are placed one by one", this);
+        Log::Error("WordController: MovingPart is not set; the letters are placed one by one",
+                   this);
     }
 
     // Letters 2 .. n - 1 follow their predecessors; an unset slot keeps its place in the row.
@@ -90,8 +92,9 @@ Vector3 WordController::InitWord(Action<> finishAction) {
         MovingPart->SetPosition({_movingFinishX, _movingFinishY, 0});
     } else if (n > 1) {
         // Without the moving part, shift the row so its second letter stands where it would.
-        const float dx = _movingFinishX - (LetterSprites[1] ? LetterSprites[1]->GetTransform()->GetPosition().x
-                                                            : _movingFinishX);
+        const float dx =
+            _movingFinishX -
+            (LetterSprites[1] ? LetterSprites[1]->GetTransform()->GetPosition().x : _movingFinishX);
         for (size_t i = 1; i < n; ++i) {
             if (!LetterSprites[i]) continue;
             Transform* t = LetterSprites[i]->GetTransform();
@@ -109,9 +112,10 @@ Vector3 WordController::InitWord(Action<> finishAction) {
         LetterAnimation->InitAnimation(LetterSprites, MutedSprite);
         _nameStoryboard = LetterAnimation->AnimatingStoryboard;
     } else {
-        Log::Error("WordController: no name animation is set (LetterAnimation); the name will "
-                   "show at once",
-                   this);
+        Log::Error(
+            "WordController: no name animation is set (LetterAnimation); the name will "
+            "show at once",
+            this);
     }
     return LetterSprites[0]->GetBounds().center;
 }
@@ -120,7 +124,8 @@ void WordController::CentrificateWord(float w0) {
     // The whole row: every slot's width and every gap, spaces included, so a spaced
     // name is centred as well as the others.
     _totalWidth = 0.0f;
-    for (size_t i = 0; i < LetterSprites.size(); ++i) _totalWidth += BoundsWidth(i);
+    for (size_t i = 0; i < LetterSprites.size(); ++i)
+        _totalWidth += BoundsWidth(i);
     if (LetterSprites.size() > 1)
         _totalWidth += SpaceWidth * static_cast<float>(LetterSprites.size() - 1);
     Transform* t = GetTransform();
@@ -131,7 +136,8 @@ void WordController::CentrificateWord(float w0) {
 std::vector<Ref<SkeletonAnimation>> WordController::FindSkeletonAnimations(const Entity* root) {
     std::vector<Ref<SkeletonAnimation>> out;
     if (!root) return out;
-    for (SkeletonAnimation* s : root->GetComponentsInChildren<SkeletonAnimation>(true)) out.push_back(s);
+    for (SkeletonAnimation* s : root->GetComponentsInChildren<SkeletonAnimation>(true))
+        out.push_back(s);
     return out;
 }
 
@@ -148,8 +154,8 @@ Routine WordController::DelayedStart(float delay, Ref<Material> patternsMaterial
     StartFirstLetterApearing(std::move(patternsMaterial), std::move(skeletonAnimations));
 }
 
-void WordController::StartFirstLetterApearing(Ref<Material> patternsMaterial,
-                                              std::vector<Ref<SkeletonAnimation>> skeletonAnimations) {
+void WordController::StartFirstLetterApearing(
+    Ref<Material> patternsMaterial, std::vector<Ref<SkeletonAnimation>> skeletonAnimations) {
     Ref<SpriteRenderer> first = LetterSprites.empty() ? Ref<SpriteRenderer>() : LetterSprites[0];
     auto fade = std::make_shared<DoubleAnimation>();
     fade->From = 0.0f;
@@ -177,9 +183,10 @@ void WordController::StartNameAnimation() {
         return;
     }
     if (LetterAnimation) {
-        Log::Warning("WordController: the name animation was started for another word since; "
-                     "this name shows at once",
-                     this);
+        Log::Warning(
+            "WordController: the name animation was started for another word since; "
+            "this name shows at once",
+            this);
     }
     for (size_t i = 1; i < LetterSprites.size(); ++i) {
         if (LetterSprites[i]) LetterSprites[i]->GetTransform()->SetLocalScale({1, 1, 1});

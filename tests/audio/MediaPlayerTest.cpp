@@ -11,8 +11,8 @@
 #include "game/SoundNames.h"
 #include "menu/OptionsProvider.h"
 #include "platform/assets/AssetStore.h"
-#include "platform/scene/Entity.h"
 #include "platform/core/Log.h"
+#include "platform/scene/Entity.h"
 #include "platform/system/Preferences.h"
 #include "support/AudioListen.h"
 

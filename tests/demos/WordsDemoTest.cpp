@@ -53,7 +53,8 @@ protected:
     // Steps until the current word is spelled (at most 8 s).
     bool WaitSpelled() {
         const int before = demo->SpelledWords();
-        for (int i = 0; i < 480 && demo->SpelledWords() == before; ++i) engine->Step();
+        for (int i = 0; i < 480 && demo->SpelledWords() == before; ++i)
+            engine->Step();
         return demo->SpelledWords() > before;
     }
     int WordsInScene() {
@@ -95,7 +96,8 @@ TEST_F(WordsDemoTest, OpensWithAntelopeAndEachTapSpellsTheNextInAnotherStyle) {
 
 TEST_F(WordsDemoTest, ZebraIsFollowedByAntelopeAndQuickTapsLeaveNoStrayWords) {
     LogCapture log;
-    for (int i = 0; i < 25; ++i) Tap();
+    for (int i = 0; i < 25; ++i)
+        Tap();
     EXPECT_EQ(demo->CurrentName(), 25);
     ASSERT_TRUE(WaitSpelled());
     EXPECT_TRUE(log.Contains("WordsDemo: ZEBRA spelled", LogLevel::Info));
@@ -141,7 +143,8 @@ TEST_F(WordsDemoTest, AFinishedWordShowsUnderTheLabel) {
     EXPECT_GT(red, 50);
     // The label's dark text at the top.
     int ink = 0;
-    for (int x = 300; x < 980; ++x) ink += shot.At(x, 46).r < 90;
+    for (int x = 300; x < 980; ++x)
+        ink += shot.At(x, 46).r < 90;
     EXPECT_GT(ink, 30);
 }
 

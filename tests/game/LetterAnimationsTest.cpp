@@ -14,13 +14,13 @@
 #include "animation/Storyboard.h"
 #include "game/LetterAnimation6.h"
 #include "game/LetterAnimationsBase.h"
+#include "game/WordFixture.h"
 #include "platform/assets/AssetStore.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Transform.h"
-#include "game/WordFixture.h"
 
 namespace tw::test {
 namespace {
@@ -46,7 +46,7 @@ protected:
     }
     LetterAnimationsBase* Style(int n) {
         return engine->Assets().Load<LetterAnimationsBase>("NameAnimations/LetterAnimation" +
-                                                          std::to_string(n));
+                                                           std::to_string(n));
     }
 
     struct Run {
@@ -56,8 +56,8 @@ protected:
         std::vector<std::string> soundNames;
     };
     // Starts `style` on `letters` and steps `frames` frames, watching every letter.
-    Run Play(LetterAnimationsBase* style, const Array<Ref<SpriteRenderer>>& letters,
-             int frames, Ref<SpriteRenderer> muted = {}, int stopAtFrame = -1) {
+    Run Play(LetterAnimationsBase* style, const Array<Ref<SpriteRenderer>>& letters, int frames,
+             Ref<SpriteRenderer> muted = {}, int stopAtFrame = -1) {
         const bool slides = style->GetType().Name() == "LetterAnimation6";
         player->plays.clear();
         style->InitAnimation(letters, muted);
@@ -70,8 +70,8 @@ protected:
             Step();
             for (size_t i = 1; i < letters.size(); ++i) {
                 Transform* t = letters[i]->GetTransform();
-                const bool started = slides ? t->GetPosition().x < 15.0f - 1e-4f
-                                            : t->GetLocalScale().x != 0.0f;
+                const bool started =
+                    slides ? t->GetPosition().x < 15.0f - 1e-4f : t->GetLocalScale().x != 0.0f;
                 if (started && run.starts[i - 1] < 0) run.starts[i - 1] = Since(start);
             }
         }
@@ -97,7 +97,8 @@ TEST_F(LetterAnimationsTest, EachStyleStartsItsLettersInStepAndReportsDone) {
         ASSERT_NE(style, nullptr);
         const Array<Ref<SpriteRenderer>> letters = MakeLetters("MONKEY");
         std::vector<Vector3> centres;
-        for (const auto& l : letters) centres.push_back(l->GetTransform()->GetPosition());
+        for (const auto& l : letters)
+            centres.push_back(l->GetTransform()->GetPosition());
         const Run run = Play(style, letters, 130);
         EXPECT_EQ(run.starts, starts);
         EXPECT_EQ(run.finished, std::optional<int64_t>(123));
@@ -197,11 +198,14 @@ TEST_F(LetterAnimationsTest, BadStyleDataIsLoggedAndTheNameStillShows) {
     }
     // The draw is uniform over the usable styles, none entries left out.
     std::vector<Ref<LetterAnimationsBase>> styles = {nullptr};
-    for (int n = 1; n <= 6; ++n) styles.push_back(Style(n));
+    for (int n = 1; n <= 6; ++n)
+        styles.push_back(Style(n));
     std::map<LetterAnimationsBase*, int> drawn;
-    for (int i = 0; i < 600; ++i) drawn[LetterAnimationsBase::PickOne(styles, random).Get()] += 1;
+    for (int i = 0; i < 600; ++i)
+        drawn[LetterAnimationsBase::PickOne(styles, random).Get()] += 1;
     EXPECT_EQ(drawn.size(), 6u);
-    for (const auto& [style, count] : drawn) EXPECT_GT(count, 60) << style->GetName();
+    for (const auto& [style, count] : drawn)
+        EXPECT_GT(count, 60) << style->GetName();
 
     // A slide style without its curve slides linearly.
     LetterAnimation6 bare;

@@ -32,10 +32,10 @@ struct Lookup {
 
 std::vector<Lookup> LookupTable() {
     const std::vector<std::string> names = {
-        "ANTELOPE", "BEAVER", "CAT",     "DUCK",   "EAGLE",      "FLAMINGO",   "GOAT",
-        "HAMSTER",  "IGUANA", "JAGUAR",  "KANGAROO", "LLAMA",    "MONKEY",     "NEWT",
-        "OSTRICH",  "PARROT", "QUAIL",   "RACCOON", "SEAL",      "TIGER",      "URCHIN",
-        "VIPER SNAKE", "WOODPECKER", "X RAY FISH", "YAK", "ZEBRA"};
+        "ANTELOPE",    "BEAVER",     "CAT",        "DUCK",     "EAGLE", "FLAMINGO", "GOAT",
+        "HAMSTER",     "IGUANA",     "JAGUAR",     "KANGAROO", "LLAMA", "MONKEY",   "NEWT",
+        "OSTRICH",     "PARROT",     "QUAIL",      "RACCOON",  "SEAL",  "TIGER",    "URCHIN",
+        "VIPER SNAKE", "WOODPECKER", "X RAY FISH", "YAK",      "ZEBRA"};
     std::vector<Lookup> rows;
     for (int i = 0; i < 26; ++i) {
         const std::string letter(1, static_cast<char>('A' + i));
@@ -70,7 +70,8 @@ TEST(LetterCatalogueTest, LookupsForEveryLetterAndForStringsOutsideTheCatalogue)
     }
     EXPECT_EQ(data.GetIndexByName("ZEBRA "), -1);
     EXPECT_EQ(data.GetIndexByName(""), -1);
-    for (int index : {26, 100, -1}) EXPECT_EQ(data.GetNameByIndex(index), "ANTELOPE") << index;
+    for (int index : {26, 100, -1})
+        EXPECT_EQ(data.GetNameByIndex(index), "ANTELOPE") << index;
 }
 
 struct VoiceOverCase {
@@ -80,9 +81,8 @@ struct VoiceOverCase {
 
 TEST(LetterCatalogueTest, VoiceOverSequencesNameTheLetterThenTheAnimalWithShippedSounds) {
     const std::vector<VoiceOverCase> cases = {
-        {"A", "en", "US", "A"},         {"V", "en", "GB", "V"},
-        {"X", "de", "DE", "X"},         {"Z", "en", "US", "Z_us"},
-        {"Z", "en", "GB", "Z_british"}, {"Z", "fr", "US", "Z_british"},
+        {"A", "en", "US", "A"},     {"V", "en", "GB", "V"},         {"X", "de", "DE", "X"},
+        {"Z", "en", "US", "Z_us"},  {"Z", "en", "GB", "Z_british"}, {"Z", "fr", "US", "Z_british"},
         {"Z", "", "", "Z_british"},
     };
     DefaultGameTasksManager manager;

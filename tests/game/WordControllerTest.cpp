@@ -36,7 +36,7 @@ class WordControllerTest : public WordFixture {
 protected:
     LetterAnimationsBase* Style(int n) {
         return engine->Assets().Load<LetterAnimationsBase>("NameAnimations/LetterAnimation" +
-                                                          std::to_string(n));
+                                                           std::to_string(n));
     }
     // Lays `name` out at `at` with style `style` and runs it to its end.
     WordController* Spell(const std::string& name, Vector3 at = {}, int style = 2) {
@@ -95,7 +95,8 @@ TEST_F(WordControllerTest, TheRowHasItsGapsAndIsCentredOnTheWordsPlace) {
         EXPECT_NEAR(boxes.front().left, c.at.x - c.totalWidth / 2, 1e-4f);
         EXPECT_NEAR(boxes.back().right, c.at.x + c.totalWidth / 2, 1e-4f);
         for (size_t i = 1; i < boxes.size(); ++i) {
-            EXPECT_NEAR(boxes[i].left - boxes[i - 1].right, 0.25f * (1 + boxes[i].spacesBefore), 1e-4f)
+            EXPECT_NEAR(boxes[i].left - boxes[i - 1].right, 0.25f * (1 + boxes[i].spacesBefore),
+                        1e-4f)
                 << "before letter " << i;
             EXPECT_NEAR(boxes[i].bottom, boxes[0].bottom, 1e-4f);
             EXPECT_NEAR(boxes[i].top - boxes[i].bottom, 2.41f * WordBuilder::WordScale, 1e-4f);
