@@ -44,6 +44,21 @@ struct WordBench {
     LetterAnimationsBase* styles[6] = {};
 };
 
+// Timed: the layout and both starts; then, untimed, the word is stopped and removed.
+void LayOutAndStart(bench::BenchEngine& engine, WordController* word, LetterAnimationsBase* style,
+                    benchmark::State& state) {
+    word->LetterAnimation = style;
+    benchmark::DoNotOptimize(word->InitWord({}));
+    word->StartAnimation(1.0f, {}, {});
+    style->StartAnimation({});
+
+    state.PauseTiming();
+    word->StopAnimations();
+    DestroyImmediate(word->GetEntity());
+    engine->Step();
+    state.ResumeTiming();
+}
+
 void BM_WordLayoutAndStart(benchmark::State& state) {
     bench::BenchEngine engine(1280, 800, bench::BenchEngine::Output::Discard);
     WordBench services(engine);
@@ -58,18 +73,8 @@ void BM_WordLayoutAndStart(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         WordController* word = WordBuilder::Build(nullptr, "WOODPECKER");
-        word->LetterAnimation = style;
         state.ResumeTiming();
-
-        benchmark::DoNotOptimize(word->InitWord({}));
-        word->StartAnimation(1.0f, {}, {});
-        style->StartAnimation({});
-
-        state.PauseTiming();
-        word->StopAnimations();
-        DestroyImmediate(word->GetEntity());
-        engine->Step();
-        state.ResumeTiming();
+        LayOutAndStart(engine, word, style, state);
     }
 }
 BENCHMARK(BM_WordLayoutAndStart)->DenseRange(1, 6)->Unit(benchmark::kMicrosecond);
@@ -81,17 +86,7 @@ void BM_WordBuildLayoutAndStart(benchmark::State& state) {
     WordBench services(engine);
     LetterAnimationsBase* style = services.styles[0];
     for (auto _ : state) {
-        WordController* word = WordBuilder::Build(nullptr, "WOODPECKER");
-        word->LetterAnimation = style;
-        benchmark::DoNotOptimize(word->InitWord({}));
-        word->StartAnimation(1.0f, {}, {});
-        style->StartAnimation({});
-
-        state.PauseTiming();
-        word->StopAnimations();
-        DestroyImmediate(word->GetEntity());
-        engine->Step();
-        state.ResumeTiming();
+        LayOutAndStart(engine, WordBuilder::Build(nullptr, "WOODPECKER"), style, state);
     }
 }
 BENCHMARK(BM_WordBuildLayoutAndStart)->Unit(benchmark::kMicrosecond);

@@ -1,7 +1,6 @@
 #include "game/LetterAnimation4.h"
 
 #include "animation/DoubleAnimation.h"
-#include "animation/Eases.h"
 #include "animation/Vector3Animation.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/scene/Transform.h"
@@ -15,14 +14,9 @@ void LetterAnimation4::AnimationSequence(Transform* itemTransform, float beginTi
     Ref<Transform> item = itemTransform;
     const float half = duration / 2;
 
-    auto scale = std::make_shared<DoubleAnimation>();
-    scale->From = 0.1f;
-    scale->To = 1.0f;
-    scale->Duration = TimeSpan::FromSeconds(duration);
-    scale->SetEasingFunction(MakeEase<ElasticEase>(EasingMode::EaseOut));
-    scale->Tick += [item](float v) {
+    auto scale = ElasticGrowth(0.1f, duration, [item](float v) {
         if (item) item->SetLocalScale({v, v, 0});
-    };
+    });
 
     // The letter's own rotation, so a letter under a turned parent tilts about itself.
     const Vector3 e = itemTransform->GetLocalEulerAngles();

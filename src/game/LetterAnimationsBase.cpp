@@ -126,28 +126,31 @@ Ref<LetterAnimationsBase> LetterAnimationsBase::PickOne(
 void LetterAnimationsBase::AnimationSequence(Transform* itemTransform, float beginTime,
                                              float duration) {
     Ref<Transform> item = itemTransform;
-    auto scaleY = std::make_shared<DoubleAnimation>();
-    scaleY->From = 0.1f;
-    scaleY->To = 1.0f;
-    scaleY->Duration = TimeSpan::FromSeconds(duration);
-    scaleY->SetEasingFunction(MakeEase<ElasticEase>(EasingMode::EaseOut));
-    scaleY->Tick += [item](float v) {
-        if (!item) return;
-        const Vector3 s = item->GetLocalScale();
-        item->SetLocalScale({s.x, v, 0});
-    };
-    auto scaleX = std::make_shared<DoubleAnimation>();
-    scaleX->From = 0.3f;
-    scaleX->To = 1.0f;
-    scaleX->Duration = TimeSpan::FromSeconds(duration);
-    scaleX->SetEasingFunction(MakeEase<ElasticEase>(EasingMode::EaseOut));
-    scaleX->Tick += [item](float v) {
-        if (!item) return;
-        const Vector3 s = item->GetLocalScale();
-        item->SetLocalScale({v, s.y, 0});
-    };
-    Add(scaleY, beginTime);
-    Add(scaleX, beginTime);
+    Add(ElasticGrowth(0.1f, duration,
+                      [item](float v) {
+                          if (!item) return;
+                          const Vector3 s = item->GetLocalScale();
+                          item->SetLocalScale({s.x, v, 0});
+                      }),
+        beginTime);
+    Add(ElasticGrowth(0.3f, duration,
+                      [item](float v) {
+                          if (!item) return;
+                          const Vector3 s = item->GetLocalScale();
+                          item->SetLocalScale({v, s.y, 0});
+                      }),
+        beginTime);
+}
+
+std::shared_ptr<DoubleAnimation> LetterAnimationsBase::ElasticGrowth(
+    float from, float duration, std::function<void(float)> apply) {
+    auto growth = std::make_shared<DoubleAnimation>();
+    growth->From = from;
+    growth->To = 1.0f;
+    growth->Duration = TimeSpan::FromSeconds(duration);
+    growth->SetEasingFunction(MakeEase<ElasticEase>(EasingMode::EaseOut));
+    growth->Tick += std::move(apply);
+    return growth;
 }
 
 void LetterAnimationsBase::Add(std::shared_ptr<SimpleAnimationBase> animation, float beginTime) {

@@ -18,6 +18,7 @@
 // A style asset is shared: one run at a time. Costs: per letter two or three value
 // animations; the start allocates those and the timer.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,7 @@
 
 namespace tw {
 
+class DoubleAnimation;
 class MediaPlayerBase;
 class Random;
 class SimpleAnimationBase;
@@ -69,6 +71,10 @@ protected:
     // Adds the animations of one letter, starting `beginTime` seconds into the run.
     // Standard: scale y 0.1 -> 1 and scale x 0.3 -> 1 (z 0), elastic ease-out.
     virtual void AnimationSequence(Transform* itemTransform, float beginTime, float duration);
+    // A float animation from `from` to 1 over `duration` seconds with the elastic
+    // ease-out, handing each value to `apply`.
+    static std::shared_ptr<DoubleAnimation> ElasticGrowth(float from, float duration,
+                                                          std::function<void(float)> apply);
     // Appends `animation` (starting `beginTime` into the run) to the storyboard.
     void Add(std::shared_ptr<SimpleAnimationBase> animation, float beginTime);
     // Gives every letter a sprite over the same texture rectangle with `pivot` and 100

@@ -40,6 +40,8 @@ float WordController::BoundsWidth(size_t index) const {
 }
 
 Vector3 WordController::InitWord(Action<> finishAction) {
+    // A second layout replaces the first one's run.
+    if (_nameStoryboard) _nameStoryboard->Stop();
     _finishAction = std::move(finishAction);
     const size_t n = LetterSprites.size();
     if (n == 0 || !LetterSprites[0]) {
