@@ -23,6 +23,7 @@
 #include "platform/scene/Entity.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
+#include "support/Screenshots.h"
 
 namespace tw::test {
 namespace {
@@ -112,11 +113,10 @@ TEST_F(WordsDemoTest, ZebraIsFollowedByAntelopeAndQuickTapsLeaveNoStrayWords) {
 TEST_F(WordsDemoTest, AFinishedWordShowsUnderTheLabel) {
     ASSERT_TRUE(WaitSpelled());
     engine->StepFrames(10);
-    namespace fs = std::filesystem;
-    fs::create_directories("screenshots");
+    const std::string path = ScreenshotPath("WordsDemo-ANTELOPE.png");
     DisplayModule& display = DisplayModule::Of(*engine);
     display.CaptureNextFrame();
-    display.RequestScreenshot("screenshots/WordsDemo-ANTELOPE.png");
+    display.RequestScreenshot(path);
     engine->Step();
     const tw::Image& shot = display.LastCapture();
     ASSERT_EQ(shot.width, 1280);

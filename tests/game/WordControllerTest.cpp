@@ -28,6 +28,7 @@
 #include "platform/scene/Transform.h"
 #include "platform/skeleton/SkeletonAnimation.h"
 #include "platform/skeleton/SkeletonData.h"
+#include "support/Screenshots.h"
 
 namespace tw::test {
 namespace {
@@ -266,7 +267,23 @@ TEST_F(WordControllerTest, BadWordDataIsLoggedAndTheWordStillShows) {
     Steps(200);
     EXPECT_EQ(finished, 3);
 
-    // A word without letters or without its moving part says so and does not throw.
+    // Without its moving part the letters are placed one by one, in the same row.
+    WordController* loose = WordBuilder::Build(nullptr, "CAT");
+    loose->MovingPart = nullptr;
+    loose->LetterAnimation = Style(2);
+    log.Clear();
+    loose->InitWord({});
+    EXPECT_TRUE(log.ContainsFragment("MovingPart is not set"));
+    for (const auto& letter : loose->LetterSprites)
+        letter->GetTransform()->SetLocalScale({1, 1, 1});
+    const std::vector<Box> boxes = Boxes(loose);
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_NEAR(boxes[0].left, -1.6f, 1e-4f);
+    EXPECT_NEAR(boxes[1].left - boxes[0].right, 0.25f, 1e-4f);
+    EXPECT_NEAR(boxes[2].right, 1.6f, 1e-4f);
+    EXPECT_NEAR(boxes[2].bottom, boxes[0].bottom, 1e-4f);
+
+    // A word without letters says so and does not throw.
     log.Clear();
     Entity* empty = Entity::Create("Empty");
     WordController* none = empty->AddComponent<WordController>();
@@ -283,15 +300,14 @@ TEST_F(WordControllerTest, AFinishedWordOnScreen) {
     WordController* word = Spell("ANTELOPE", {0, 1, 0}, 5);
     ASSERT_EQ(finished, 1);
 
-    namespace fs = std::filesystem;
-    fs::create_directories("screenshots");
+    const std::string path = ScreenshotPath("Word-ANTELOPE.png");
     DisplayModule& display = DisplayModule::Of(*engine);
     display.CaptureNextFrame();
-    display.RequestScreenshot("screenshots/Word-ANTELOPE.png");
+    display.RequestScreenshot(path);
     Step();
     const tw::Image& shot = display.LastCapture();
     ASSERT_EQ(shot.width, 1280);
-    EXPECT_TRUE(fs::exists("screenshots/Word-ANTELOPE.png"));
+    EXPECT_TRUE(std::filesystem::exists(path));
     const Rgba8 sky{143, 212, 245, 255};
     auto isSky = [&](Rgba8 p) {
         return std::abs(p.r - sky.r) < 6 && std::abs(p.g - sky.g) < 6 && std::abs(p.b - sky.b) < 6;
