@@ -25,7 +25,7 @@
 #include "platform/scene/Transform.h"
 #include "platform/skeleton/SkeletonAnimation.h"
 #include "platform/skeleton/SkeletonData.h"
-#include "platform/system/AppServices.h"
+#include "promotion/INativePlugin.h"
 
 namespace tw {
 
@@ -168,10 +168,15 @@ void WordsDemo::OnSpelled(std::string name) {
     Log::Info("WordsDemo: " + name + " spelled");
     std::shared_ptr<MediaPlayerBase> player = EntryPointBase::MediaPlayer;
     if (!player || !TasksManager) return;
-    const AppServices& app = Engine::Current().App();
-    const std::string key = SoundNames::VoiceOverKey(
-        name.substr(0, 1), app.GetSystemLanguage() == SystemLanguage::English ? "en" : "",
-        app.Country());
+    // Z is said as the device's language and country say it, as the letter task does.
+    std::string language = "en", country = "US";
+    if (auto* app = dynamic_cast<Application*>(EntryPointBase::Current.Get())) {
+        if (std::shared_ptr<INativePlugin> bridge = app->GetNativePlugin()) {
+            language = bridge->Language();
+            country = bridge->Country();
+        }
+    }
+    const std::string key = SoundNames::VoiceOverKey(name.substr(0, 1), language, country);
     player->PlaySoundsLine(TasksManager->GetVoiceOversSequence(key));
 }
 

@@ -46,7 +46,7 @@ std::string KestraneTasksManager::GetNextLetter(const LetterData&, std::string_v
 }
 
 void KestraneTasksManager::SetNavigationButtons(const std::vector<Ref<Entity>>& navigationButtons,
-                                                Scene* scene, int homeButtonPosition) {
+                                                Scene* scene, Position homeButtonPosition) {
     for (const Ref<Entity>& button : navigationButtons) {
         if (button) button->SetActive(false);
     }

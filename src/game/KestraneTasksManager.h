@@ -32,7 +32,7 @@ public:
                               std::string_view currentLetter) override;
     // Deactivates every given button, then InitHomeButton.
     void SetNavigationButtons(const std::vector<Ref<Entity>>& navigationButtons, Scene* scene,
-                              int homeButtonPosition) override;
+                              Position homeButtonPosition) override;
 
 private:
     std::string TakeNext();

@@ -7,11 +7,11 @@ namespace tw {
 
 TW_REGISTER_TYPE(TasksManagerBase) {}
 
-void TasksManagerBase::SetRepeatAssignmentButton(Entity*, Action<>, Scene*, int) {}
+void TasksManagerBase::SetRepeatAssignmentButton(Entity*, Action<>, Scene*, Position) {}
 
 void TasksManagerBase::SetRepeatAssignmentInteractable(bool) {}
 
-void TasksManagerBase::SetNavigationButtons(const std::vector<Ref<Entity>>&, Scene*, int) {}
+void TasksManagerBase::SetNavigationButtons(const std::vector<Ref<Entity>>&, Scene*, Position) {}
 
 void TasksManagerBase::OnGameFinish() {}
 
@@ -19,9 +19,9 @@ void TasksManagerBase::SetPageBase(NavigationControl* pageBase) {
     PageBase = pageBase;
 }
 
-void TasksManagerBase::InitRepeatAssignmentButton(Action<>, Scene*, int) {}
+void TasksManagerBase::InitRepeatAssignmentButton(Action<>, Scene*, Position) {}
 
-void TasksManagerBase::InitHomeButton(Scene*, int) {}
+void TasksManagerBase::InitHomeButton(Scene*, Position) {}
 
 void TasksManagerBase::CompleteExercise() {}
 

@@ -2,10 +2,7 @@
 // The page's strategy hooks for running the game page inside a host learning app: a
 // designer asset chosen for the game page. The base does nothing; the game's own
 // manager is DefaultGameTasksManager, the hosted one KestraneTasksManager.
-//
-// Button positions are screen corners numbered as the layout helpers' Position
-// (LeftTop = 0, RightTop = 1, LeftBottom = 2, RightBottom = 3, LeftMiddle = 4,
-// RightMiddle = 5).
+// Button positions are screen corners of the layout helpers (the game page gives LeftTop).
 
 #include <vector>
 
@@ -13,6 +10,7 @@
 #include "platform/core/Ref.h"
 #include "platform/scene/DesignerAsset.h"
 #include "platform/scene/Entity.h"
+#include "ui/UICornerLayoutBase.h"
 
 namespace tw {
 
@@ -26,16 +24,16 @@ public:
     Ref<NavigationControl> PageBase;
 
     virtual void SetRepeatAssignmentButton(Entity* existingButton, Action<> action, Scene* scene,
-                                           int buttonPosition);
+                                           Position buttonPosition);
     virtual void SetRepeatAssignmentInteractable(bool interactable);
     // The game page calls it on entry with its back button, its scene and LeftTop.
     virtual void SetNavigationButtons(const std::vector<Ref<Entity>>& navigationButtons,
-                                      Scene* scene, int homeButtonPosition);
+                                      Scene* scene, Position homeButtonPosition);
     virtual void OnGameFinish();
     virtual void SetPageBase(NavigationControl* pageBase);
 
-    void InitRepeatAssignmentButton(Action<> action, Scene* scene, int buttonPosition);
-    void InitHomeButton(Scene* scene, int buttonPosition);
+    void InitRepeatAssignmentButton(Action<> action, Scene* scene, Position buttonPosition);
+    void InitHomeButton(Scene* scene, Position buttonPosition);
     void CompleteExercise();
 
 protected:

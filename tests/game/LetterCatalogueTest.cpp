@@ -135,7 +135,7 @@ TEST(LetterCatalogueTest, TheShippedStyleAndManagerAssetsLoad) {
     Engine engine(EngineOptions{});
     Entity* back = Entity::Create("Back");
     KestraneTasksManager hosted;
-    hosted.SetNavigationButtons({back}, nullptr, 0);
+    hosted.SetNavigationButtons({back}, nullptr, Position::LeftTop);
     EXPECT_FALSE(back->ActiveSelf());
 
     LogCapture log;
