@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <set>
 #include <string>
 
@@ -113,13 +112,12 @@ TEST_F(WordsDemoTest, ZebraIsFollowedByAntelopeAndQuickTapsLeaveNoStrayWords) {
 TEST_F(WordsDemoTest, AFinishedWordShowsUnderTheLabel) {
     ASSERT_TRUE(WaitSpelled());
     engine->StepFrames(10);
-    const std::string path = ScreenshotPath("WordsDemo-ANTELOPE.png");
     DisplayModule& display = DisplayModule::Of(*engine);
     display.CaptureNextFrame();
-    display.RequestScreenshot(path);
     engine->Step();
     const tw::Image& shot = display.LastCapture();
     ASSERT_EQ(shot.width, 1280);
+    Keep(shot, "wordsdemo-ANTELOPE");
     // The first letter is red, the word's row is inked across its width.
     const WordController* word = demo->CurrentWord();
     ASSERT_NE(word, nullptr);

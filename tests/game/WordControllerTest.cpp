@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -300,14 +299,12 @@ TEST_F(WordControllerTest, AFinishedWordOnScreen) {
     WordController* word = Spell("ANTELOPE", {0, 1, 0}, 5);
     ASSERT_EQ(finished, 1);
 
-    const std::string path = ScreenshotPath("Word-ANTELOPE.png");
     DisplayModule& display = DisplayModule::Of(*engine);
     display.CaptureNextFrame();
-    display.RequestScreenshot(path);
     Step();
     const tw::Image& shot = display.LastCapture();
     ASSERT_EQ(shot.width, 1280);
-    EXPECT_TRUE(std::filesystem::exists(path));
+    Keep(shot, "word-ANTELOPE");
     const Rgba8 sky{143, 212, 245, 255};
     auto isSky = [&](Rgba8 p) {
         return std::abs(p.r - sky.r) < 6 && std::abs(p.g - sky.g) < 6 && std::abs(p.b - sky.b) < 6;

@@ -1,19 +1,19 @@
 #pragma once
-// Where tests keep the pictures they take for a person to look at: "screenshots/" beside
-// the test program (build/<preset>/tests/screenshots), whatever folder it runs in.
+// Frames a test keeps for a person to look at: written as NAME.png into the folder
+// TW_SCREENSHOTS names, nothing when it is unset.
 
-#include <filesystem>
+#include <cstdlib>
 #include <string>
+
+#include "platform/display/Image.h"
 
 namespace tw::test {
 
-inline std::string ScreenshotPath(const std::string& fileName) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::path dir = fs::read_symlink("/proc/self/exe", ec).parent_path() / "screenshots";
-    if (ec) dir = fs::current_path() / "screenshots";
-    fs::create_directories(dir, ec);
-    return (dir / fileName).string();
+inline void Keep(const tw::Image& image, const std::string& name) {
+    if (const char* dir = std::getenv("TW_SCREENSHOTS")) {
+        std::string error;
+        if (!WritePng(image, std::string(dir) + "/" + name + ".png", error)) ADD_FAILURE() << error;
+    }
 }
 
 }  // namespace tw::test
