@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/assets/AssetBundle.h"
-#include "platform/scene/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/scene/Engine.h"
 
 namespace {
 

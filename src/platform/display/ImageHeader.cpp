@@ -39,6 +39,11 @@ bool ReadPng(const uint8_t* p, size_t size, ImageHeader& out, std::string& error
     return true;
 }
 
+bool IsPng(const uint8_t* p, size_t size) {
+    static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    return p && size >= 8 && std::memcmp(p, kPng, 8) == 0;
+}
+
 bool IsFrameHeader(uint8_t marker) {
     // SOF0..SOF15, less DHT (C4), JPG (C8) and DAC (CC), which share the range.
     return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
@@ -100,8 +105,7 @@ bool ReadJpeg(const uint8_t* p, size_t size, ImageHeader& out, std::string& erro
 
 bool ReadImageHeader(const void* data, size_t size, ImageHeader& out, std::string& error) {
     const auto* p = static_cast<const uint8_t*>(data);
-    static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (p && size >= 8 && std::memcmp(p, kPng, 8) == 0) return ReadPng(p, size, out, error);
+    if (IsPng(p, size)) return ReadPng(p, size, out, error);
     if (p && size >= 3 && p[0] == 0xFF && p[1] == 0xD8 && p[2] == 0xFF)
         return ReadJpeg(p, size, out, error);
     error = "not a PNG or JPEG picture";
@@ -119,6 +123,26 @@ bool CheckImageLimits(const ImageHeader& header, std::string& error) {
             std::to_string(kMaxImageSide) + " on a side and " +
             std::to_string(kMaxImagePixels >> 20) + " M pixels in all)";
     return false;
+}
+
+bool CheckPngChunks(const void* data, size_t size, std::string& error) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    if (!IsPng(p, size)) return true;
+    size_t at = 8;
+    // Length, type, data, CRC; a file may end at a chunk's end without IEND (the decoder
+    // then says what is missing).
+    while (size - at >= 12) {
+        const uint32_t length = Big32(p + at);
+        const std::string type(reinterpret_cast<const char*>(p + at + 4), 4);
+        if (length > INT32_MAX || length > size - at - 12) {
+            error = "damaged PNG (chunk \"" + type + "\" of " + std::to_string(length) +
+                    " bytes runs past the end of the data)";
+            return false;
+        }
+        at += 12 + length;
+        if (type == "IEND") break;
+    }
+    return true;
 }
 
 }  // namespace tw

@@ -52,7 +52,8 @@ bool DecodeImage(const void* data, size_t size, Image& out, std::string& error) 
     // The declared size decides before the decoder allocates for it; the decoder then
     // named is the one whose header was read.
     ImageHeader header;
-    if (!ReadImageHeader(data, size, header, error) || !CheckImageLimits(header, error))
+    if (!ReadImageHeader(data, size, header, error) || !CheckImageLimits(header, error) ||
+        !CheckPngChunks(data, size, error))
         return false;
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (!rw) {

@@ -38,6 +38,8 @@ public:
     // The atlas for `pixelSize` (clamped to 1..MaxPixelSize); none when the font data
     // cannot be used.
     GlyphAtlas* GetAtlas(int pixelSize);
+    // Atlases kept now (one per pixel size in use).
+    size_t AtlasCount() const { return atlases_.size(); }
 
     // The font of texts without one: the default font from the resources, else the
     // fallback; none (and one warning) when neither is there.

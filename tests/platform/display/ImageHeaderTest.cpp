@@ -161,6 +161,38 @@ TEST(ImageHeaderTest, OversizedPicturesAreRefusedBeforeDecoding) {
     }
 }
 
+// Found by the picture fuzzer: a 174-byte PNG whose "bKGD" chunk declares 1.5 GB kept
+// the decoder reading and checksumming bytes that are not there for seconds.
+TEST(ImageHeaderTest, AChunkLongerThanTheFileIsRefusedBeforeDecoding) {
+    Bytes whole = Png(4, 4);
+    Bytes runaway = Head(whole, 33);  // the signature and IHDR
+    Put32(runaway, 0x5D000006u);
+    runaway.insert(runaway.end(), {'b', 'K', 'G', 'D', 0, 0xFF, 0, 0xFF, 0, 0xFF});
+    Bytes cutIdat = Head(whole, whole.size() - 16);  // IDAT's CRC and IEND gone
+    const struct {
+        const char* name;
+        Bytes bytes;
+        const char* reason;  // none: passes
+    } cases[] = {
+        {"whole", whole, nullptr},
+        {"ending after a chunk without IEND", Head(whole, whole.size() - 12), nullptr},
+        {"runaway bKGD", runaway, "chunk \"bKGD\" of 1560281094 bytes runs past the end"},
+        {"IDAT cut short", cutIdat, "chunk \"IDAT\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_EQ(CheckPngChunks(c.bytes.data(), c.bytes.size(), error), c.reason == nullptr);
+        if (!c.reason) continue;
+        EXPECT_THAT(error, HasSubstr(c.reason));
+        Image image;
+        error.clear();
+        EXPECT_FALSE(DecodeImage(c.bytes.data(), c.bytes.size(), image, error));
+        EXPECT_THAT(error, HasSubstr("damaged PNG"));
+        EXPECT_TRUE(image.Empty());
+    }
+}
+
 class OversizedPictureFileTest : public EngineTest {};
 
 TEST_F(OversizedPictureFileTest, TheLargestSideStillDecodes) {
