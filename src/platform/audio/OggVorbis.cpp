@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -11,7 +12,9 @@
 // stb_vorbis is one C file; its implementation is compiled here, without the stdio and
 // push-data parts, and with its own warnings silenced. Its malloc, realloc and free are
 // ours (VorbisHeap below): the C headers it includes come first, so the macros reach
-// only its own calls.
+// only its own calls. Its floor is ours too: a damaged codebook (few entries, many
+// dimensions) makes it turn an infinite or huge power into an int, which is undefined;
+// ours keeps the value in int range, and the codebook is then refused as invalid.
 #if defined(__linux__)
 #include <alloca.h>
 #endif
@@ -28,6 +31,7 @@ namespace {
 void* VorbisMalloc(size_t bytes);
 void* VorbisRealloc(void* block, size_t bytes);
 void VorbisFree(void* block);
+double VorbisFloor(double x);
 }  // namespace
 }  // namespace tw
 
@@ -46,7 +50,9 @@ void VorbisFree(void* block);
 #define malloc(bytes) tw::VorbisMalloc(bytes)
 #define realloc(block, bytes) tw::VorbisRealloc(block, bytes)
 #define free(block) tw::VorbisFree(block)
+#define floor(x) tw::VorbisFloor(x)
 #include <stb/stb_vorbis.h>
+#undef floor
 #undef malloc
 #undef realloc
 #undef free
@@ -130,6 +136,12 @@ void* VorbisRealloc(void* block, size_t bytes) {
 
 void VorbisFree(void* block) {
     VorbisHeap::Current().Release(block);
+}
+
+double VorbisFloor(double x) {
+    constexpr double kMost = 2147483520.0;  // below 2^31, so the decoder's (int) is defined
+    if (std::isnan(x)) return 0;
+    return std::clamp(std::floor(x), -kMost, kMost);
 }
 
 // The comment packet (the second header), checked before the decoder reads it: the

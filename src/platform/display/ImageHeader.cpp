@@ -129,8 +129,7 @@ bool CheckPngChunks(const void* data, size_t size, std::string& error) {
     const auto* p = static_cast<const uint8_t*>(data);
     if (!IsPng(p, size)) return true;
     size_t at = 8;
-    // Length, type, data, CRC; a file may end at a chunk's end without IEND (the decoder
-    // then says what is missing).
+    // Length, type, data, CRC.
     while (size - at >= 12) {
         const uint32_t length = Big32(p + at);
         const std::string type(reinterpret_cast<const char*>(p + at + 4), 4);
@@ -140,9 +139,10 @@ bool CheckPngChunks(const void* data, size_t size, std::string& error) {
             return false;
         }
         at += 12 + length;
-        if (type == "IEND") break;
+        if (type == "IEND") return true;
     }
-    return true;
+    error = "PNG cut short (it ends before its IEND chunk)";
+    return false;
 }
 
 }  // namespace tw

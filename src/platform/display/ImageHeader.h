@@ -21,10 +21,11 @@ struct ImageHeader {
 // bytes are neither, or the header is damaged or cut short.
 bool ReadImageHeader(const void* data, size_t size, ImageHeader& out, std::string& error);
 
-// False and a reason when a PNG chunk declares more bytes than follow it (a chunk
-// "bKGD" of 1.5 GB in a 174-byte file): the PNG decoder would read, and checksum, the
-// missing bytes for seconds. Walks the chunk headers up to IEND; costs one read each.
-// Data that is not PNG passes.
+// False and a reason when PNG bytes do not hold every chunk whole up to IEND. The PNG
+// decoder reads past the end of cut-short data without noticing and then loops for
+// seconds or for ever (a 43-byte file whose "bKGD" chunk is cut short, a 174-byte one
+// whose "bKGD" declares 1.5 GB). Walks the chunk headers; costs one read each. Data that
+// is not PNG passes.
 bool CheckPngChunks(const void* data, size_t size, std::string& error);
 
 // False and a reason ("46341 x 46341 pixels is larger than ...") when the declared size is

@@ -45,9 +45,10 @@ bool UIText::MakeLayout(float pixelScale, TextLayoutSettings settings, TextLayou
     if (!atlas) return false;
     if (key) {
         Key fresh{text, f, f->Revision(), px, settings};
-        if (fresh == *key && atlas == atlas_) return true;
+        if (fresh == *key && atlas == atlas_ && atlas->Serial() == atlasSerial_) return true;
         *key = std::move(fresh);
         atlas_ = atlas;
+        atlasSerial_ = atlas->Serial();
         scale_ = pixelScale;
     }
     out.Build(DecodeUtf8(text), *atlas, settings);

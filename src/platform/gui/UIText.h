@@ -76,7 +76,8 @@ private:
     TextLayout layout_;
     Key key_;
     GlyphAtlas* atlas_ = nullptr;
-    float scale_ = 1;  // font pixels per canvas unit of the layout
+    uint64_t atlasSerial_ = 0;  // the font may drop an atlas and make another in its place
+    float scale_ = 1;           // font pixels per canvas unit of the layout
     int caretIndex_ = -1;
     Color caretColor_;
     float caretWidth_ = 2;

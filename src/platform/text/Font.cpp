@@ -76,11 +76,28 @@ bool Font::SetData(std::vector<uint8_t> bytes, std::string& error) {
 GlyphAtlas* Font::GetAtlas(int pixelSize) {
     if (!data_) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, MaxPixelSize);
+    const Engine* engine = Engine::CurrentOrNull();
+    const int64_t frame = engine ? engine->GetTime().frameCount : 0;
     auto it = atlases_.find(pixelSize);
     if (it == atlases_.end()) {
-        it = atlases_.emplace(pixelSize, std::make_unique<GlyphAtlas>(*this, pixelSize)).first;
+        DropIdleAtlases(frame);
+        it = atlases_.emplace(pixelSize, Kept{std::make_unique<GlyphAtlas>(*this, pixelSize), 0})
+                 .first;
     }
-    return it->second->Ok() ? it->second.get() : nullptr;
+    it->second.lastUsedFrame = frame;
+    return it->second.atlas->Ok() ? it->second.atlas.get() : nullptr;
+}
+
+void Font::DropIdleAtlases(int64_t frame) {
+    // Least recently used first; an atlas used lately may still be in this frame's draw
+    // list, and one in use every frame is never dropped, however many there are.
+    while (atlases_.size() >= kKeptAtlases) {
+        auto oldest = std::min_element(atlases_.begin(), atlases_.end(), [](auto& a, auto& b) {
+            return a.second.lastUsedFrame < b.second.lastUsedFrame;
+        });
+        if (frame - oldest->second.lastUsedFrame < kIdleFrames) return;
+        atlases_.erase(oldest);
+    }
 }
 
 Font* Font::Default() {

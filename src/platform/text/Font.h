@@ -1,7 +1,9 @@
 #pragma once
 // A font file (TrueType or OpenType) loaded as an asset: Load<Font>("Fonts/Andika-Regular")
 // reads Fonts/Andika-Regular.ttf or .otf. Texts draw it through glyph atlases, one per
-// pixel size, made on first use and kept while the font lives.
+// pixel size, made on first use. Atlases of sizes no text has drawn with for kIdleFrames
+// frames are dropped once kKeptAtlases are kept: a window dragged through many sizes
+// (each text at each scale a new size) would otherwise keep one per size it passed.
 //
 // The game ships Andika (a typeface designed for children learning to read) as the
 // default font and DejaVu Sans as the fallback for characters a font lacks; both with
@@ -25,6 +27,8 @@ public:
     static constexpr const char* DefaultPath = "Fonts/Andika-Regular";
     static constexpr const char* FallbackPath = "Fonts/DejaVuSans";
     static constexpr int MaxPixelSize = 512;
+    static constexpr size_t kKeptAtlases = 8;
+    static constexpr int64_t kIdleFrames = 30;
 
     Font();
     ~Font() override;
@@ -36,9 +40,10 @@ public:
     uint64_t Revision() const { return revision_; }
 
     // The atlas for `pixelSize` (clamped to 1..MaxPixelSize); none when the font data
-    // cannot be used.
+    // cannot be used. Valid for this frame: a later frame may have dropped it (compare
+    // GlyphAtlas::Serial to tell a new atlas from an old one at the same address).
     GlyphAtlas* GetAtlas(int pixelSize);
-    // Atlases kept now (one per pixel size in use).
+    // Atlases kept now.
     size_t AtlasCount() const { return atlases_.size(); }
 
     // The font of texts without one: the default font from the resources, else the
@@ -50,7 +55,13 @@ public:
 private:
     std::shared_ptr<const std::vector<uint8_t>> data_;
     uint64_t revision_ = 0;
-    std::map<int, std::unique_ptr<GlyphAtlas>> atlases_;
+    struct Kept {
+        std::unique_ptr<GlyphAtlas> atlas;
+        int64_t lastUsedFrame = 0;
+    };
+    void DropIdleAtlases(int64_t frame);
+
+    std::map<int, Kept> atlases_;
 };
 
 }  // namespace tw

@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/Texture.h"
+#include "platform/scene/Engine.h"
 #include "platform/text/Font.h"
 
 namespace tw {
@@ -13,18 +14,24 @@ namespace {
 constexpr int kFirstPageSize = 256;
 constexpr int kMaxPageSize = 2048;
 constexpr int kPadding = 1;  // clear pixels around each glyph, so filtering never bleeds
+uint64_t nextSerial = 1;
 }  // namespace
 
-GlyphAtlas::GlyphAtlas(Font& primary, int pixelSize) : font_(primary), size_(pixelSize) {
+GlyphAtlas::GlyphAtlas(Font& primary, int pixelSize)
+    : font_(primary), size_(pixelSize), serial_(nextSerial++) {
     std::string error;
     primary_ = OpenFontFace(primary.Data(), pixelSize, error);
     if (!primary_)
         Log::Error("Font '" + primary.GetName() + "' cannot be used: " + error, &primary);
 }
 
-// The page textures belong to the asset store; without the atlas's handles they go at
-// the next release of unused assets.
-GlyphAtlas::~GlyphAtlas() = default;
+// The page textures belong to the asset store, where nothing else holds them: they go
+// with the atlas (at the end of the frame, when in one), not at some later release of
+// unused assets.
+GlyphAtlas::~GlyphAtlas() {
+    for (Page& page : pages_)
+        if (Texture* t = page.texture.Get()) Destroy(t);
+}
 
 int GlyphAtlas::Ascent() const {
     return primary_ ? primary_->Ascent() : 0;

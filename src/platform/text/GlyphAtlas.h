@@ -9,6 +9,7 @@
 // the page textures when a page is next asked for (once per frame that adds glyphs).
 // Memory: 4 bytes per page pixel, kept on the engine side and in the renderer.
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -57,6 +58,8 @@ public:
     // Normalised texture rectangle (v up) of a glyph on its page, as it is now.
     Rect UV(const AtlasGlyph& glyph) const;
     size_t GlyphCount() const { return glyphs_.size(); }
+    // Unique to this atlas in the process: a new atlas at an old one's address differs.
+    uint64_t Serial() const { return serial_; }
 
 private:
     struct Page {
@@ -71,6 +74,7 @@ private:
 
     Font& font_;
     int size_;
+    uint64_t serial_;
     std::unique_ptr<FontFace> primary_;
     std::unique_ptr<FontFace> fallback_;
     Ref<Font> fallbackFont_;

@@ -21,10 +21,13 @@ namespace {
 
 using ::testing::HasSubstr;
 
-std::string Tone() {
-    std::ifstream in(std::string(TW_TEST_DATA_DIR) + "/tone1000hz-mono-22k-1s.ogg",
-                     std::ios::binary);
+std::string Data(const std::string& name) {
+    std::ifstream in(std::string(TW_TEST_DATA_DIR) + "/" + name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string Tone() {
+    return Data("tone1000hz-mono-22k-1s.ogg");
 }
 
 std::string Flipped(std::string bytes, size_t at) {
@@ -50,6 +53,10 @@ TEST(OggVorbisTest, DamagedHeadersFailWithAReason) {
         {"damaged codebook lengths", Flipped(tone, 1221), "damaged or unsupported Ogg Vorbis data"},
         {"cut in the setup header", tone.substr(0, 1600), "damaged or unsupported Ogg Vorbis data"},
         {"cut in the first page", tone.substr(0, 40), "its header pages are cut short"},
+        // Found by the sound fuzzer: few entries in many dimensions made the decoder turn
+        // an infinite power into an int (undefined; the sanitizer build stopped there).
+        {"codebook of few entries in many dimensions", Data("damaged-codebook.ogg"),
+         "damaged or unsupported Ogg Vorbis data"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -161,22 +161,34 @@ TEST(ImageHeaderTest, OversizedPicturesAreRefusedBeforeDecoding) {
     }
 }
 
-// Found by the picture fuzzer: a 174-byte PNG whose "bKGD" chunk declares 1.5 GB kept
-// the decoder reading and checksumming bytes that are not there for seconds.
-TEST(ImageHeaderTest, AChunkLongerThanTheFileIsRefusedBeforeDecoding) {
+// Found by the picture fuzzer: the PNG decoder reads past the end of cut-short data
+// without noticing and loops (a 174-byte file whose "bKGD" chunk declares 1.5 GB, a
+// 43-byte one whose "bKGD" is cut short).
+TEST(ImageHeaderTest, APngCutShortIsRefusedBeforeDecoding) {
     Bytes whole = Png(4, 4);
     Bytes runaway = Head(whole, 33);  // the signature and IHDR
     Put32(runaway, 0x5D000006u);
     runaway.insert(runaway.end(), {'b', 'K', 'G', 'D', 0, 0xFF, 0, 0xFF, 0, 0xFF});
     Bytes cutIdat = Head(whole, whole.size() - 16);  // IDAT's CRC and IEND gone
+    Bytes cutBkgd = Head(whole, 33);
+    Put32(cutBkgd, 6);
+    cutBkgd.insert(cutBkgd.end(), {'b', 'K', 'G', 'D', 0, 0});
     const struct {
         const char* name;
         Bytes bytes;
         const char* reason;  // none: passes
     } cases[] = {
         {"whole", whole, nullptr},
-        {"ending after a chunk without IEND", Head(whole, whole.size() - 12), nullptr},
+        {"trailing bytes after IEND",
+         [&] {
+             Bytes b = whole;
+             b.insert(b.end(), {1, 2, 3});
+             return b;
+         }(),
+         nullptr},
+        {"ending after a chunk without IEND", Head(whole, whole.size() - 12), "before its IEND"},
         {"runaway bKGD", runaway, "chunk \"bKGD\" of 1560281094 bytes runs past the end"},
+        {"bKGD cut short", cutBkgd, "before its IEND"},
         {"IDAT cut short", cutIdat, "chunk \"IDAT\""},
     };
     for (const auto& c : cases) {
@@ -188,7 +200,7 @@ TEST(ImageHeaderTest, AChunkLongerThanTheFileIsRefusedBeforeDecoding) {
         Image image;
         error.clear();
         EXPECT_FALSE(DecodeImage(c.bytes.data(), c.bytes.size(), image, error));
-        EXPECT_THAT(error, HasSubstr("damaged PNG"));
+        EXPECT_THAT(error, HasSubstr("PNG"));
         EXPECT_TRUE(image.Empty());
     }
 }
