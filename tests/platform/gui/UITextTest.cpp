@@ -189,6 +189,34 @@ TEST_F(UITextTest, GlyphsAreMadeAtTheSizeTheyShowAt) {
     EXPECT_NEAR(t->GetPreferredWidth(), width, 2);
 }
 
+// A window dragged through many sizes shows each text at many pixel sizes: atlases of
+// sizes no longer shown go (with their page textures), and a text whose atlas went
+// draws as before with a new one.
+TEST_F(UITextTest, AtlasesOfSizesNoLongerShownAreDroppedAndTheTextStillDraws) {
+    UIText* t = Text("HHHH", 100, 100, 200, 50, 40);
+    t->color = Color::Red();
+    auto redPixels = [&] {
+        const tw::Image frame = Render();
+        int red = 0;
+        for (const Rgba8& p : frame.pixels)
+            red += p.r > 128 && p.g < 20;
+        return red;
+    };
+    const int first = redPixels();
+    ASSERT_GT(first, 200);
+    Font* font = t->ActiveFont();
+    const size_t assets = E().Assets().AssetCount();
+    for (int i = 1; i <= 20; ++i) {
+        canvas_->SetScaleFactor(1.0f - 0.03f * static_cast<float>(i));  // 39 px down to 16
+        EXPECT_GT(redPixels(), 0);
+        Steps(static_cast<int>(Font::kIdleFrames));
+        EXPECT_LE(font->AtlasCount(), Font::kKeptAtlases);
+    }
+    EXPECT_LE(E().Assets().AssetCount(), assets + Font::kKeptAtlases);
+    canvas_->SetScaleFactor(1);
+    EXPECT_EQ(redPixels(), first);
+}
+
 TEST_F(UITextTest, TextDrawsInItsColourInsideItsRectangle) {
     UIText* t = Text("HHHH", 100, 100, 200, 50, 40);
     t->color = Color::Red();
