@@ -23,3 +23,24 @@ endfunction()
 function(tw_link_all target)
   tw_link_subsystems(${target} ${TW_SUBSYSTEMS})
 endfunction()
+
+# Sanitizer reports name functions and lines only through llvm-symbolizer. Debian's
+# llvm-14 puts it in /usr/lib/llvm-14/bin (only the llvm package links it into PATH),
+# so the tests of sanitizer and fuzz builds are told where it is.
+find_program(TW_LLVM_SYMBOLIZER NAMES llvm-symbolizer llvm-symbolizer-14
+             PATHS /usr/lib/llvm-14/bin NO_DEFAULT_PATH)
+if(NOT TW_LLVM_SYMBOLIZER)
+  find_program(TW_LLVM_SYMBOLIZER NAMES llvm-symbolizer llvm-symbolizer-14)
+endif()
+
+# tw_symbolize_tests(): every test of the calling folder gets ASAN_SYMBOLIZER_PATH.
+function(tw_symbolize_tests)
+  if(NOT TW_LLVM_SYMBOLIZER OR NOT (TW_SANITIZE OR TW_FUZZ))
+    return()
+  endif()
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  if(tests)
+    set_property(TEST ${tests} APPEND PROPERTY ENVIRONMENT
+                 "ASAN_SYMBOLIZER_PATH=${TW_LLVM_SYMBOLIZER}")
+  endif()
+endfunction()

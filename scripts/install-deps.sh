@@ -9,8 +9,9 @@ packages=(
   libbox2d-dev libsqlite3-dev nlohmann-json3-dev libzip-dev
   libcurl4-openssl-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  # libFuzzer comes with clang's runtime.
-  clang libclang-rt-14-dev
+  # libFuzzer comes with clang's runtime; llvm-14 brings llvm-symbolizer, without which
+  # sanitizer and fuzzer reports print raw addresses.
+  clang libclang-rt-14-dev llvm-14
   fonts-dejavu-core
   # A virtual display with Mesa's software OpenGL, for windowed runs without a screen
   # (the GPU rendering benchmark, window smoke runs).

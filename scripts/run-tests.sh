@@ -5,6 +5,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs="${TW_JOBS:-$(nproc)}"
+# Sanitizer stacks with function names and lines (llvm-14 keeps its symbolizer here).
+if [ -z "${ASAN_SYMBOLIZER_PATH:-}" ] && [ -x /usr/lib/llvm-14/bin/llvm-symbolizer ]; then
+  export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
+fi
 for preset in release asan; do
   echo "== $preset: build"
   scripts/build.sh "$preset"
@@ -16,16 +20,37 @@ for preset in release asan; do
     XDG_DATA_HOME="$(mktemp -d)" SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x800x24" build/release/tracewild --frames 30 --screenshot "$shot"
     test -s "$shot"
   fi
+  if [ "$preset" = asan ] && command -v xvfb-run >/dev/null 2>&1; then
+    # Leak-checked: only the system libraries' exit-time leaks are suppressed, and the
+    # probe's deliberate leak must still be reported.
+    echo "== $preset: window runs under Xvfb with leak checking"
+    scripts/asan-window.sh build/asan/tracewild --frames 60
+    scripts/asan-window.sh build/asan/tracewild --frames 60 --scene UIGallery
+    probe="$(mktemp)"
+    if scripts/asan-window.sh build/asan/tools/sanitizers/tw_leak_probe 2>"$probe" >&2 ||
+      ! grep -q "in DeliberateLeak" "$probe"; then
+      echo "the leak probe's deliberate leak was not reported" >&2
+      cat "$probe" >&2
+      exit 1
+    fi
+    rm -f "$probe"
+  fi
 done
 
 # Short fuzz runs of the file readers (longer runs: see docs/benchmarks.md).
 echo "== fuzz: short runs"
 [ -f build/fuzz/build.ninja ] || cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$jobs" --target fuzz_sprite_meta fuzz_asset_bundle
+targets=(sprite_meta asset_bundle scene_file figure clip picture sound)
+cmake --build --preset fuzz -j "$jobs" --target "${targets[@]/#/fuzz_}"
 corpus="$(mktemp -d)"
-mkdir -p "$corpus/meta" "$corpus/bundle"
-build/fuzz/tools/fuzz/fuzz_sprite_meta -max_total_time=10 -timeout=10 -rss_limit_mb=1024 \
-  "$corpus/meta" tools/fuzz/corpus/meta
-build/fuzz/tools/fuzz/fuzz_asset_bundle -max_total_time=10 -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
-  "$corpus/bundle" build/fuzz/tests/bundles
+for target in "${targets[@]}"; do
+  mkdir -p "$corpus/$target"
+  case "$target" in
+    sprite_meta) extra=(-rss_limit_mb=1024 tools/fuzz/corpus/meta) ;;
+    asset_bundle) extra=(-rss_limit_mb=2048 -max_len=65536 build/fuzz/tests/bundles) ;;
+    picture | sound) extra=(-rss_limit_mb=2048 -max_len=49152 "build/fuzz/fuzz-seeds/$target") ;;
+    *) extra=(-rss_limit_mb=2048 -max_len=262144 "build/fuzz/fuzz-seeds/$target") ;;
+  esac
+  "build/fuzz/tools/fuzz/fuzz_$target" -max_total_time=10 -timeout=10 "$corpus/$target" "${extra[@]}"
+done
 rm -rf "$corpus"
