@@ -76,8 +76,8 @@ protected:
     NavigationControl();
 
     void Update() override;
-    // The exit promotion of the start page; with nothing to promote it goes back, which
-    // quits.
+    // The exit promotion of the start page (PromotionsHelper); with nothing to promote it
+    // goes back, which quits.
     virtual void ShowExitPromotion();
 
 private:

@@ -228,6 +228,11 @@ void PopUpBase::BindButton(Entity* button, PopUpResult result) {
     if (control) control->Click.Add(this, [this, result]() { Finish(result); });
 }
 
+void PopUpBase::UnbindButton(Entity* button) {
+    Button* control = button ? button->GetComponentInChildren<Button>(true) : nullptr;
+    if (control) control->Click.RemoveAll(this);
+}
+
 void PopUpBase::Show(Entity* object, bool visible) {
     if (object) object->SetActive(visible);
 }

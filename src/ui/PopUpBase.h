@@ -111,6 +111,9 @@ public:
     static bool CloseTopmost();
     // Fits a canvas on the popup's own scene object to the screen (after moving it).
     void FitCanvas();
+    // A tap on the button no longer ends the popup: for callers that give the button a
+    // behaviour of its own (a hold-to-unlock gate). None is skipped.
+    void UnbindButton(Entity* button);
 
 protected:
     PopUpBase() = default;
