@@ -32,7 +32,7 @@ cmake -S tools/content -B build/content-tool -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build/content-tool
 
 if [ $# -eq 0 ]; then
-  for d in Animals Backgrounds ChildLock Icon Letters Map Menu Patterns Sounds Splash UI Words; do
+  for d in Animals Backgrounds ChildLock Icon Letters Map Menu MoreGames Patterns Promotion Sounds Splash UI Words; do
     rm -rf "assets/Resources/$d"
   done
 fi
