@@ -10,22 +10,16 @@
 #include "navigation/UIButtonSimpleBase.h"
 #include "platform/core/Log.h"
 #include "platform/render/Texture.h"
-#include "platform/scene/Engine.h"
-#include "platform/system/AppServices.h"
 #include "promotion/AppData.h"
 #include "promotion/INativePlugin.h"
 #include "promotion/NativePluginFactory.h"
+#include "promotion/PromotionBackKey.h"
 #include "resources/ResourcesLoaderBase.h"
 #include "storage/OptionsProviderBase.h"
 #include "ui/ImagePopUpBase.h"
 
 namespace tw {
 namespace {
-
-void Quit() {
-    Engine::Current().App().Quit();
-    Log::Info("quit");
-}
 
 void GoBack() {
     if (const auto nav = EntryPointBase::NavigationController) nav->GoBack();
@@ -96,6 +90,7 @@ bool PromotionsHelper::ShowPromotion(NavigationControl* pageBase, const std::str
     }
     popup->MarginPercent = 5;
     popup->Init(picture, 3);
+    popup->GetEntity()->AddComponent<PromotionBackKey>();
 
     std::shared_ptr<INativePlugin> plugin = _nativePlugin;
     if (Entity* yes = popup->YesButton.Get()) {
@@ -107,15 +102,15 @@ bool PromotionsHelper::ShowPromotion(NavigationControl* pageBase, const std::str
         button->Click.Add([promo, storeId, plugin](Object*) {
             if (EntryPointBase::Options) EntryPointBase::Options->MarkPromoAsShown(promo);
             plugin->ShowOtherApp(storeId);
-            if (EntryPointBase* e = EntryPointBase::Current.Get()) e->SetReturnFromStoreAction(Quit);
+            if (EntryPointBase* e = EntryPointBase::Current.Get()) e->SetReturnFromStoreAction(PromotionBackKey::Quit);
         });
     }
     if (Entity* later = popup->LaterButton.Get())
-        entry->CreateUiButtonSimple(later)->Click.Add([](Object*) { Quit(); });
+        entry->CreateUiButtonSimple(later)->Click.Add([](Object*) { PromotionBackKey::Quit(); });
     if (Entity* cancel = popup->CancelButton.Get()) {
         entry->CreateUiButtonSimple(cancel)->Click.Add([promo](Object*) {
             if (EntryPointBase::Options) EntryPointBase::Options->MarkPromoAsShown(promo);
-            Quit();
+            PromotionBackKey::Quit();
         });
     }
     return true;

@@ -16,7 +16,8 @@
 // app's store page (the free build's linking id, else the full one's) through the
 // native bridge and quits when the user comes back to the app (the return-from-store
 // action); a tap alone does nothing and the popup stays. Later quits, and the app is
-// offered again next time. Cancel marks it and quits. Each quit logs "quit".
+// offered again next time. Cancel marks it and quits. The back key pressed again on the
+// popup quits as Later does (PromotionBackKey). Each quit logs "quit".
 //
 // Bad data, each logged as an error naming the promotion: a build missing from the
 // catalogue's build relations, a promoted app with no build in this store, or a
