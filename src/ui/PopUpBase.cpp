@@ -12,6 +12,7 @@
 #include "platform/display/Screen.h"
 #include "platform/gui/Button.h"
 #include "platform/gui/Canvas.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Entity.h"
 #include "platform/scene/Transform.h"
@@ -120,7 +121,18 @@ void PopUpBase::Start() {
 }
 
 void PopUpBase::FitCanvas() {
-    if (Canvas* canvas = GetComponent<Canvas>()) canvas->FitToScreen();
+    Canvas* canvas = GetComponent<Canvas>();
+    if (!canvas) return;
+    RectTransform* rect = GetEntity()->GetRectTransform();
+    if (canvas->IsRootCanvas() || !rect) return canvas->FitToScreen();
+    // Under a page's canvas (which covers the screen) the copy still has the screen size
+    // its canvas took while it had no parent: cover the page's canvas instead.
+    rect->SetAnchorMin({0, 0});
+    rect->SetAnchorMax({1, 1});
+    rect->SetPivot({0.5f, 0.5f});
+    rect->SetAnchoredPosition({0, 0});
+    rect->SetSizeDelta({0, 0});
+    rect->SetLocalScale({1, 1, 1});
 }
 
 float PopUpBase::SlideHeight() const {

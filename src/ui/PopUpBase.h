@@ -109,7 +109,8 @@ public:
     static PopUpBase* Topmost();
     // The back key: CloseAndDestroy(Dismissed) on the topmost popup. False when none.
     static bool CloseTopmost();
-    // Fits a canvas on the popup's own scene object to the screen (after moving it).
+    // Fits a canvas on the popup's own scene object to the screen (after moving it); a
+    // canvas nested in a page's canvas covers that canvas.
     void FitCanvas();
     // A tap on the button no longer ends the popup: for callers that give the button a
     // behaviour of its own (a hold-to-unlock gate). None is skipped.

@@ -345,6 +345,8 @@ TEST_F(GameTest, SplashThenStartPageThenSecondPageAndBack) {
     Steps(60);
     EXPECT_EQ(PageName(), "Start Page");
     EXPECT_TRUE(Near(Pixel(Render(), 590, 450), kPlayGreen));
+    PressBack();  // the exit promotion first, then out
+    EXPECT_FALSE(E().App().QuitRequested());
     PressBack();
     EXPECT_TRUE(E().App().QuitRequested());
     EXPECT_TRUE(E().App().OpenedUrls().empty());
@@ -374,6 +376,8 @@ TEST_F(GameTest, PagePopUpsFromTheEntrysTemplatesCloseWithTheBackKey) {
         Steps(60);
         EXPECT_FALSE(top);
     }
+    EXPECT_FALSE(E().App().QuitRequested());
+    PressBack();  // the exit promotion first, then out
     EXPECT_FALSE(E().App().QuitRequested());
     PressBack();
     EXPECT_TRUE(E().App().QuitRequested());

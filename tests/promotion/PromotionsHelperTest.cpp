@@ -67,6 +67,7 @@ TEST_F(PromotionTest, FirstBackShowsThePopupTheSecondQuits) {
     EXPECT_NEAR((c[0].x + c[2].x) / 2, 640, 1.0);
     const tw::Image shown = Render();
     EXPECT_TRUE(Near(Pixel(shown, 640, 120), {191, 233, 253, 255}, 12));  // its sky
+    EXPECT_TRUE(Near(Pixel(shown, 40, 300), {111, 131, 146, 255}, 16));   // the page, dimmed
 
     PressBack();
     EXPECT_TRUE(Quit());
