@@ -108,8 +108,7 @@ const AppBuildData* AppData::GetAppBuildData(std::string_view shortName,
     return &it->second;
 }
 
-std::string AppData::GetIdOrRedirectId(std::string_view appShortName,
-                                       std::string_view buildName) {
+std::string AppData::GetIdOrRedirectId(std::string_view appShortName, std::string_view buildName) {
     const AppData* app = Find(appShortName);
     if (!app || buildName.empty()) return {};
     const auto it = app->StoreDatas.find(std::string(buildName));

@@ -47,11 +47,11 @@ public:
     std::map<std::string, AppBuildData> StoreDatas;
 
     // Every app in document order; empty until the catalogue is read.
-    inline static std::vector<AppData> AllAppsData;
+    static std::vector<AppData> AllAppsData;
 
     // Picks a list of short names out of build data (none: the data has no such list).
-    using ListPicker = std::function<const std::optional<std::vector<std::string>>&(
-        const AppBuildData&)>;
+    using ListPicker =
+        std::function<const std::optional<std::vector<std::string>>&(const AppBuildData&)>;
     // Picks a build name out of a relation.
     using BuildPicker = std::function<const std::optional<std::string>&(const BuildsRelation&)>;
 
@@ -103,11 +103,13 @@ public:
 
 private:
     static const AppData* Find(std::string_view shortName);
-    static std::string GetIdOrRedirectId(std::string_view appShortName,
-                                         std::string_view buildName);
+    static std::string GetIdOrRedirectId(std::string_view appShortName, std::string_view buildName);
     static void EnsureRead();
 
     inline static bool _documentRead = false;
 };
+
+// Defined once the class is complete.
+inline std::vector<AppData> AppData::AllAppsData;
 
 }  // namespace tw

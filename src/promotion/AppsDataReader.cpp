@@ -12,11 +12,13 @@ public:
     explicit Reader(AppsDataContents& out) : out_(out) {}
 
     void Relations(const Json& list) {
-        for (size_t i = 0; i < list.size(); ++i) Relation(list[i], "buldsRelations[" + std::to_string(i) + "]");
+        for (size_t i = 0; i < list.size(); ++i)
+            Relation(list[i], "buldsRelations[" + std::to_string(i) + "]");
     }
 
     void Apps(const Json& list) {
-        for (size_t i = 0; i < list.size(); ++i) App(list[i], "apps[" + std::to_string(i) + "]");
+        for (size_t i = 0; i < list.size(); ++i)
+            App(list[i], "apps[" + std::to_string(i) + "]");
     }
 
     void Error(const std::string& where, const std::string& what) {
@@ -33,7 +35,8 @@ private:
             const auto it = item.find(key);
             if (it == item.end()) continue;
             if (!it->is_string()) {
-                Error(where, std::string("\"") + key + "\" must be a build name (a string); skipped");
+                Error(where,
+                      std::string("\"") + key + "\" must be a build name (a string); skipped");
                 ok = false;
                 continue;
             }
@@ -46,7 +49,8 @@ private:
             const auto it = item.find(key);
             if (it == item.end() || !it->is_string()) {
                 Error(where + " (" + Names(*relation) + ")",
-                      std::string("\"") + key + "\" (a string) is required with \"full\" or \"free\"; skipped");
+                      std::string("\"") + key +
+                          "\" (a string) is required with \"full\" or \"free\"; skipped");
                 return;
             }
             (key[0] == 'p' ? relation->Platform : relation->StoreName) = it->get<std::string>();
@@ -54,7 +58,8 @@ private:
         for (const std::optional<std::string>* name : {&relation->Full, &relation->Free}) {
             if (!*name) continue;
             if (!out_.Builds.emplace(**name, relation).second)
-                Error(where, "build \"" + **name + "\" is in an earlier relation already; the earlier one stays");
+                Error(where, "build \"" + **name +
+                                 "\" is in an earlier relation already; the earlier one stays");
         }
     }
 
@@ -119,7 +124,8 @@ private:
         const auto it = object.find(key);
         if (it == object.end()) return;
         if (!it->is_array()) {
-            Error(where, std::string("\"") + key + "\" must be an array of strings; read as missing");
+            Error(where,
+                  std::string("\"") + key + "\" must be an array of strings; read as missing");
             return;
         }
         std::vector<std::string> names;
@@ -149,7 +155,8 @@ AppsDataContents AppsDataReader::Read(std::string_view text) {
         return out;
     }
     if (!json.is_object()) {
-        reader.Error("the document", "must be a JSON object with \"buldsRelations\" and \"apps\"; no app is known");
+        reader.Error("the document",
+                     "must be a JSON object with \"buldsRelations\" and \"apps\"; no app is known");
         return out;
     }
     out.Readable = true;

@@ -53,10 +53,12 @@ void PromotionsHelper::PreparePromotion(NavigationControl* pageBase) {
             const std::string lite = relation->second->Free.value_or(std::string());
             for (const std::string& promo : entry->Promos) {
                 std::vector<std::string> ids;
-                for (std::string id : {AppData::GetFreeVersionId(promo), AppData::GetFullVersionId(promo)})
+                for (std::string id :
+                     {AppData::GetFreeVersionId(promo), AppData::GetFullVersionId(promo)})
                     if (!id.empty()) ids.push_back(std::move(id));
                 if (ids.empty()) {
-                    Log::Error("Promotion \"" + promo + "\": the app catalogue has no build of it for \"" +
+                    Log::Error("Promotion \"" + promo +
+                               "\": the app catalogue has no build of it for \"" +
                                entry->BuildName + "\"; it is not promoted");
                     continue;
                 }
@@ -85,7 +87,8 @@ bool PromotionsHelper::ShowPromotion(NavigationControl* pageBase, const std::str
     EntryPointBase* entry = EntryPointBase::Current.Get();
     ImagePopUpBase* popup = pageBase ? pageBase->CreateImagePopUp() : nullptr;
     if (!popup || !entry) {
-        Log::Error("Promotion \"" + promo + "\": no image popup (ImagePopUpTemplate) to show it in");
+        Log::Error("Promotion \"" + promo +
+                   "\": no image popup (ImagePopUpTemplate) to show it in");
         return false;
     }
     popup->MarginPercent = 5;
@@ -102,7 +105,8 @@ bool PromotionsHelper::ShowPromotion(NavigationControl* pageBase, const std::str
         button->Click.Add([promo, storeId, plugin](Object*) {
             if (EntryPointBase::Options) EntryPointBase::Options->MarkPromoAsShown(promo);
             plugin->ShowOtherApp(storeId);
-            if (EntryPointBase* e = EntryPointBase::Current.Get()) e->SetReturnFromStoreAction(PromotionBackKey::Quit);
+            if (EntryPointBase* e = EntryPointBase::Current.Get())
+                e->SetReturnFromStoreAction(PromotionBackKey::Quit);
         });
     }
     if (Entity* later = popup->LaterButton.Get())

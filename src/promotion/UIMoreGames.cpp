@@ -44,8 +44,8 @@ void UIMoreGames::Init(bool flag) {
 
 void UIMoreGames::AddItem(int itemIndex, const AppBuildData& app, bool isLast) {
     (void)isLast;
-    Entity* item = ItemsList ? EntityExtendetMethods::AddChild(ItemsList.Get(), ItemTemplate.Get())
-                             : nullptr;
+    Entity* item =
+        ItemsList ? EntityExtendetMethods::AddChild(ItemsList.Get(), ItemTemplate.Get()) : nullptr;
     if (!item) {
         Log::Error("UIMoreGames: no ItemTemplate (or ItemsList) to add \"" +
                        app.Name.value_or(std::string()) + "\" with",

@@ -16,8 +16,9 @@ TW_REGISTER_TYPE(UIMoreGamesBase) {
 
 std::optional<AppBuildData> UIMoreGamesBase::FindKestrane() const {
     const std::optional<std::vector<std::string>> only = std::vector<std::string>{KestraneApp};
-    const auto apps = AppData::GetApps(AppData::CurrentShortName(), AppData::CurrentBuildName(),
-                                       [&only](const AppBuildData&) -> const auto& { return only; });
+    const auto apps = AppData::GetApps(
+        AppData::CurrentShortName(),
+        AppData::CurrentBuildName(), [&only](const AppBuildData&) -> const auto& { return only; });
     if (!apps || apps->empty()) return std::nullopt;
     return apps->front();
 }

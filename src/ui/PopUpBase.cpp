@@ -12,9 +12,9 @@
 #include "platform/display/Screen.h"
 #include "platform/gui/Button.h"
 #include "platform/gui/Canvas.h"
-#include "platform/scene/RectTransform.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Entity.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/scene/Transform.h"
 
 namespace tw {

@@ -21,9 +21,9 @@ public:
 
     void ShowOtherApp(const std::string& appId) override { shown.push_back(appId); }
     unsigned CountInstalledApps(const std::vector<std::string>& appIds) override {
-        return static_cast<unsigned>(std::count_if(appIds.begin(), appIds.end(), [this](const auto& id) {
-            return installed.count(id) != 0;
-        }));
+        return static_cast<unsigned>(
+            std::count_if(appIds.begin(), appIds.end(),
+                          [this](const auto& id) { return installed.count(id) != 0; }));
     }
     bool IsAppInstalled(const std::string& appId) override { return installed.count(appId) != 0; }
 

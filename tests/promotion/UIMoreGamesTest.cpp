@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Log.h"
+#include "platform/core/TypeBuilder.h"
 #include "platform/gui/UIImage.h"
 #include "platform/gui/UIText.h"
 #include "platform/render/Sprite.h"
@@ -143,6 +144,43 @@ TEST_F(UIMoreGamesTest, WithoutACatalogueThePanelStaysEmpty) {
     EXPECT_EQ(kestrane_->AppId(), "");
 }
 
+// A panel with headers: writes what it is asked to add.
+class RecordingPanel final : public UIMoreGamesBase {
+    TW_OBJECT(RecordingPanel, UIMoreGamesBase)
+public:
+    RecordingPanel() = default;
+    std::vector<std::string> added;
+    void AddItem(int itemIndex, const AppBuildData& app, bool isLast) override {
+        added.push_back("item " + std::to_string(itemIndex) + " " + app.Id.value_or("") +
+                        (isLast ? " last" : ""));
+    }
+    void AddHeader(const std::string& text, int itemIndex) override {
+        added.push_back("header " + std::to_string(itemIndex) + " " + text);
+    }
+    void AddEmptySpace() override { added.push_back("space"); }
+    void Init(bool) override {}
+};
+
+}  // namespace
+}  // namespace tw::test
+
+namespace tw {
+using test::RecordingPanel;
+TW_REGISTER_TYPE(RecordingPanel) {}
+}  // namespace tw
+
+namespace tw::test {
+namespace {
+
+TEST_F(UIMoreGamesTest, TheModularLearningAppsBlockWhereTheStoreHasIt) {
+    auto* panel = Entity::Create("Panel")->AddComponent<RecordingPanel>();
+    EXPECT_EQ(panel->ShowKestraneBlock(4), 4);
+    EXPECT_THAT(panel->added, IsEmpty());
+    entry_->BuildName = "amazonFull";
+    EXPECT_EQ(panel->ShowKestraneBlock(4), 6);
+    EXPECT_THAT(panel->added, ElementsAre("header 4 Vantrel Oberlane", "item 5 a.k last", "space"));
+}
+
 // The shipped start page: the more-games button behind the child lock.
 class MoreGamesPageTest : public ShippedGameTest {
 protected:
@@ -171,14 +209,15 @@ TEST_F(MoreGamesPageTest, HeldOpenItListsTheSisterAppsAndEachOpensItsStorePageHe
         rows.push_back(items->GetChild(i)->GetName() + " " + item->Label->text + " " +
                        item->Icon->GetSprite()->GetName());
     }
-    EXPECT_THAT(rows, ElementsAre("Item 1 Puddle Count puddlecount",
-                                  "Item 2 Vantrel Oberlane kestrane"));
+    EXPECT_THAT(rows,
+                ElementsAre("Item 1 Puddle Count puddlecount", "Item 2 Vantrel Oberlane kestrane"));
     // Drawn over the dimmed page: the frog icon's blue, the blocks icon's lavender.
     const tw::Image shown = Render();
     const Vector2 frog = Centre(items->GetChild(0)->FindChild("puddlecount"));
     const Vector2 blocks = Centre(items->GetChild(1)->FindChild("kestrane"));
     EXPECT_TRUE(Near(Pixel(shown, int(frog.x) - 80, int(frog.y) - 10), {168, 220, 255, 255}, 16));
-    EXPECT_TRUE(Near(Pixel(shown, int(blocks.x) - 80, int(blocks.y) - 10), {208, 191, 255, 255}, 16));
+    EXPECT_TRUE(
+        Near(Pixel(shown, int(blocks.x) - 80, int(blocks.y) - 10), {208, 191, 255, 255}, 16));
     EXPECT_TRUE(Near(Pixel(shown, 20, 300), {111, 131, 146, 255}, 16));
 
     TapOn(items->GetChild(0));
