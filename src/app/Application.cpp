@@ -32,11 +32,6 @@ std::shared_ptr<INativePlugin> Application::GetNativePlugin() {
     return NativePlugin;
 }
 
-std::shared_ptr<INativePlugin> Application::GetNativePlugin() {
-    if (!NativePlugin) NativePlugin = NativePluginFactory().GetNativePlugin();
-    return NativePlugin;
-}
-
 PageBaseLink Application::GetSceneLink(std::string_view sceneName) {
     const auto* app = dynamic_cast<const ApplicationBase*>(Current.Get());
     if (!app) {
