@@ -15,9 +15,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "app/Application.h"
@@ -52,8 +52,7 @@ NavigationController* Nav() {
 bool Settled(const char* scene) {
     NavigationController* nav = Nav();
     PageBase* page = nav ? nav->CurrentPage.Get() : nullptr;
-    return page && page->IsActiv && !nav->IsNavigationRan &&
-           page->PageBaseLink.SceneName == scene;
+    return page && page->IsActiv && !nav->IsNavigationRan && page->PageBaseLink.SceneName == scene;
 }
 
 void StepUntil(Engine& engine, const char* scene) {
@@ -66,8 +65,7 @@ double BoundMiB(Engine& engine, const std::vector<std::string>& paths) {
     double bytes = 0;
     for (const std::string& path : paths) {
         const std::string key = path.substr(0, path.rfind('.'));
-        if (auto* t = static_cast<Texture*>(
-                engine.Assets().FindLoaded(key, Texture::StaticType())))
+        if (auto* t = static_cast<Texture*>(engine.Assets().FindLoaded(key, Texture::StaticType())))
             bytes += 4.0 * t->GetWidth() * t->GetHeight();
     }
     return bytes / 1048576.0;

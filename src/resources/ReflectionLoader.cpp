@@ -18,8 +18,8 @@ bool Is(const FieldInfo& field) {
 // Arrays and lists alike: a collection shorter than the flags is replaced by one of the
 // flags' length with every element empty; flagged positions get `image`.
 template <class C, class T>
-void FillFlagged(const FieldInfo& field, Component* component,
-                 const std::vector<bool>& positions, T* image) {
+void FillFlagged(const FieldInfo& field, Component* component, const std::vector<bool>& positions,
+                 T* image) {
     if (!Is<C>(field)) return;
     C& collection = field.Get<C>(component);
     if (collection.size() < positions.size()) collection = C(positions.size());

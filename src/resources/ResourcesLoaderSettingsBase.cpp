@@ -138,8 +138,8 @@ void ResourcesLoaderSettingsBase::FillSlot(const ObjectToAttach& o, const AssetT
         if (access.Type == &Texture::StaticType()) {
             access.SetResources(component, asset.LoadedTexture.Get());
         } else if (access.Type == &Sprite::StaticType()) {
-            access.SetResources(component, ReflectionLoader::FindSprite(Loader(), asset,
-                                                                        o.SpriteName, o.Describe()));
+            access.SetResources(component, ReflectionLoader::FindSprite(
+                                               Loader(), asset, o.SpriteName, o.Describe()));
         }
     }
 }

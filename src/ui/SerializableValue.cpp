@@ -21,17 +21,28 @@ TW_REGISTER_TYPE(SerializableValue) {
 
 Boxed SerializableValue::Value() const {
     switch (Type) {
-        case SerializeType::Int: return static_cast<int64_t>(IntValue);
-        case SerializeType::Boolean: return BooleanValue;
-        case SerializeType::Color: return ColorValue;
-        case SerializeType::Object: return ObjectValue;
-        case SerializeType::Vector2: return Vector2Value;
-        case SerializeType::Vector3: return Vector3Vaulue;
-        case SerializeType::Vector4: return Vector4Value;
-        case SerializeType::Float: return static_cast<double>(FloatValue);
-        case SerializeType::String: return StringValue;
-        case SerializeType::Enum: return static_cast<int64_t>(EnumValue);
-        case SerializeType::Curve: return CurveValue;
+        case SerializeType::Int:
+            return static_cast<int64_t>(IntValue);
+        case SerializeType::Boolean:
+            return BooleanValue;
+        case SerializeType::Color:
+            return ColorValue;
+        case SerializeType::Object:
+            return ObjectValue;
+        case SerializeType::Vector2:
+            return Vector2Value;
+        case SerializeType::Vector3:
+            return Vector3Vaulue;
+        case SerializeType::Vector4:
+            return Vector4Value;
+        case SerializeType::Float:
+            return static_cast<double>(FloatValue);
+        case SerializeType::String:
+            return StringValue;
+        case SerializeType::Enum:
+            return static_cast<int64_t>(EnumValue);
+        case SerializeType::Curve:
+            return CurveValue;
     }
     return std::monostate{};
 }

@@ -71,7 +71,8 @@ TEST_F(PageLanguagesTest, EachLanguageOnTheStartAndSecondPage) {
         EXPECT_EQ(Title(), c.title);
         EXPECT_EQ(Shown("Background"), "Backgrounds/meadow");
         EXPECT_FALSE(Resident("Menu/Background")) << "the page not shown holds no large picture";
-        EXPECT_FALSE(Resident(("LocalizedTextures/" + std::string(c.folder) + "/Menu/Logo").c_str()));
+        EXPECT_FALSE(
+            Resident(("LocalizedTextures/" + std::string(c.folder) + "/Menu/Logo").c_str()));
 
         Input::Post(InputEvent::Key(InputEventType::KeyDown, KeyCode::Escape));
         Step();

@@ -302,8 +302,8 @@ std::vector<SheetCase> NamedSheets() {
     for (const char* language : {"English", "German", "French", "Spanish"}) {
         const std::string folder = std::string("LocalizedTextures/") + language + "/Menu/";
         cases.push_back({folder + "Logo", {}, 1, 1000, 240});
-        for (const char* b : {"btn_play", "btn_play_pressed", "btn_more_games",
-                              "btn_more_games_pressed"})
+        for (const char* b :
+             {"btn_play", "btn_play_pressed", "btn_more_games", "btn_more_games_pressed"})
             cases.push_back({folder + b, {}, 1, 420, 150});
     }
     return cases;

@@ -77,7 +77,8 @@ std::string PageScene(bool active, const std::string& bindingFields = "",
         {"id": 2, "type": "SimplePage"},
         {"id": 3, "type": "ResourcesLoaderSettingsCanvas", "fields": {)" +
            bindingFields + (bindingFields.empty() ? "" : ", ") + R"(
-          "MaterialsToLoad": )" + materials + R"(,
+          "MaterialsToLoad": )" +
+           materials + R"(,
           "ImagesToLoad": [
             {"Path": "Images/sheet.png", "ObjectsToLoading": [
               {"Component": {"ref": 11}, "SpriteName": "b"},
@@ -176,9 +177,8 @@ TEST_F(ResourceBindingTest, SlotsFillWhenThePageComesAndEmptyWhenItGoes) {
     EXPECT_FALSE(holder_->Icons[1]);
     EXPECT_FALSE(holder_->Pictures[0]);
     EXPECT_FALSE(binding_->ImagesToLoad[0].LoadedTexture);
-    E().Assets().UnloadUnusedAssets();
     Step();
-    EXPECT_FALSE(SheetLoaded()) << "a page not shown holds no picture";
+    EXPECT_FALSE(SheetLoaded()) << "a page switched off holds no picture";
 
     page_->SetActive(true);  // shown again: loaded again
     EXPECT_EQ(NameOf(image_->sprite), "b");
@@ -231,8 +231,9 @@ TEST_F(ResourceBindingTest, BadSlotsWarnAndTheRestStillLoads) {
               {"Component": {"ref": 21}, "SpriteName": "a"}]},
             {"Path": "Images/sheet.png", "ObjectsToLoading": [
               {"Component": {"ref": 31}, "FieldName": "Icon", "SpriteName": "a"})"));
-    EXPECT_TRUE(log.ContainsFragment("slot Page/Holder/PictureHolder.Nothing: PictureHolder has "
-                                     "no field 'Nothing'"));
+    EXPECT_TRUE(
+        log.ContainsFragment("slot Page/Holder/PictureHolder.Nothing: PictureHolder has "
+                             "no field 'Nothing'"));
     EXPECT_TRUE(log.ContainsFragment("slot Page/Holder/PictureHolder.Speed: the field is a float"));
     EXPECT_TRUE(log.ContainsFragment(
         "slot Page/Image/UIImage: no sprite 'missing' in the picture Images/sheet.png"));

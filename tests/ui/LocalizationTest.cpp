@@ -99,7 +99,8 @@ protected:
         // The start page itself: the navigation keeps it when it finds it loaded.
         WriteScene("Start", R"({"format": "tracewild-scene", "version": 1, "objects": [
           {"name": "Canvas", "rect": true, "components": [{"type": "Canvas"},
-            {"type": "SimplePage", "fields": {"PageBaseLink": )" + PageLink("Start") + R"(}}],
+            {"type": "SimplePage", "fields": {"PageBaseLink": )" +
+                                PageLink("Start") + R"(}}],
            "children": [
             {"name": "Play", "rect": true, "components": [
               {"type": "UIImage", "fields": {"sprite": {"asset": "UI/Words", "name": "btn_play"}}},
@@ -113,7 +114,7 @@ protected:
             {"id": 30, "name": "Title", "rect": true, "components": [
               {"id": 31, "type": "UIText", "fields": {"text": "?"}},
               {"type": "ComponentLockalizer", "fields": {)" +
-                                 lockalizer + "}}]}]}]}");
+                                lockalizer + "}}]}]}]}");
         ASSERT_EQ(E().Scenes().LoadSceneNow("App"), "");
         ASSERT_EQ(E().Scenes().LoadSceneNow("Start"), "");
         Entity* canvas = E().Scenes().GetSceneByName("Start")->FindRoot("Canvas");
@@ -231,8 +232,8 @@ TEST_F(LocalizationTest, BadLanguageDataWarnsAndThePageStillShows) {
         ASSERT_FALSE(HasFatalFailure());
         Step();
         EXPECT_TRUE(log.ContainsFragment(c.message));
-        EXPECT_EQ(title_->text, std::string(c.what) == std::string(cases[0].what) ? "Second page"
-                                                                                   : "?");
+        EXPECT_EQ(title_->text,
+                  std::string(c.what) == std::string(cases[0].what) ? "Second page" : "?");
         EXPECT_NE(Shown(play_), "<none>") << "the page still shows";
     }
 }

@@ -23,9 +23,12 @@ std::vector<std::string> Characters(const std::string& text) {
     for (size_t i = 0; i < text.size();) {
         size_t n = 1;
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c >= 0xF0) n = 4;
-        else if (c >= 0xE0) n = 3;
-        else if (c >= 0xC0) n = 2;
+        if (c >= 0xF0)
+            n = 4;
+        else if (c >= 0xE0)
+            n = 3;
+        else if (c >= 0xC0)
+            n = 2;
         out.push_back(text.substr(i, n));
         i += n;
     }
@@ -185,8 +188,8 @@ void GenerateLocalized(const Paths& paths) {
     }
     for (const auto& [folder, sheet] : baseSheets)
         sheet.Write(paths, folder + "/WordButtons");
-    Info("localized: " + std::to_string(made) + " pictures in " +
-         std::to_string(languages.size()) + " languages");
+    Info("localized: " + std::to_string(made) + " pictures in " + std::to_string(languages.size()) +
+         " languages");
 }
 
 }  // namespace content
