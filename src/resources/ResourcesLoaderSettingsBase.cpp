@@ -2,14 +2,13 @@
 
 #include <exception>
 
-#include "app/EntryPointBase.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/gui/UIImage.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Engine.h"
 #include "resources/ReflectionLoader.h"
-#include "resources/ResourcesLoaderDefault.h"
+#include "resources/ResourcesLoaders.h"
 
 namespace tw {
 
@@ -74,10 +73,7 @@ void ResourcesLoaderSettingsBase::OnDisable() {
 }
 
 ResourcesLoaderBase& ResourcesLoaderSettingsBase::Loader() {
-    if (ResourcesLoaderBase* loader = EntryPointBase::ResourcesLoader.get()) return *loader;
-    // Pages shown without the entry (scenes opened alone, tests) use the built-in resources.
-    static ResourcesLoaderDefault builtIn;
-    return builtIn;
+    return CurrentResourcesLoader();
 }
 
 void ResourcesLoaderSettingsBase::LoadAssets() {

@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <exception>
 
-#include "app/EntryPointBase.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/scene/Entity.h"
 #include "resources/GraphicCoefficient.h"
 #include "resources/ResourcesLoaderBase.h"
-#include "resources/ResourcesLoaderDefault.h"
+#include "resources/ResourcesLoaders.h"
 
 namespace tw {
 
@@ -76,11 +75,9 @@ Sprite* ImageLocalizer::LoadLocalized(const Sprite* current) {
         return nullptr;
     }
     const std::string path = LocalizedPath(current->GetName());
-    static ResourcesLoaderDefault builtIn;
-    ResourcesLoaderBase* loader = EntryPointBase::ResourcesLoader.get();
     Sprite* sprite = nullptr;
     try {
-        sprite = (loader ? *loader : builtIn).Load<Sprite>(path);
+        sprite = CurrentResourcesLoader().Load<Sprite>(path);
     } catch (const std::exception& e) {
         Log::Warning("ImageLocalizer on " + GetEntity()->GetName() + ": " + e.what(), this);
         return nullptr;
