@@ -13,7 +13,7 @@ for preset in release asan; do
   if [ "$preset" = release ] && command -v xvfb-run >/dev/null 2>&1; then
     echo "== $preset: window smoke run under Xvfb"
     shot="$(mktemp -d)/frame.png"
-    SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x800x24" build/release/tracewild --frames 30 --screenshot "$shot"
+    XDG_DATA_HOME="$(mktemp -d)" SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x800x24" build/release/tracewild --frames 30 --screenshot "$shot"
     test -s "$shot"
   fi
 done

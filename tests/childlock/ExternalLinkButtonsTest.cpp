@@ -1,0 +1,155 @@
+// Buttons that lead out of the game must be guarded: the finder over a small scene of
+// every kind, and the check over every shipped scene and template.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "childlock/ExternalLinkButtons.h"
+#include "childlock/UIButtonLockable.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/gui/Button.h"
+#include "platform/scene/Entity.h"
+#include "platform/scene/SceneFile.h"
+#include "support/EngineTest.h"
+
+namespace tw::test {
+
+// A panel whose code sends three buttons' clicks out of the game.
+class LinkPanel final : public Component {
+    TW_OBJECT(LinkPanel, Component)
+public:
+    Ref<UIButtonLockable> Store;  // a lockable button
+    Ref<Entity> Web;              // a scene object with (or without) one
+    Ref<Button> Plain;            // an engine button: never guarded
+};
+// A list item that opens its app's store page on the click of a lockable beside it.
+class StoreItem final : public Component {
+    TW_OBJECT(StoreItem, Component)
+};
+// Operations a call list can name.
+class Links final : public Component {
+    TW_OBJECT(Links, Component)
+public:
+    void OpenStore() {}
+    void Count() {}
+};
+
+}  // namespace tw::test
+
+namespace tw {
+using test::LinkPanel;
+using test::Links;
+using test::StoreItem;
+TW_REGISTER_TYPE(LinkPanel) {
+    type.Field("Store", &LinkPanel::Store)
+        .Field("Web", &LinkPanel::Web)
+        .Field("Plain", &LinkPanel::Plain);
+}
+TW_REGISTER_TYPE(StoreItem) {}
+TW_REGISTER_TYPE(Links) {}
+TW_REGISTER_OPERATION(Links, OpenStore)
+TW_REGISTER_OPERATION(Links, Count)
+TW_REGISTER_EXTERNAL_LINK_FIELD(LinkPanel, Store)
+TW_REGISTER_EXTERNAL_LINK_FIELD(LinkPanel, Web)
+TW_REGISTER_EXTERNAL_LINK_FIELD(LinkPanel, Plain)
+TW_REGISTER_EXTERNAL_LINK_COMPONENT(StoreItem)
+TW_REGISTER_EXTERNAL_LINK_OPERATION(Links, OpenStore)
+}  // namespace tw
+
+namespace tw::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> Describe(const std::vector<ExternalLinkButton>& found) {
+    std::vector<std::string> out;
+    for (const ExternalLinkButton& b : found)
+        out.push_back(b.path + " | " + b.reason + " | " + (b.guarded ? "guarded" : "OPEN"));
+    return out;
+}
+
+using ExternalLinkButtonsTest = EngineTest;
+
+TEST_F(ExternalLinkButtonsTest, FindsEveryKindOfButtonLeadingOutAndWhetherItIsGuarded) {
+    const char* scene = R"({"format": "tracewild-scene", "version": 1, "objects": [
+      {"id": 1, "name": "Page", "rect": true,
+       "components": [{"id": 2, "type": "LinkPanel",
+                       "fields": {"Store": {"ref": 11}, "Web": {"ref": 20}, "Plain": {"ref": 31}}},
+                      {"id": 3, "type": "Links"}],
+       "children": [
+         {"id": 10, "name": "Store", "rect": true,
+          "components": [{"id": 11, "type": "UIButtonLockable", "fields": {"UseChildLock": true}}]},
+         {"id": 20, "name": "Web", "rect": true,
+          "components": [{"type": "UIButtonLockable", "fields": {"UseChildLock": false}}]},
+         {"id": 30, "name": "Plain", "rect": true, "components": [{"id": 31, "type": "Button"}]},
+         {"name": "Items", "rect": true, "children": [
+           {"name": "Guarded", "rect": true, "components": [
+             {"type": "StoreItem"}, {"type": "UIButtonLockable", "fields": {"UseChildLock": true}}]},
+           {"name": "Open", "rect": true, "components": [{"type": "StoreItem"}]}]},
+         {"name": "Rate", "rect": true, "components": [{"type": "Button", "fields": {"onClick": [
+           {"target": {"ref": 3}, "operation": "Count"},
+           {"target": {"ref": 3}, "operation": "OpenStore"}]}}]},
+         {"name": "Harmless", "rect": true, "components": [{"type": "Button", "fields": {"onClick": [
+           {"target": {"ref": 3}, "operation": "Count"}]}}]}]}]})";
+    const auto read =
+        SceneFileReader::Read(scene, "Scenes/Links.json", SceneFileReader::Mode::Scene);
+    ASSERT_TRUE(read.Ok()) << read.error;
+    ASSERT_EQ(read.roots.size(), 1u);
+    EXPECT_EQ(Describe(ExternalLinkButtons::Find(read.roots[0].get())),
+              (std::vector<std::string>{
+                  "Page/Store | field LinkPanel.Store | guarded",
+                  "Page/Web | field LinkPanel.Web | OPEN",
+                  "Page/Plain | field LinkPanel.Plain | OPEN",
+                  "Page/Items/Guarded | component StoreItem | guarded",
+                  "Page/Items/Open | component StoreItem | OPEN",
+                  "Page/Rate | Button.onClick calls Links.OpenStore | OPEN",
+              }));
+}
+
+class ShippedDataTest : public EngineTest {
+protected:
+    EngineOptions MakeOptions() override {
+        EngineOptions o = EngineTest::MakeOptions();
+        o.assetsFolder = TW_ASSETS_DIR;
+        return o;
+    }
+};
+
+TEST_F(ShippedDataTest, EveryButtonLeadingOutOfTheGameIsGuarded) {
+    const fs::path assets = TW_ASSETS_DIR;
+    std::vector<std::pair<fs::path, SceneFileReader::Mode>> files;
+    for (const auto& entry : fs::directory_iterator(assets / "Scenes")) {
+        if (entry.path().extension() == ".json")
+            files.emplace_back(entry.path(), SceneFileReader::Mode::Scene);
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(assets / "Resources")) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > 14 && name.ends_with(".template.json"))
+            files.emplace_back(entry.path(), SceneFileReader::Mode::Template);
+    }
+    ASSERT_FALSE(files.empty());
+
+    std::vector<std::string> open;
+    int found = 0;
+    for (const auto& [path, mode] : files) {
+        const std::string label = fs::relative(path, assets).generic_string();
+        const auto read = SceneFileReader::ReadFile(path.string(), label, mode);
+        ASSERT_TRUE(read.Ok()) << read.error;
+        for (const auto& root : read.roots) {
+            for (const ExternalLinkButton& b : ExternalLinkButtons::Find(root.get())) {
+                ++found;
+                if (!b.guarded) open.push_back(label + ": " + b.path + " (" + b.reason + ")");
+            }
+        }
+    }
+    EXPECT_TRUE(open.empty()) << "buttons leading out of the game without the child lock:\n"
+                              << ::testing::PrintToString(open);
+    // The child-lock scene's two guarded buttons at least: the check sees something.
+    EXPECT_GE(found, 2);
+}
+
+}  // namespace
+}  // namespace tw::test
