@@ -92,7 +92,11 @@ void ResourcesLoaderSettingsBase::UnloadAssets() {
 
 bool ResourcesLoaderSettingsBase::LoadTexture(AssetToLoad& asset) {
     try {
-        asset.LoadedTexture = Loader().Load<Texture>(asset.PathWithoutExtension());
+        // A picture at the top of the resources ("a.png" gives "/a") is asked for as "a":
+        // resource paths are relative, and every strategy refuses or misses "/a".
+        std::string path = asset.PathWithoutExtension();
+        if (path.front() == '/') path.erase(0, 1);
+        asset.LoadedTexture = Loader().Load<Texture>(path);
     } catch (const std::exception& e) {
         // The strategies that throw for a missing picture would otherwise end the pass
         // and leave every later picture of the page out.

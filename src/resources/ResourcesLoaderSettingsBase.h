@@ -21,6 +21,8 @@
 // Order: materials, then images, both ways. Loading again without unloading overwrites
 // LoadedTexture without releasing the previous one.
 //
+// A Path without a directory ("a.png") names the picture at the top of the resources.
+//
 // Bad data never stops the page from showing: a picture the loader cannot find (none,
 // or the loader's "Incorrect asset name:" error) leaves its slots empty with a warning
 // naming it and the other pictures still load; a missing material is the error

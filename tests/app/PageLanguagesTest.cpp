@@ -15,6 +15,7 @@
 #include "platform/gui/UIText.h"
 #include "platform/render/Texture.h"
 #include "platform/system/AppServices.h"
+#include "support/Screenshots.h"
 
 namespace tw::test {
 namespace {
@@ -36,6 +37,14 @@ protected:
         Entity* e = Page() ? Page()->GetEntity()->FindChild(child) : nullptr;
         const Sprite* s = e ? e->GetComponent<UIImage>()->GetSprite() : nullptr;
         return s && s->GetTexture() ? s->GetTexture()->GetPath() : "<none>";
+    }
+    // Pixels of the title's blue across the title's band.
+    static int TitleInk(const tw::Image& frame) {
+        int ink = 0;
+        for (int y = 170; y < 260; ++y)
+            for (int x = 280; x < 1000; ++x)
+                ink += Near(Pixel(frame, x, y), {46, 123, 214, 255}, 30) ? 1 : 0;
+        return ink;
     }
     std::string Title() {
         Entity* e = Page() ? Page()->GetEntity()->FindChild("Title") : nullptr;
@@ -64,11 +73,15 @@ TEST_F(PageLanguagesTest, EachLanguageOnTheStartAndSecondPage) {
         EXPECT_FALSE(Resident("Backgrounds/meadow"));
         const tw::Image start = Render();
         EXPECT_TRUE(Near(Pixel(start, 10, 300), {191, 233, 253, 255}, 12)) << "the sky";
+        Keep(start, std::string("StartPage_") + c.folder);
 
         Tap(640, 450);
         Steps(90);
         ASSERT_EQ(Page()->GetEntity()->GetName(), "Second Page");
         EXPECT_EQ(Title(), c.title);
+        const tw::Image second = Render();
+        EXPECT_GT(TitleInk(second), 500) << "the title drawn";
+        Keep(second, std::string("SecondPage_") + c.folder);
         EXPECT_EQ(Shown("Background"), "Backgrounds/meadow");
         EXPECT_FALSE(Resident("Menu/Background")) << "the page not shown holds no large picture";
         EXPECT_FALSE(

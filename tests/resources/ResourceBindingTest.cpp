@@ -269,6 +269,15 @@ TEST_F(ResourceBindingTest, RulesListsEveryPictureAndMetaRemoveSafelyKeepsThem) 
     EXPECT_TRUE(SheetLoaded());
 }
 
+TEST_F(ResourceBindingTest, APictureAtTheTopOfTheResourcesLoads) {
+    WritePicture("top.png", 4, 4);
+    Load(PageScene(
+        true, "", "",
+        R"([{"Path": "top.png", "ObjectsToLoading": [{"Material": "Materials/Board"}]}])"));
+    ASSERT_TRUE(material_->mainTexture);
+    EXPECT_EQ(material_->mainTexture->GetPath(), "top");
+}
+
 TEST(AssetToLoadTest, PathWithoutExtension) {
     const std::pair<const char*, const char*> cases[] = {
         {"Images/Menu/background.png", "Images/Menu/background"},
