@@ -6,6 +6,8 @@
 #include "platform/core/TypeBuilder.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Entity.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/system/AppServices.h"
 
 namespace tw {
@@ -39,9 +41,15 @@ std::optional<tw::SystemLanguage> AppLocalizer::LanguageFromOption(std::string_v
     return fromLocale;
 }
 
-AppLocalizer* AppLocalizer::OfEntry() {
-    const EntryPointBase* entry = EntryPointBase::Current.Get();
-    return entry ? entry->GetComponent<AppLocalizer>() : nullptr;
+AppLocalizer* AppLocalizer::Find() {
+    if (const EntryPointBase* entry = EntryPointBase::Current.Get())
+        return entry->GetComponent<AppLocalizer>();
+    const SceneManager& scenes = Engine::Current().Scenes();
+    for (size_t i = 0; i < scenes.SceneCount(); ++i) {
+        for (Entity* root : scenes.GetSceneAt(i)->GetRootObjects())
+            if (auto* found = root->GetComponentInChildren<AppLocalizer>(true)) return found;
+    }
+    return nullptr;
 }
 
 }  // namespace tw

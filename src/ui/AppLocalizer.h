@@ -37,8 +37,9 @@ public:
     // A language by its enumeration name ("German"), or by a locale code ("de",
     // "fr_CA"): what --lang takes. None for anything else.
     static std::optional<tw::SystemLanguage> LanguageFromOption(std::string_view text);
-    // The AppLocalizer on the entry component's scene object, or none.
-    static AppLocalizer* OfEntry();
+    // The AppLocalizer on the entry component's scene object; without an entry (a scene
+    // opened alone) the first one in the loaded scenes; else none.
+    static AppLocalizer* Find();
 };
 
 }  // namespace tw

@@ -19,7 +19,7 @@ TW_REGISTER_TYPE(ComponentLockalizer) {
 }
 
 void ComponentLockalizer::Init() {
-    if (!AppLocalizer) AppLocalizer = tw::AppLocalizer::OfEntry();
+    if (!AppLocalizer) AppLocalizer = tw::AppLocalizer::Find();
     Component* target = TargetComponent.Get();
     if (!target || TargetField.empty()) {
         Log::Error("ComponentLockalizer: the target component and the target field must be set.",

@@ -26,7 +26,7 @@ class ComponentLockalizer final : public Component {
 public:
     ComponentLockalizer() = default;
 
-    // The language source; the entry's AppLocalizer when unset.
+    // The language source; when unset, AppLocalizer::Find() (the entry's).
     Ref<tw::AppLocalizer> AppLocalizer;
     SerializableValue DefaultValue;
     // The field's type, for the designer; not used at run time.

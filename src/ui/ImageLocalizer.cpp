@@ -22,7 +22,7 @@ void ImageLocalizer::OnCreate() {
     _image = GetComponent<UIImage>();
     _button = GetComponent<Button>();
     _rectTransform = dynamic_cast<RectTransform*>(GetTransform());
-    _appLocalizer = AppLocalizer::OfEntry();
+    _appLocalizer = AppLocalizer::Find();
 }
 
 void ImageLocalizer::Start() {

@@ -35,6 +35,9 @@ public:
     bool IsButton = false;
     std::string SubfolderName;
 
+    // The first frame's step: picks the language (above), loads its pictures and updates
+    // the size. Run it again after the language changed.
+    void Init();
     // Loads the pictures for the stored language again and updates the size.
     void ChangeLocalization();
     // The language the pictures were last chosen for (English until the first frame).
@@ -47,7 +50,6 @@ protected:
     void Start() override;
 
 private:
-    void Init();
     void LoadPictures();
     void UpdateSize();
     Sprite* LoadLocalized(const Sprite* current);
