@@ -52,19 +52,28 @@ void Paw(cairo_t* cr, double cx, double cy) {
         ellipse(cx + t[0], cy + t[1], 10, 12);
 }
 
+// Selects Andika Bold at the largest size from `size` down (in steps of 2, not below
+// `smallest`) at which `fits` holds for the words; `e` gets their extents.
+template <class Fits>
+double FitFont(cairo_t* cr, const std::string& words, double size, double smallest,
+               cairo_text_extents_t& e, Fits fits) {
+    for (;; size -= 2) {
+        SelectFont(cr, size);
+        cairo_text_extents(cr, words.c_str(), &e);
+        if (fits(e) || size <= smallest) return size;
+    }
+}
+
 // The title: a paw, then the words with each letter in the next colour, white-edged,
 // as large as fits (100 at most).
 Surface Title(const std::string& words) {
     Surface s = NewSurface(kTitleWidth, kTitleHeight);
     Context c = NewContext(s);
     cairo_t* cr = c.get();
-    double size = 100;
     cairo_text_extents_t e;
-    for (;; size -= 2) {
-        SelectFont(cr, size);
-        cairo_text_extents(cr, words.c_str(), &e);
-        if (e.x_advance <= kTitleWidth - 200 || size <= 40) break;
-    }
+    const double size = FitFont(cr, words, 100, 40, e, [](const cairo_text_extents_t& t) {
+        return t.x_advance <= kTitleWidth - 200;
+    });
     const double x0 = (kTitleWidth - e.x_advance + 120) / 2, baseline = 170;
     Paw(cr, x0 - 70, 140);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -121,13 +130,8 @@ Surface WordButton(const std::string& words, const Rgba& colour, bool pressed) {
     SetColor(cr, ParseColor("#4a3b36"));
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
-    double size = 64;
     cairo_text_extents_t e;
-    for (;; size -= 2) {
-        SelectFont(cr, size);
-        cairo_text_extents(cr, words.c_str(), &e);
-        if (e.width <= w - 70 || size <= 24) break;
-    }
+    FitFont(cr, words, 64, 24, e, [&](const cairo_text_extents_t& t) { return t.width <= w - 70; });
     cairo_set_source_rgb(cr, 1, 1, 1);
     CentredText(cr, words, x + w / 2, y + h / 2);
     return s;
