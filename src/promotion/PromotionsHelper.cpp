@@ -74,8 +74,10 @@ void PromotionsHelper::PreparePromotion(NavigationControl* pageBase) {
 bool PromotionsHelper::ShowPromotion(NavigationControl* pageBase, const std::string& promo,
                                      const std::string& fullBuildName,
                                      const std::string& liteBuildName) {
-    const AppBuildData* data = AppData::GetAppBuildData(promo, liteBuildName);
-    if (!data) data = AppData::GetAppBuildData(promo, fullBuildName);
+    // A store without a free build (the relation names none) is not asked for one.
+    const AppBuildData* data =
+        liteBuildName.empty() ? nullptr : AppData::GetAppBuildData(promo, liteBuildName);
+    if (!data && !fullBuildName.empty()) data = AppData::GetAppBuildData(promo, fullBuildName);
     const std::string storeId = data ? data->LinkingId() : std::string();
 
     const std::string path = std::string(PromosImagesPath) + promo;

@@ -57,6 +57,8 @@ TEST_F(PromotionTest, FirstBackShowsThePopupTheSecondQuits) {
     EXPECT_FALSE(Quit());
     EXPECT_FALSE(EntryPointBase::Current->BackNavigationByEscape);
     EXPECT_EQ(Picture(), "Promotion/puddlecount");
+    // The desktop store has no free build: nothing to warn about.
+    EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0u);
     // Sized to the screen: 1600 x 1200 fitted into the page canvas's 2048 x 1280 units
     // (scale 0.625) less a margin of 5 % of 1280 on every side: 1536 x 1152 units.
     Steps(45);
