@@ -14,6 +14,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/system/Preferences.h"
 #include "promotion/ShippedGame.h"
+#include "support/Screenshots.h"
 #include "ui/ImagePopUpBase.h"
 
 namespace tw::test {
@@ -68,6 +69,7 @@ TEST_F(PromotionTest, FirstBackShowsThePopupTheSecondQuits) {
     EXPECT_NEAR(c[2].x - c[0].x, 1536 * 0.625, 1.0);
     EXPECT_NEAR((c[0].x + c[2].x) / 2, 640, 1.0);
     const tw::Image shown = Render();
+    Keep(shown, "ExitPromotion");
     EXPECT_TRUE(Near(Pixel(shown, 640, 120), {191, 233, 253, 255}, 12));  // its sky
     EXPECT_TRUE(Near(Pixel(shown, 40, 300), {111, 131, 146, 255}, 16));   // the page, dimmed
 

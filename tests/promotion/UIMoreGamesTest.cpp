@@ -17,6 +17,7 @@
 #include "promotion/UIButtonMoreGames.h"
 #include "promotion/UIMoreGames.h"
 #include "promotion/UIMoreGamesItem.h"
+#include "support/Screenshots.h"
 
 namespace tw::test {
 namespace {
@@ -213,6 +214,7 @@ TEST_F(MoreGamesPageTest, HeldOpenItListsTheSisterAppsAndEachOpensItsStorePageHe
                 ElementsAre("Item 1 Puddle Count puddlecount", "Item 2 Vantrel Oberlane kestrane"));
     // Drawn over the dimmed page: the frog icon's blue, the blocks icon's lavender.
     const tw::Image shown = Render();
+    Keep(shown, "MoreGamesPanel");
     const Vector2 frog = Centre(items->GetChild(0)->FindChild("puddlecount"));
     const Vector2 blocks = Centre(items->GetChild(1)->FindChild("kestrane"));
     EXPECT_TRUE(Near(Pixel(shown, int(frog.x) - 80, int(frog.y) - 10), {168, 220, 255, 255}, 16));
