@@ -4,6 +4,8 @@
 # runs it. With --only NAME[,NAME] (letters, words, art, localized, sounds, speech; art makes the
 # figures from the rig sketches as well) just those parts are made again and nothing is
 # removed; without it the tool's folders are cleared first, so nothing stale stays behind.
+# Templates (*.template.json) in those folders are written by hand or by other scripts
+# (popups, the balloon banner), not by the tool, and are kept.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 cd "$root"
@@ -33,7 +35,10 @@ cmake --build build/content-tool
 
 if [ $# -eq 0 ]; then
   for d in Animals Backgrounds ChildLock Icon Letters LocalizedTextures Map Menu MoreGames Patterns Promotion Sounds Splash UI Words; do
-    rm -rf "assets/Resources/$d"
+    if [ -d "assets/Resources/$d" ]; then
+      find "assets/Resources/$d" -type f ! -name '*.template.json' -delete
+      find "assets/Resources/$d" -mindepth 1 -type d -empty -delete
+    fi
   done
 fi
 build/content-tool/twcontent --root "$root" --work "$root/build/content-work" "$@"
