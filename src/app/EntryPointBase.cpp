@@ -13,6 +13,7 @@
 #include "platform/scene/Instantiate.h"
 #include "platform/scene/Transform.h"
 #include "platform/system/AppServices.h"
+#include "promotion/AppData.h"
 #include "resources/ResourcesLoaderBase.h"
 #include "resources/ResourcesLoaders.h"
 #include "storage/OptionsProviderBase.h"
@@ -54,6 +55,8 @@ void EntryPointBase::ResetRegistryForTests() {
     MediaPlayer.reset();
     ResourcesLoader.reset();
     Loading.Reset();
+    // The app catalogue is read once per process from the resources of its time.
+    AppData::ResetForTests();
 }
 
 void EntryPointBase::OnCreate() {
