@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/Application.h"
+#include "notifications/HttpFetch.h"
 #include "app/ApplicationSetter.h"
 #include "childlock/UIButtonLockable.h"
 #include "menu/OptionsProvider.h"
@@ -108,7 +109,8 @@ protected:
 TEST_F(RegistryTest, DesignerFieldsStartAtTheirDefaults) {
     Application* app = LoadApp("{}");
     ASSERT_NE(app, nullptr);
-    EXPECT_THAT(app->NewsUrl, ::testing::StartsWith("https://"));
+    // No feed unless the scene names one: a default run stays off the network.
+    EXPECT_EQ(app->NewsUrl, "");
     EXPECT_EQ(FieldOf<std::string>(app, "NewsJsonFile"), "notification.json");
     EXPECT_EQ(app->ShortName, "");
     EXPECT_EQ(app->BuildName, "");
@@ -305,16 +307,20 @@ TEST_F(RegistryTest, SetterCopiesItsTemplatesAndClickSoundIntoTheApplication) {
     EXPECT_EQ(app->ClickSound, setter->ClickSound);
 }
 
-TEST_F(RegistryTest, BackgroundLoadImageWaitsOneFrameAndNeverCallsBack) {
+TEST_F(RegistryTest, BackgroundLoadImageRefusesAnAddressThatIsNotHttpAndCallsBackOnceWithNone) {
     auto* app = Entity::Create("App")->AddComponent<Application>();
+    const int started = HttpFetch::StartedCount();
     int calls = 0;
-    RoutineHandle h =
-        app->BackgroundLoadImage("https://feeds.test/bg.png", [&](Ref<Asset>) { ++calls; });
-    EXPECT_TRUE(h.IsRunning());
-    Step();
+    bool gotNone = false;
+    RoutineHandle h = app->BackgroundLoadImage("file:///etc/hostname", [&](Ref<Asset> t) {
+        ++calls;
+        gotNone = !t;
+    });
+    Steps(3);
     EXPECT_FALSE(h.IsRunning());
-    Steps(10);
-    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(gotNone);
+    EXPECT_EQ(HttpFetch::StartedCount(), started);
 }
 
 TEST_F(RegistryTest, LogWritesAnInfoLineNamingTheEntry) {
