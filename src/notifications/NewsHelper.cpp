@@ -43,6 +43,7 @@ Routine NewsHelper::FetchNotification(std::string url, Ref<EntryPointBase> appli
     co_await RunHttpFetch(fetch);
     if (!fetch->Succeeded()) {
         Log::Warning("News: the feed " + url + " could not be fetched: " + fetch->Error());
+        IsFetchOver = true;
         co_return;
     }
     std::vector<std::string> warnings;
@@ -55,14 +56,15 @@ Routine NewsHelper::FetchNotification(std::string url, Ref<EntryPointBase> appli
         if (auto image = std::dynamic_pointer_cast<ImageNotification>(notification)) {
             if (applicationBase) {
                 FetchBackgroundImage(image, applicationBase.Get());
-            } else {
-                Notification.reset();
+                co_return;
             }
+            Notification.reset();
         } else {
             IsFetched = true;
         }
-        co_return;
+        break;
     }
+    IsFetchOver = true;
 }
 
 void NewsHelper::FetchBackgroundImage(std::shared_ptr<ImageNotification> notification,
@@ -86,6 +88,7 @@ void NewsHelper::FetchBackgroundImage(std::shared_ptr<ImageNotification> notific
             Notification.reset();
         }
         self->IsFetched = true;
+        self->IsFetchOver = true;
     });
 }
 

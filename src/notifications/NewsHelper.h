@@ -33,6 +33,8 @@ public:
 
     bool IsShowed = false;
     bool IsFetched = false;
+    // Set when the fetch has ended, whatever came of it (the picture's load included).
+    bool IsFetchOver = false;
     std::shared_ptr<NotificationBase> Notification;
 
     // The stepped routine that fetches and reads the feed at `url`; run it on

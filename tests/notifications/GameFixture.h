@@ -56,7 +56,7 @@ protected:
         Steps(5 * 60);
         // The download runs in real time: a few more frames with pauses until it ends.
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!newsUrl.empty() && !NewsHelper::Instance()->IsFetched &&
+        while (!newsUrl.empty() && !NewsHelper::Instance()->IsFetchOver &&
                std::chrono::steady_clock::now() < until) {
             Step();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
