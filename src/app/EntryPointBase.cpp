@@ -114,10 +114,7 @@ void EntryPointBase::CreateSplashScreen() {
 
 void EntryPointBase::Start() {
     if (LoadingSplashScreenTemplate && !Loading) CreateLoadingScreen();
-    if (NewsNotify && !NewsUrl.empty()) {
-        const std::string address = NewsUrl + "/" + BuildName + "/" + ShortName + "/" + NewsJsonFile;
-        StartRoutine(NewsHelper::Instance()->FetchNotification(address, this));
-    }
+    if (NewsNotify && !NewsUrl.empty()) StartNewsFetch();
     InitNavigationController();
     if (ResourcesLoader) ResourcesLoader->SetNavigationController(NavigationController);
     if (_splashMissing) {
@@ -195,6 +192,14 @@ void EntryPointBase::Log(std::string_view text) {
 
 void EntryPointBase::SetReturnFromStoreAction(Action<> action) {
     ReturnFromStoreAction = std::move(action);
+}
+
+std::string EntryPointBase::NewsAddress() const {
+    return NewsUrl + "/" + BuildName + "/" + ShortName + "/" + NewsJsonFile;
+}
+
+void EntryPointBase::StartNewsFetch() {
+    StartRoutine(NewsHelper::Instance()->FetchNotification(NewsAddress(), this));
 }
 
 void EntryPointBase::FillNotifies() {

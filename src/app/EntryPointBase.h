@@ -145,6 +145,11 @@ public:
     // Writes `text` to the engine log (info).
     virtual void Log(std::string_view text);
 
+    // NewsUrl/BuildName/ShortName/NewsJsonFile.
+    std::string NewsAddress() const;
+    // Starts the news helper's fetch routine on this component for NewsAddress() (the
+    // first frame does this when NewsNotify is set and NewsUrl is not empty).
+    void StartNewsFetch();
     // The action to run when the user comes back from a store page; replaces an earlier one.
     void SetReturnFromStoreAction(Action<> action);
     // Fetches a picture (http(s), at most 4 MiB, PNG or JPEG) in a routine on this

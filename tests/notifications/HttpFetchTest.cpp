@@ -12,7 +12,7 @@
 #include "platform/scene/Entity.h"
 #include "support/EngineTest.h"
 #include "support/Recorder.h"
-#include "notifications/LoopbackServer.h"
+#include "support/LoopbackServer.h"
 
 namespace tw::test {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "notifications/GameFixture.h"
 #include "notifications/ImageNotification.h"
-#include "notifications/LoopbackServer.h"
+#include "support/LoopbackServer.h"
 #include "notifications/TextNotification.h"
 #include "platform/core/Log.h"
 #include "platform/gui/Button.h"

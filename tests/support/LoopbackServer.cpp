@@ -1,4 +1,4 @@
-#include "notifications/LoopbackServer.h"
+#include "support/LoopbackServer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
