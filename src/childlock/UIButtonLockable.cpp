@@ -2,6 +2,7 @@
 
 #include "animation/DispatcherTimer.h"
 #include "childlock/UIChildLockBannerBase.h"
+#include "platform/core/TimeSpan.h"
 #include "platform/core/TypeBuilder.h"
 
 namespace tw {
@@ -12,7 +13,10 @@ void UIButtonLockable::Press() {
     UIButtonLockableBase::Press();
     _pressedButton = GetEntity();
     SetUpLock();
-    if (DispatcherTimer* timer = _unlockTimer.Get()) timer->Begin();
+    if (DispatcherTimer* timer = _unlockTimer.Get()) {
+        timer->Interval = TimeSpan::FromMilliseconds(UnlockHoldMilliseconds);
+        timer->Begin();
+    }
     TuneBanner();
 }
 
@@ -38,18 +42,19 @@ void UIButtonLockable::OnPress(bool isDown) {
     }
 }
 
-void UIButtonLockable::OnPointerClick(const PointerEventData&) {
-    if (!UseChildLock) HandleUsersAction();
+void UIButtonLockable::OnPointerClick(const PointerEventData& e) {
+    if (e.button == PointerButton::Left && !UseChildLock) HandleUsersAction();
 }
 
 void UIButtonLockable::OnPointerDown(const PointerEventData& e) {
+    if (e.button != PointerButton::Left) return;
     const bool wasFree = !PressedButton();
     OnPress(true);
     if (wasFree && IsHeld()) _holdingPointer = e.pointerId;
 }
 
-void UIButtonLockable::OnPointerUp(const PointerEventData&) {
-    OnPress(false);
+void UIButtonLockable::OnPointerUp(const PointerEventData& e) {
+    if (e.button == PointerButton::Left) OnPress(false);
 }
 
 void UIButtonLockable::OnEndDrag(const PointerEventData&) {

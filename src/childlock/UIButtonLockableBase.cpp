@@ -64,8 +64,9 @@ void UIButtonLockableBase::SetUpLock() {
 }
 
 void UIButtonLockableBase::OnUnlockTick() {
-    HandleUsersAction();
+    // Stopped first: a handler that throws must not leave the hold timer running.
     if (DispatcherTimer* timer = _unlockTimer.Get()) timer->Stop();
+    HandleUsersAction();
     DestroyBanners();
 }
 
@@ -111,6 +112,8 @@ UIChildLockBannerBase* UIButtonLockableBase::CreateBanner() {
         return nullptr;
     }
     Entity* copy = EntityExtendetMethods::AddChild(GetEntity(), templateRoot);
+    // A template kept as an inactive scene object makes inactive copies; a banner is shown.
+    if (copy && !copy->ActiveSelf()) copy->SetActive(true);
     UIChildLockBannerBase* banner = copy ? copy->GetComponent<UIChildLockBannerBase>() : nullptr;
     _currentBanner = banner;
     return banner;

@@ -9,12 +9,7 @@ namespace tw {
 
 TW_REGISTER_TYPE(UIButtonGoBack) {}
 
-void UIButtonGoBack::Start() {
-    UIButtonNavigationBase::Start();
-    Click.Add(this, [this](Object*) { OnClicked(); });
-}
-
-void UIButtonGoBack::OnClicked() {
+void UIButtonGoBack::OnNavigationClick() {
     if (NavigationControllerBase* controller = Controller())
         controller->GoBack(std::any(), CurrentLoadType());
 }

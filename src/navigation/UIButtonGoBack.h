@@ -1,6 +1,6 @@
 #pragma once
-// A button that goes back one level (closes the page's top popup first; on the start page it quits)
-// through the navigation controller.
+// A button that goes back one level through the navigation controller: the page's top
+// popup closes first; on the start page the application quits.
 
 #include "navigation/UIButtonNavigationBase.h"
 
@@ -12,11 +12,7 @@ public:
     UIButtonGoBack() = default;
 
 protected:
-    // The lock's set-up, then the click handler.
-    void Start() override;
-
-private:
-    void OnClicked();
+    void OnNavigationClick() override;
 };
 
 }  // namespace tw

@@ -9,12 +9,7 @@ namespace tw {
 
 TW_REGISTER_TYPE(UIButtonGoHome) {}
 
-void UIButtonGoHome::Start() {
-    UIButtonNavigationBase::Start();
-    Click.Add(this, [this](Object*) { OnClicked(); });
-}
-
-void UIButtonGoHome::OnClicked() {
+void UIButtonGoHome::OnNavigationClick() {
     if (NavigationControllerBase* controller = Controller())
         controller->GoToStartPage(CurrentLoadType());
 }

@@ -1,6 +1,6 @@
 #pragma once
-// A button that goes to the start page, clearing the back stack
-// through the navigation controller.
+// A button that goes to the start page through the navigation controller, leaving only
+// the start page on the back stack.
 
 #include "navigation/UIButtonNavigationBase.h"
 
@@ -12,11 +12,7 @@ public:
     UIButtonGoHome() = default;
 
 protected:
-    // The lock's set-up, then the click handler.
-    void Start() override;
-
-private:
-    void OnClicked();
+    void OnNavigationClick() override;
 };
 
 }  // namespace tw

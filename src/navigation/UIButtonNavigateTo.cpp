@@ -11,11 +11,6 @@ TW_REGISTER_TYPE(UIButtonNavigateTo) {
     type.Field("TargetPage", &UIButtonNavigateTo::TargetPage);
 }
 
-void UIButtonNavigateTo::Start() {
-    Click.Add(this, [this](Object*) { Navigate(); });
-    UIButtonNavigationBase::Start();
-}
-
 void UIButtonNavigateTo::Navigate() {
     if (TargetPage.SceneGuid.empty()) return;
     if (NavigationControllerBase* controller = Controller())

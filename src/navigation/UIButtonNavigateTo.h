@@ -19,8 +19,7 @@ public:
     void Navigate();
 
 protected:
-    // The click handler, then the lock's set-up.
-    void Start() override;
+    void OnNavigationClick() override { Navigate(); }
 };
 
 }  // namespace tw

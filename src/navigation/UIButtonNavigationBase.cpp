@@ -12,6 +12,11 @@ TW_REGISTER_TYPE(UIButtonNavigationBase) {
     type.Field("LoadTypyDefault", &UIButtonNavigationBase::LoadTypyDefault);
 }
 
+void UIButtonNavigationBase::Start() {
+    UIButtonLockable::Start();
+    Click.Add(this, [this](Object*) { OnNavigationClick(); });
+}
+
 LoadPage UIButtonNavigationBase::CurrentLoadType() const {
     if (LoadTypyDefault && EntryPointBase::Current) return EntryPointBase::Current->LoadTypeBase;
     return LoadTypy;

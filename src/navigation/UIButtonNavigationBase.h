@@ -27,6 +27,10 @@ public:
 protected:
     UIButtonNavigationBase() = default;
 
+    // The lock's set-up, then OnNavigationClick on each Click.
+    void Start() override;
+    // What a click does.
+    virtual void OnNavigationClick() = 0;
     // The controller, or none with a warning.
     NavigationControllerBase* Controller() const;
 };

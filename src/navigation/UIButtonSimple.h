@@ -16,7 +16,10 @@ public:
     virtual void OnClick() { HandleUsersAction(); }
     virtual void OnPress(bool pressed) { (void)pressed; }
 
-    void OnPointerClick(const PointerEventData&) override { HandleUsersAction(); }
+    // The primary mouse button or a finger.
+    void OnPointerClick(const PointerEventData& e) override {
+        if (e.button == PointerButton::Left) HandleUsersAction();
+    }
 };
 
 }  // namespace tw

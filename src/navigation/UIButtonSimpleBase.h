@@ -1,8 +1,8 @@
 #pragma once
 // The base of the framework's buttons: a touch on the control becomes a Click event.
 
-#include "platform/scene/Component.h"
 #include "platform/core/Multicast.h"
+#include "platform/scene/Component.h"
 
 namespace tw {
 

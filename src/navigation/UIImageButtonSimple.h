@@ -32,8 +32,13 @@ public:
     void OnPress(bool pressed) override;
     bool IsPressed() const { return _pressed; }
 
-    void OnPointerDown(const PointerEventData&) override { OnPress(true); }
-    void OnPointerUp(const PointerEventData&) override { OnPress(false); }
+    // The primary mouse button or a finger.
+    void OnPointerDown(const PointerEventData& e) override {
+        if (e.button == PointerButton::Left) OnPress(true);
+    }
+    void OnPointerUp(const PointerEventData& e) override {
+        if (e.button == PointerButton::Left) OnPress(false);
+    }
 
 protected:
     void Start() override;

@@ -6,10 +6,11 @@
 #include <string>
 
 #include "platform/assets/AssetStore.h"
-#include "platform/scene/Engine.h"
+#include "platform/assets/TextAsset.h"
+#include "platform/core/JsonParse.h"
 #include "platform/core/Log.h"
 #include "platform/core/NumberFormat.h"
-#include "platform/assets/TextAsset.h"
+#include "platform/scene/Engine.h"
 #include "resources/ResourcesLoaderBase.h"
 
 namespace tw {
@@ -83,9 +84,11 @@ float GraphicCoefficient::GetCoefficient(std::string_view jsonPath) {
     const std::string text = asset->GetText();
     store.Unload(asset);
 
-    nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
-        throw NumberFormatError(path + ": the scaling file is not a JSON object");
+    nlohmann::json json;
+    std::string why;
+    if (!ParseJson(text, json, why) || !json.is_object()) {
+        throw NumberFormatError(path + ": the scaling file is not a JSON object" +
+                                (why.empty() ? "" : " (" + why + ")"));
     }
     auto value = json.find("scaleCoeff");
     if (value == json.end() || !value->is_string()) {

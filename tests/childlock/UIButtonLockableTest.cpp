@@ -24,11 +24,11 @@ TEST_F(UIButtonLockableTest, WithTheLockOffATapClicksAtOnce) {
     EXPECT_EQ(BannersUnder(b), 0);
 }
 
-// How long a finger (or the mouse) stays down, and how many clicks that makes.
+// How long a finger (or a mouse button) stays down, and how many clicks that makes.
 struct HoldCase {
     const char* name;
     double seconds;
-    bool mouse;
+    int mouseButton;  // -1: a finger
     int clicks;
 };
 
@@ -39,11 +39,11 @@ TEST_P(HoldTimes, OnlyAFullHoldActsAndOnlyOnce) {
     UIButtonLockable* b = AddLockable("Open", 100, 100);
     Step();
     const Vector2 p = Centre(b);
-    c.mouse ? MouseDown(p) : TouchDown(0, p);
+    c.mouseButton < 0 ? TouchDown(0, p) : MouseDown(p, c.mouseButton);
     Step();
     const int64_t pressFrame = Time::FrameCount();
     Steps(static_cast<int>(c.seconds * kFps) - 1);
-    c.mouse ? MouseUp(p) : TouchUp(0, p);
+    c.mouseButton < 0 ? TouchUp(0, p) : MouseUp(p, c.mouseButton);
     StepSeconds(3);
     EXPECT_EQ(Clicks("Open"), c.clicks);
     if (c.clicks == 1) {
@@ -58,9 +58,10 @@ TEST_P(HoldTimes, OnlyAFullHoldActsAndOnlyOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Holds, HoldTimes,
-    ::testing::Values(HoldCase{"Tap", 1.0 / 60, false, 0}, HoldCase{"Short", 1.9, false, 0},
-                      HoldCase{"Full", 2.05, false, 1}, HoldCase{"Long", 5.0, false, 1},
-                      HoldCase{"MouseShort", 1.9, true, 0}, HoldCase{"MouseFull", 2.05, true, 1}),
+    ::testing::Values(HoldCase{"Tap", 1.0 / 60, -1, 0}, HoldCase{"Short", 1.9, -1, 0},
+                      HoldCase{"Full", 2.05, -1, 1}, HoldCase{"Long", 5.0, -1, 1},
+                      HoldCase{"MouseShort", 1.9, 0, 0}, HoldCase{"MouseFull", 2.05, 0, 1},
+                      HoldCase{"RightButton", 2.05, 1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UIButtonLockableTest, PressingAgainStartsAFreshFullHold) {

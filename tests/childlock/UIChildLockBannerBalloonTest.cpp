@@ -7,6 +7,8 @@
 #include "navigation/UIButtonSimple.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/math/Quaternion.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Instantiate.h"
 
 namespace tw::test {
 
@@ -172,6 +174,26 @@ TEST_F(UIChildLockBannerBalloonTest, ABannerOfAnotherClassIsReplacedNotMoved) {
     EXPECT_FLOAT_EQ(Scale(a), 1.0f);
     TouchUp(0, Centre(b));
     Step();
+}
+
+TEST_F(UIChildLockBannerBalloonTest, WithoutACanvasGroupItSaysSoAndStillGoesAway) {
+    // A template kept as an inactive scene object: its copies are shown all the same.
+    Entity* broken = Instantiate(template_);
+    broken->SetActive(false);
+    DestroyImmediate(broken->GetComponent<CanvasGroup>());
+    UIButtonLockable* b = AddLockable("Open", 100, 200);
+    b->ChildLockTemplate = broken;
+    Step();
+    LogCapture log;
+    TouchDown(0, Centre(b));
+    StepSeconds(0.5);
+    EXPECT_TRUE(log.ContainsFragment("no canvas group (CanvasGroup) is attached"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    ASSERT_NE(Balloon(), nullptr);
+    TouchUp(0, Centre(b));
+    StepSeconds(2.8);
+    EXPECT_EQ(Balloon(), nullptr);
+    EXPECT_EQ(BannersUnder(b), 0);
 }
 
 // Where the balloon goes for a button in each quarter of the 400 x 300 screen.

@@ -17,17 +17,17 @@
 
 #include "ContentNames.h"
 #include "Decoders.h"
+#include "platform/assets/AssetStore.h"
 #include "platform/clips/AnimationEvents.h"
 #include "platform/clips/Animator.h"
 #include "platform/clips/AnimatorController.h"
-#include "platform/assets/AssetStore.h"
 #include "platform/core/Log.h"
-#include "support/RenderFixture.h"
-#include "platform/skeleton/SkeletonAnimation.h"
-#include "platform/skeleton/SkeletonData.h"
+#include "platform/core/TypeBuilder.h"
 #include "platform/render/SpriteMeta.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/core/TypeBuilder.h"
+#include "platform/skeleton/SkeletonAnimation.h"
+#include "platform/skeleton/SkeletonData.h"
+#include "support/RenderFixture.h"
 
 namespace tw::test {
 

@@ -14,6 +14,7 @@
 #include "demos/DemoSceneTest.h"
 #include "navigation/UIImageButtonSimple.h"
 #include "platform/system/AppServices.h"
+#include "support/Screenshots.h"
 
 namespace tw::test {
 namespace {
@@ -49,20 +50,12 @@ protected:
         }
         return n;
     }
-    // Keeps a frame for a person to look at when TW_SCREENSHOTS names a folder.
-    static void Keep(const tw::Image& img, const std::string& name) {
-        if (const char* dir = std::getenv("TW_SCREENSHOTS")) {
-            std::string error;
-            WritePng(img, std::string(dir) + "/" + name + ".png", error);
-        }
-    }
-
     ChildLockDemo* demo_ = nullptr;
 };
 
 constexpr Vector2 kWeb{260, 250};      // the "Parents' page" button, from the top-left
 constexpr Vector2 kStore{1080, 580};   // the more-games button
-constexpr Vector2 kTap{640, 620};      // the play button
+constexpr Vector2 kTap{720, 620};      // the play button
 constexpr Vector2 kPicture{640, 250};  // the sound button
 
 TEST_F(ChildLockDemoTest, TheGuardedButtonsOpenOnlyAfterTheHoldWithTheBalloonBeside) {

@@ -11,13 +11,14 @@
 #include "ResourcesFixture.h"
 #include "platform/assets/AssetBundle.h"
 #include "platform/assets/AssetStore.h"
+#include "platform/assets/TextAsset.h"
 #include "platform/audio/AudioClip.h"
-#include "platform/scene/Entity.h"
-#include "platform/scene/Instantiate.h"
 #include "platform/core/Log.h"
 #include "platform/render/Sprite.h"
+#include "platform/render/Texture.h"
+#include "platform/scene/Entity.h"
+#include "platform/scene/Instantiate.h"
 #include "platform/scene/Template.h"
-#include "platform/assets/TextAsset.h"
 #include "support/Recorder.h"
 
 namespace tw::test {
@@ -259,6 +260,40 @@ TEST_F(AssetBundleTest, ADamagedEntryFailsAloneWithAnError) {
     auto* good = bundle->LoadAsset<TextAsset>("assets/resources/good.txt");
     ASSERT_NE(good, nullptr);
     EXPECT_EQ(good->GetText(), "good text");
+}
+
+// The "damaged" fixture (also a seed of the bundle fuzzer): a template with a number
+// beyond double range, a picture declaring 46341 x 46341 pixels and a damaged sound each
+// fail alone with an error naming the entry; the good template beside them loads.
+TEST_F(AssetBundleTest, DamagedEntriesFailAloneNamingTheEntry) {
+    AssetBundle* bundle = OpenFixture("damaged");
+    ASSERT_NE(bundle, nullptr);
+    const size_t before = E().Assets().AssetCount();
+    {
+        LogCapture log;
+        EXPECT_EQ(bundle->LoadAsset<Template>("assets/resources/prefabs/far.template.json"),
+                  nullptr);
+        EXPECT_EQ(bundle->LoadAsset<Texture>("assets/resources/images/huge.png"), nullptr);
+        EXPECT_EQ(bundle->LoadAsset<AudioClip>("assets/resources/sounds/bad.ogg"), nullptr);
+        EXPECT_TRUE(log.ContainsFragment(
+            "damaged:assets/resources/prefabs/far.template.json: invalid JSON: line 2, column 51, "
+            "at "
+            "objects[0]('Far').transform.localPosition[0]: number 1e309 is out of range"));
+        EXPECT_TRUE(
+            log.ContainsFragment("damaged:assets/resources/images/huge.png: not a picture (the "
+                                 "picture is 46341 x 46341 pixels, larger than the engine takes"));
+        EXPECT_TRUE(log.ContainsFragment(
+            "damaged:assets/resources/sounds/bad.ogg: damaged or unsupported Ogg Vorbis data"));
+    }
+    EXPECT_EQ(E().Assets().AssetCount(), before);
+    auto* box = bundle->LoadAsset<Template>("assets/resources/prefabs/box.template.json");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetRoot()->GetName(), "Box");
+    // Every entry the way the fuzzer takes them: nothing escapes.
+    LogCapture quiet;
+    for (const std::string& name : bundle->GetAllAssetNames())
+        (void)bundle->LoadAssetWithSubAssets(name, Asset::StaticType());
+    bundle->Unload(true);
 }
 
 TEST(AssetBundleNames, SafeEntryNames) {

@@ -75,6 +75,9 @@ TEST_F(CoefficientTest, BadScalingFilesRaiseNamingTheFile) {
         {R"({"scaleCoeff": 1.5})", "ScalingRules: \"scaleCoeff\" must be a string"},
         {R"({"scale": "1"})", "ScalingRules: \"scaleCoeff\" must be a string"},
         {R"({"scaleCoeff": )", "ScalingRules: the scaling file is not a JSON object"},
+        {R"({"scale": 1e309, "scaleCoeff": "1"})",
+         "ScalingRules: the scaling file is not a JSON object (line 1, column 11, at scale: number "
+         "1e309 is out of range)"},
     };
     for (const Case& c : cases) {
         WriteResource("ScalingRules.json", c.json);

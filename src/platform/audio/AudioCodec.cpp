@@ -6,25 +6,6 @@
 #include <fstream>
 #include <iterator>
 
-// stb_vorbis is one C file; its implementation is compiled here, without the stdio and
-// push-data parts, and with its own warnings silenced.
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wall"
-#pragma GCC diagnostic ignored "-Wextra"
-#pragma GCC diagnostic ignored "-Wpedantic"
-#pragma GCC diagnostic ignored "-Wunused-value"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#endif
-#define STB_VORBIS_NO_STDIO
-#define STB_VORBIS_NO_PUSHDATA_API
-#include <stb/stb_vorbis.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
-
 namespace tw {
 
 namespace {
@@ -67,48 +48,6 @@ bool DecodeAudioFile(const std::string& path, AudioData& out, std::string& error
         error = path + ": " + error;
         return false;
     }
-    return true;
-}
-
-bool DecodeOggVorbis(const void* data, size_t size, AudioData& out, std::string& error) {
-    if (size > static_cast<size_t>(INT_MAX)) {
-        error = "Ogg Vorbis data larger than 2 GB";
-        return false;
-    }
-    int code = 0;
-    stb_vorbis* v = stb_vorbis_open_memory(static_cast<const unsigned char*>(data),
-                                           static_cast<int>(size), &code, nullptr);
-    if (!v) {
-        error = "damaged or unsupported Ogg Vorbis data (stb_vorbis error " + std::to_string(code) +
-                ")";
-        return false;
-    }
-    const stb_vorbis_info info = stb_vorbis_get_info(v);
-    AudioData result;
-    result.channels = std::min(info.channels, 2);  // stb mixes further channels down
-    result.sampleRate = static_cast<int>(info.sample_rate);
-    if (result.channels <= 0 || result.sampleRate <= 0) {
-        stb_vorbis_close(v);
-        error = "Ogg Vorbis stream without channels or sample rate";
-        return false;
-    }
-    // The length from the last page is a hint; decoding goes on until the stream ends.
-    const unsigned int hint = stb_vorbis_stream_length_in_samples(v);
-    result.samples.reserve(static_cast<size_t>(hint) * static_cast<size_t>(result.channels));
-    std::vector<short> chunk(4096 * static_cast<size_t>(result.channels));
-    for (;;) {
-        const int frames = stb_vorbis_get_samples_short_interleaved(
-            v, result.channels, chunk.data(), static_cast<int>(chunk.size()));
-        if (frames <= 0) break;
-        result.samples.insert(result.samples.end(), chunk.begin(),
-                              chunk.begin() + static_cast<ptrdiff_t>(frames) * result.channels);
-    }
-    stb_vorbis_close(v);
-    if (result.samples.empty()) {
-        error = "Ogg Vorbis stream without sound";
-        return false;
-    }
-    out = std::move(result);
     return true;
 }
 

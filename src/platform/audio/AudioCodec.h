@@ -32,6 +32,8 @@ struct AudioData {
 // an empty stream gives false and a reason.
 bool DecodeAudio(const void* data, size_t size, AudioData& out, std::string& error);
 bool DecodeAudioFile(const std::string& path, AudioData& out, std::string& error);
+// Ogg Vorbis (OggVorbis.cpp): the decoder gets at most 64 MB, all freed when decoding
+// ends, whether it succeeds or fails; a stream cut short gives the sound up to the cut.
 bool DecodeOggVorbis(const void* data, size_t size, AudioData& out, std::string& error);
 // In the SDL backend.
 bool DecodeWav(const void* data, size_t size, AudioData& out, std::string& error);

@@ -26,7 +26,14 @@ struct Image {
     Rgba8& At(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
 };
 
-// PNG or JPEG bytes to pixels. Other formats and damaged data give false and a reason.
+// The largest picture the engine takes: at most kMaxImageSide pixels on a side and
+// kMaxImagePixels in all (64 M pixels, 256 MB decoded). The decoders read the size a file
+// declares before decoding and refuse a larger picture without allocating for it.
+inline constexpr int kMaxImageSide = 16384;
+inline constexpr int64_t kMaxImagePixels = int64_t{64} << 20;
+
+// PNG or JPEG bytes to pixels. Other formats, damaged data and pictures over the limits
+// above give false and a reason (the caller adds the file's name).
 bool DecodeImage(const void* data, size_t size, Image& out, std::string& error);
 bool DecodeImageFile(const std::string& path, Image& out, std::string& error);
 // Writes a PNG file (replacing it); false and a reason on failure.

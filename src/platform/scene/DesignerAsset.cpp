@@ -1,8 +1,8 @@
 #include "platform/scene/DesignerAsset.h"
 
+#include "platform/core/TypeBuilder.h"
 #include "platform/scene/JsonFields.h"
 #include "platform/scene/SceneFile.h"
-#include "platform/core/TypeBuilder.h"
 
 namespace tw {
 

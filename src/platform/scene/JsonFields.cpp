@@ -1,5 +1,8 @@
 #include "platform/scene/JsonFields.h"
 
+#include <limits>
+
+#include "platform/core/JsonParse.h"
 
 #include "platform/assets/AssetStore.h"
 
@@ -15,29 +18,35 @@ struct Failure {
 }  // namespace
 
 void RegisterJsonKind(const TypeInfo& type, const std::string& suffix, Parser parse) {
-    AssetStore::RegisterKind({&type,
-                              {suffix},
-                              [parse = std::move(parse)](std::string bytes,
-                                                         const ResourceSource& source,
-                                                         std::string& error) {
-                                  return parse(bytes, source.resourceName, error);
-                              }});
+    AssetStore::RegisterKind(
+        {&type,
+         {suffix},
+         [parse = std::move(parse)](std::string bytes, const ResourceSource& source,
+                                    std::string& error) {
+             return parse(bytes, source.resourceName, error);
+         }});
 }
 
 bool ReadDocument(std::string_view text, const std::string& label, std::string& error,
                   const std::function<void(const Json& root)>& read) {
     error.clear();
     Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        error = label + ": not valid JSON: " + e.what();
+    std::string why;
+    if (!ParseJson(text, root, why)) {
+        error = label + ": not valid JSON: " + why;
         return false;
     }
     try {
         read(root);
     } catch (const Failure& f) {
         error = label + ": " + f.what;
+        return false;
+    } catch (const FieldError& e) {
+        error = label + ": " + e.what();
+        return false;
+    } catch (const Json::exception& e) {
+        // A value of another type than a reader checked for: still the file's fault.
+        error = label + ": unexpected JSON content: " + e.what();
         return false;
     }
     return true;
@@ -52,9 +61,14 @@ void CheckHeader(const Json& root, const char* format, int maxVersion) {
         Fail("", std::string("\"format\" must be \"") + format + "\"");
     if (!root.contains("version") || !root["version"].is_number_integer())
         Fail("", "\"version\" must be an integer");
-    const int version = root["version"].get<int>();
-    if (version < 1 || version > maxVersion) {
-        Fail("", "version " + std::to_string(version) + " is not supported (this engine reads " +
+    // Compared whole: get<int> would wrap 4294967297 to 1.
+    const Json& v = root["version"];
+    const bool supported =
+        v.is_number_unsigned()
+            ? v.get<uint64_t>() >= 1 && v.get<uint64_t>() <= static_cast<uint64_t>(maxVersion)
+            : v.get<int64_t>() >= 1 && v.get<int64_t>() <= maxVersion;
+    if (!supported) {
+        Fail("", "version " + v.dump() + " is not supported (this engine reads " +
                      std::to_string(maxVersion) + ")");
     }
 }
@@ -98,7 +112,15 @@ float Number(const Json& j, const char* key, float fallback, const std::string& 
 int Integer(const Json& j, const char* key, int fallback, const std::string& where) {
     if (!j.contains(key)) return fallback;
     if (!j[key].is_number_integer()) Fail(where, std::string("\"") + key + "\" must be an integer");
-    return j[key].get<int>();
+    // get<int> would wrap a larger number silently.
+    const Json& v = j[key];
+    const bool fits =
+        v.is_number_unsigned()
+            ? v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max())
+            : v.get<int64_t>() >= std::numeric_limits<int>::min() &&
+                  v.get<int64_t>() <= std::numeric_limits<int>::max();
+    if (!fits) Fail(where, std::string("\"") + key + "\" " + v.dump() + " is out of range");
+    return static_cast<int>(v.get<int64_t>());
 }
 
 float Time(const Json& j, const std::string& where) {

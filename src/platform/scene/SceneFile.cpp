@@ -1,5 +1,6 @@
 #include "platform/scene/SceneFile.h"
 
+#include "platform/core/JsonParse.h"
 #include "platform/core/TextFile.h"
 
 #include <fstream>
@@ -7,10 +8,10 @@
 #include <sstream>
 
 #include "platform/assets/AssetStore.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/scene/DesignerAsset.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/EngineInternal.h"
-#include "platform/core/FieldTraits.h"
 #include "platform/scene/Instantiate.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Template.h"
@@ -40,61 +41,59 @@ public:
 
     SceneFileReader::Result Run(std::string_view text) {
         SceneFileReader::Result result;
-        try {
-            Json doc = Json::parse(text.begin(), text.end());
-            ReadDocument(doc, result.roots);
-        } catch (const Json::parse_error& e) {
-            result.roots.clear();
-            result.error = label_ + ": invalid JSON: " + e.what();
-        } catch (const LoadFailure& f) {
-            result.roots.clear();
-            result.error = Format(f);
-        }
+        Json doc;
+        if (!Parse(text, doc, result.error)) return result;
+        if (!Guarded(result.error, [&] { ReadDocument(doc, result.roots); })) result.roots.clear();
         return result;
     }
 
     std::unique_ptr<DesignerAsset> RunAsset(std::string_view text, std::string& error) {
-        try {
-            Json doc = Json::parse(text.begin(), text.end());
-            return ReadAsset(doc);
-        } catch (const Json::parse_error& e) {
-            error = label_ + ": invalid JSON: " + e.what();
-        } catch (const LoadFailure& f) {
-            error = Format(f);
-        }
-        return nullptr;
+        Json doc;
+        if (!Parse(text, doc, error)) return nullptr;
+        std::unique_ptr<DesignerAsset> asset;
+        if (!Guarded(error, [&] { asset = ReadAsset(doc); })) asset.reset();
+        return asset;
     }
 
     Object* ResolveReference(const Json& v, const FieldType& type) override {
         const TypeInfo* target = type.targetOf ? type.Target() : &Object::StaticType();
         if (v.is_object() && v.contains("ref")) {
-            if (v.size() != 1 || !v["ref"].is_number_integer()) throw FieldError("expected {\"ref\": id}");
+            if (v.size() != 1 || !v["ref"].is_number_integer())
+                throw FieldError("expected {\"ref\": id}");
             int64_t id = v["ref"].get<int64_t>();
             auto it = ids_.find(id);
-            if (it == ids_.end()) throw FieldError("no object or component has id " + std::to_string(id) + " in this file");
+            if (it == ids_.end())
+                throw FieldError("no object or component has id " + std::to_string(id) +
+                                 " in this file");
             return ForField(it->second, type, *target, "id " + std::to_string(id));
         }
         if (v.is_object() && v.contains("template")) {
-            if (v.size() != 1 || !v["template"].is_string()) throw FieldError("expected {\"template\": path}");
+            if (v.size() != 1 || !v["template"].is_string())
+                throw FieldError("expected {\"template\": path}");
             Template* t = LoadTemplate(v["template"].get<std::string>());
-            return ForField(t->GetRoot(), type, *target, "template \"" + v["template"].get<std::string>() + "\"");
+            return ForField(t->GetRoot(), type, *target,
+                            "template \"" + v["template"].get<std::string>() + "\"");
         }
         std::string path, sub;
         if (v.is_string()) {
             path = v.get<std::string>();
         } else if (v.is_object() && v.contains("asset")) {
             for (auto it = v.begin(); it != v.end(); ++it) {
-                if (it.key() != "asset" && it.key() != "name") throw FieldError("unknown key \"" + it.key() + "\" in an asset reference");
+                if (it.key() != "asset" && it.key() != "name")
+                    throw FieldError("unknown key \"" + it.key() + "\" in an asset reference");
             }
             if (!v["asset"].is_string()) throw FieldError("expected {\"asset\": path}");
             path = v["asset"].get<std::string>();
             if (v.contains("name")) {
-                if (!v["name"].is_string()) throw FieldError("expected a string \"name\" in an asset reference");
+                if (!v["name"].is_string())
+                    throw FieldError("expected a string \"name\" in an asset reference");
                 sub = v["name"].get<std::string>();
             }
         } else {
-            throw FieldError("expected a reference ({\"ref\": id}, {\"template\": path} or an asset path), found " +
-                             field_detail::JsonKind(v));
+            throw FieldError(
+                "expected a reference ({\"ref\": id}, {\"template\": path} or an asset path), "
+                "found " +
+                field_detail::JsonKind(v));
         }
         if (type.kind != FieldKind::AssetRef && type.kind != FieldKind::ObjectRef) {
             throw FieldError("an asset path cannot refer to a " + type.Describe());
@@ -113,13 +112,41 @@ public:
             asset = part;
         }
         if (!asset->GetType().IsA(*target)) {
-            throw FieldError("asset \"" + path + "\" is a " + asset->GetType().Name() + ", not a " + target->Name());
+            throw FieldError("asset \"" + path + "\" is a " + asset->GetType().Name() + ", not a " +
+                             target->Name());
         }
         return asset;
     }
 
 private:
-    [[noreturn]] void Fail(const Where& w, const std::string& reason) { throw LoadFailure{w, reason}; }
+    [[noreturn]] void Fail(const Where& w, const std::string& reason) {
+        throw LoadFailure{w, reason};
+    }
+
+    bool Parse(std::string_view text, Json& doc, std::string& error) {
+        std::string why;
+        if (ParseJson(text, doc, why)) return true;
+        error = label_ + ": invalid JSON: " + why;
+        return false;
+    }
+
+    // Runs one reading step; every failure inside becomes `error`. The library's own
+    // errors (a value of another type than checked for) must not reach the caller: it
+    // may be the frame loop or the bundle loader.
+    template <class F>
+    bool Guarded(std::string& error, F&& step) {
+        try {
+            step();
+            return true;
+        } catch (const LoadFailure& f) {
+            error = Format(f);
+        } catch (const FieldError& e) {
+            error = label_ + ": " + e.what();
+        } catch (const Json::exception& e) {
+            error = label_ + ": unexpected JSON content: " + e.what();
+        }
+        return false;
+    }
 
     std::string Format(const LoadFailure& f) const {
         std::string where;
@@ -133,24 +160,28 @@ private:
         return label_ + (where.empty() ? ": " : ":" + where + ": ") + f.reason;
     }
 
-    Object* ForField(Object* found, const FieldType& type, const TypeInfo& target, const std::string& what) {
+    Object* ForField(Object* found, const FieldType& type, const TypeInfo& target,
+                     const std::string& what) {
         if (type.kind == FieldKind::ComponentRef) {
             if (auto* e = dynamic_cast<Entity*>(found)) {
                 Component* c = e->GetComponent(target);
-                if (!c) throw FieldError(what + " ('" + e->GetName() + "') has no " + target.Name());
+                if (!c)
+                    throw FieldError(what + " ('" + e->GetName() + "') has no " + target.Name());
                 return c;
             }
         }
         if (type.kind == FieldKind::AssetRef) throw FieldError(what + " is not an asset");
         if (!found->GetType().IsA(target)) {
-            throw FieldError(what + " is a " + found->GetType().Name() + ", not a " + target.Name());
+            throw FieldError(what + " is a " + found->GetType().Name() + ", not a " +
+                             target.Name());
         }
         return found;
     }
 
     Template* LoadTemplate(const std::string& path) {
         std::string error;
-        auto* t = dynamic_cast<Template*>(Engine::Current().Assets().Load(path, Template::StaticType(), error));
+        auto* t = dynamic_cast<Template*>(
+            Engine::Current().Assets().Load(path, Template::StaticType(), error));
         if (!t) {
             if (!error.empty()) throw FieldError(error);
             throw FieldError("missing template \"" + path + "\"");
@@ -162,35 +193,45 @@ private:
         const bool isTemplate = mode_ == SceneFileReader::Mode::Template;
         const char* format = isTemplate ? "tracewild-template" : "tracewild-scene";
         CheckHeader(doc, format, {"format", "version", "objects"});
-        if (!doc.contains("objects") || !doc["objects"].is_array()) Fail({}, "\"objects\" must be a list");
+        if (!doc.contains("objects") || !doc["objects"].is_array())
+            Fail({}, "\"objects\" must be a list");
         const Json& objects = doc["objects"];
+        // A template is instantiated as one object: a second root would have no parent.
         if (isTemplate && objects.size() != 1) Fail({}, "a template holds exactly one root object");
-        for (size_t i = 0; i < objects.size(); ++i) roots.push_back(BuildObject(objects[i], nullptr, "", 0));
+        for (size_t i = 0; i < objects.size(); ++i)
+            roots.push_back(BuildObject(objects[i], nullptr, "", 0));
         ReadPendingFields();
     }
 
     std::unique_ptr<DesignerAsset> ReadAsset(const Json& doc) {
         CheckHeader(doc, "tracewild-asset", {"format", "version", "type", "fields"});
-        if (!doc.contains("type") || !doc["type"].is_string()) Fail({}, "\"type\" must be a type name");
+        if (!doc.contains("type") || !doc["type"].is_string())
+            Fail({}, "\"type\" must be a type name");
         std::string typeName = doc["type"].get<std::string>();
         const TypeInfo* type = TypeRegistry::Find(typeName);
-        if (!type || !type->IsA(DesignerAsset::StaticType())) Fail({}, "unknown designer asset type \"" + typeName + "\"");
+        if (!type || !type->IsA(DesignerAsset::StaticType()))
+            Fail({}, "unknown designer asset type \"" + typeName + "\"");
         std::unique_ptr<Object> made = type->Create();
         if (!made) Fail({}, "designer asset type \"" + typeName + "\" is abstract");
         std::unique_ptr<DesignerAsset> asset(static_cast<DesignerAsset*>(made.release()));
-        if (doc.contains("fields")) ReadFields(asset.get(), *type, doc["fields"], Where{"", typeName, ""});
+        if (doc.contains("fields"))
+            ReadFields(asset.get(), *type, doc["fields"], Where{"", typeName, ""});
         return asset;
     }
 
-    void CheckHeader(const Json& doc, const std::string& format, std::initializer_list<const char*> allowed) {
+    void CheckHeader(const Json& doc, const std::string& format,
+                     std::initializer_list<const char*> allowed) {
         if (!doc.is_object()) Fail({}, "the file must hold a JSON object");
         for (auto it = doc.begin(); it != doc.end(); ++it) {
             bool ok = false;
-            for (const char* a : allowed) ok = ok || it.key() == a;
+            for (const char* a : allowed)
+                ok = ok || it.key() == a;
             if (!ok) Fail({}, "unknown key \"" + it.key() + "\"");
         }
-        if (!doc.contains("format") || doc["format"] != format) Fail({}, "\"format\" must be \"" + format + "\"");
-        if (!doc.contains("version") || !doc["version"].is_number_integer()) Fail({}, "\"version\" must be an integer");
+        if (!doc.contains("format") || doc["format"] != format)
+            Fail({}, "\"format\" must be \"" + format + "\"");
+        if (!doc.contains("version") || !doc["version"].is_number_integer())
+            Fail({}, "\"version\" must be an integer");
         int64_t v = doc["version"].get<int64_t>();
         if (v < 1 || v > SceneFileReader::kVersion) {
             Fail({}, "version " + std::to_string(v) + " is not supported (this build reads up to " +
@@ -199,13 +240,18 @@ private:
     }
 
     void Register(int64_t id, Object* o, const Where& w) {
+        // References name ids; a repeated id would make what a reference means depend on
+        // the order objects are read in.
         if (!ids_.emplace(id, o).second) Fail(w, "id " + std::to_string(id) + " is used twice");
     }
 
-    std::unique_ptr<Entity> BuildObject(const Json& node, Entity* parent, const std::string& parentPath, int depth) {
+    std::unique_ptr<Entity> BuildObject(const Json& node, Entity* parent,
+                                        const std::string& parentPath, int depth) {
         Where w{parentPath.empty() ? "?" : parentPath + "/?", "", ""};
+        // Bounded so a hostile file cannot exhaust the stack of this recursive reader.
         if (depth > kMaxDepth) Fail(w, "objects are nested too deeply");
-        if (!node.is_object()) Fail(w, "an object must be a JSON object, found " + field_detail::JsonKind(node));
+        if (!node.is_object())
+            Fail(w, "an object must be a JSON object, found " + field_detail::JsonKind(node));
         std::string name = "Entity";
         if (node.contains("name")) {
             if (!node["name"].is_string()) Fail(w, "\"name\" must be a string");
@@ -214,15 +260,23 @@ private:
         w.object = parentPath.empty() ? name : parentPath + "/" + name;
         const bool instance = node.contains("template");
         for (auto it = node.begin(); it != node.end(); ++it) {
-            static const char* plain[] = {"id", "name", "layer", "active", "rect", "transform", "components", "children"};
-            static const char* inst[] = {"id", "name", "layer", "active", "transform", "template", "overrides"};
+            static const char* plain[] = {"id",   "name",      "layer",      "active",
+                                          "rect", "transform", "components", "children"};
+            static const char* inst[] = {"id",        "name",     "layer",    "active",
+                                         "transform", "template", "overrides"};
             bool ok = false;
             if (instance) {
-                for (const char* k : inst) ok = ok || it.key() == k;
+                for (const char* k : inst)
+                    ok = ok || it.key() == k;
             } else {
-                for (const char* k : plain) ok = ok || it.key() == k;
+                for (const char* k : plain)
+                    ok = ok || it.key() == k;
             }
-            if (!ok) Fail(w, "unknown key \"" + it.key() + "\"" + (instance ? " on a template instance" : ""));
+            // Unknown keys fail rather than being skipped: a misspelt key would otherwise
+            // load as a default and the mistake would show only on screen.
+            if (!ok)
+                Fail(w, "unknown key \"" + it.key() + "\"" +
+                            (instance ? " on a template instance" : ""));
         }
         std::unique_ptr<Entity> e;
         if (instance) {
@@ -233,6 +287,7 @@ private:
             } catch (const FieldError& fe) {
                 Fail(w, fe.what());
             }
+            // A copy, dormant like the rest of the file until the whole file has read.
             e = CloneDetached(t->GetRoot());
             if (node.contains("name")) e->SetName(name);
         } else {
@@ -250,6 +305,7 @@ private:
         if (node.contains("layer")) {
             if (!node["layer"].is_number_integer()) Fail(w, "\"layer\" must be an integer");
             int64_t layer = node["layer"].get<int64_t>();
+            // Layers are bits of a 32-bit mask.
             if (layer < 0 || layer > 31) Fail(w, "\"layer\" must be 0 to 31");
             e->SetLayer(static_cast<int>(layer));
         }
@@ -265,7 +321,8 @@ private:
         if (node.contains("components")) {
             const Json& list = node["components"];
             if (!list.is_array()) Fail(w, "\"components\" must be a list");
-            for (const Json& cj : list) BuildComponent(e.get(), cj, w);
+            for (const Json& cj : list)
+                BuildComponent(e.get(), cj, w);
         }
         if (node.contains("children")) {
             const Json& list = node["children"];
@@ -282,19 +339,25 @@ private:
     void BuildComponent(Entity* e, const Json& cj, Where w) {
         if (!cj.is_object()) Fail(w, "a component must be a JSON object");
         for (auto it = cj.begin(); it != cj.end(); ++it) {
-            if (it.key() != "type" && it.key() != "id" && it.key() != "enabled" && it.key() != "fields") {
+            if (it.key() != "type" && it.key() != "id" && it.key() != "enabled" &&
+                it.key() != "fields") {
                 Fail(w, "unknown key \"" + it.key() + "\" on a component");
             }
         }
-        if (!cj.contains("type") || !cj["type"].is_string()) Fail(w, "a component needs a \"type\" name");
+        if (!cj.contains("type") || !cj["type"].is_string())
+            Fail(w, "a component needs a \"type\" name");
         std::string typeName = cj["type"].get<std::string>();
         w.component = typeName;
         const TypeInfo* type = TypeRegistry::Find(typeName);
-        if (!type || !type->IsA(Component::StaticType())) Fail(w, "unknown component type \"" + typeName + "\"");
-        if (type->IsA(Transform::StaticType())) Fail(w, "the transform is given with \"transform\", not as a component");
+        if (!type || !type->IsA(Component::StaticType()))
+            Fail(w, "unknown component type \"" + typeName + "\"");
+        // Every object has exactly one transform, made with it; a second would break that.
+        if (type->IsA(Transform::StaticType()))
+            Fail(w, "the transform is given with \"transform\", not as a component");
         std::unique_ptr<Object> made = type->Create();
         if (!made) Fail(w, "component type \"" + typeName + "\" is abstract");
-        Component* c = e->AddComponent(std::unique_ptr<Component>(static_cast<Component*>(made.release())));
+        Component* c =
+            e->AddComponent(std::unique_ptr<Component>(static_cast<Component*>(made.release())));
         if (cj.contains("id")) {
             if (!cj["id"].is_number_integer()) Fail(w, "\"id\" must be an integer");
             Register(cj["id"].get<int64_t>(), c, w);
@@ -315,8 +378,8 @@ private:
             Where ow = w;
             if (!o.is_object()) Fail(ow, "an override must be a JSON object");
             for (auto it = o.begin(); it != o.end(); ++it) {
-                if (it.key() != "path" && it.key() != "type" && it.key() != "index" && it.key() != "enabled" &&
-                    it.key() != "fields") {
+                if (it.key() != "path" && it.key() != "type" && it.key() != "index" &&
+                    it.key() != "enabled" && it.key() != "fields") {
                     Fail(ow, "unknown key \"" + it.key() + "\" on an override");
                 }
             }
@@ -330,7 +393,8 @@ private:
                     ow.object += "/" + path;
                 }
             }
-            if (!o.contains("type") || !o["type"].is_string()) Fail(ow, "an override needs a component \"type\"");
+            if (!o.contains("type") || !o["type"].is_string())
+                Fail(ow, "an override needs a component \"type\"");
             std::string typeName = o["type"].get<std::string>();
             ow.component = typeName;
             const TypeInfo* type = TypeRegistry::Find(typeName);
@@ -391,7 +455,8 @@ private:
         }
     }
 
-    void ReadOneField(Object* owner, const TypeInfo& type, const std::string& name, const Json& value, Where w) {
+    void ReadOneField(Object* owner, const TypeInfo& type, const std::string& name,
+                      const Json& value, Where w) {
         const FieldInfo* f = type.FindField(name);
         if (!f) Fail(w, type.Name() + " has no field \"" + name + "\"");
         try {
@@ -429,13 +494,15 @@ private:
 
 }  // namespace
 
-SceneFileReader::Result SceneFileReader::Read(std::string_view text, const std::string& label, Mode mode) {
+SceneFileReader::Result SceneFileReader::Read(std::string_view text, const std::string& label,
+                                              Mode mode) {
     BusyScope busy(Engine::Current());
     Reader reader(label, mode);
     return reader.Run(text);
 }
 
-SceneFileReader::Result SceneFileReader::ReadFile(const std::string& path, const std::string& label, Mode mode) {
+SceneFileReader::Result SceneFileReader::ReadFile(const std::string& path, const std::string& label,
+                                                  Mode mode) {
     std::string text;
     if (!ReadTextFile(path, text)) {
         Result r;
@@ -445,7 +512,8 @@ SceneFileReader::Result SceneFileReader::ReadFile(const std::string& path, const
     return Read(text, label, mode);
 }
 
-std::unique_ptr<DesignerAsset> SceneFileReader::ReadDesignerAsset(std::string_view text, const std::string& label,
+std::unique_ptr<DesignerAsset> SceneFileReader::ReadDesignerAsset(std::string_view text,
+                                                                  const std::string& label,
                                                                   std::string& error) {
     BusyScope busy(Engine::Current());
     Reader reader(label, Mode::Scene);

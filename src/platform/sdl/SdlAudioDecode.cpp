@@ -33,8 +33,8 @@ bool DecodeWav(const void* data, size_t size, AudioData& out, std::string& error
         return false;
     }
     SDL_AudioCVT cvt;
-    const int built = SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS,
-                                        static_cast<Uint8>(channels), wavFormat.freq);
+    const int built = SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq,
+                                        AUDIO_S16SYS, static_cast<Uint8>(channels), wavFormat.freq);
     if (built < 0) {
         SDL_FreeWAV(buffer);
         error = std::string("WAV sample format cannot be converted (") + SDL_GetError() + ")";

@@ -10,8 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/display/Display.h"
 #include "platform/core/Object.h"
+#include "platform/display/Display.h"
 
 namespace tw {
 

@@ -5,7 +5,9 @@
 
 #include <cstring>
 
+#include "platform/core/TextFile.h"
 #include "platform/display/Image.h"
+#include "platform/display/ImageHeader.h"
 
 namespace tw {
 
@@ -36,24 +38,6 @@ bool FromSurface(SDL_Surface* loaded, Image& out, std::string& error) {
     return true;
 }
 
-bool Decode(SDL_RWops* rw, Image& out, std::string& error) {
-    if (!rw) {
-        error = SDL_GetError();
-        return false;
-    }
-    if (!IMG_isPNG(rw) && !IMG_isJPG(rw)) {
-        SDL_RWclose(rw);
-        error = "not a PNG or JPEG picture";
-        return false;
-    }
-    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
-    if (!loaded) {
-        error = IMG_GetError();
-        return false;
-    }
-    return FromSurface(loaded, out, error);
-}
-
 }  // namespace
 
 bool DecodeImage(const void* data, size_t size, Image& out, std::string& error) {
@@ -65,11 +49,38 @@ bool DecodeImage(const void* data, size_t size, Image& out, std::string& error) 
         error = "too large";
         return false;
     }
-    return Decode(SDL_RWFromConstMem(data, static_cast<int>(size)), out, error);
+    // The declared size decides before the decoder allocates for it; the decoder then
+    // named is the one whose header was read.
+    ImageHeader header;
+    if (!ReadImageHeader(data, size, header, error) || !CheckImageLimits(header, error))
+        return false;
+    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+    if (!rw) {
+        error = SDL_GetError();
+        return false;
+    }
+    SDL_Surface* loaded =
+        header.format == ImageFormat::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    SDL_RWclose(rw);
+    if (!loaded) {
+        error = IMG_GetError();
+        return false;
+    }
+    if (loaded->w != header.width || loaded->h != header.height) {
+        SDL_FreeSurface(loaded);
+        error = "the decoded picture differs in size from its header";
+        return false;
+    }
+    return FromSurface(loaded, out, error);
 }
 
 bool DecodeImageFile(const std::string& path, Image& out, std::string& error) {
-    return Decode(SDL_RWFromFile(path.c_str(), "rb"), out, error);
+    std::string bytes;
+    if (!ReadTextFile(path, bytes)) {
+        error = "cannot be read";
+        return false;
+    }
+    return DecodeImage(bytes.data(), bytes.size(), out, error);
 }
 
 bool WritePng(const Image& image, const std::string& path, std::string& error) {

@@ -1,23 +1,23 @@
 // Scene and template files: every field kind, references, template instances, and bad
 // files failing with one clear error while leaving nothing behind.
 
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include <random>
 
 #include "platform/assets/AssetStore.h"
+#include "platform/assets/TextAsset.h"
+#include "platform/core/Log.h"
 #include "platform/scene/DesignerAsset.h"
 #include "platform/scene/Entity.h"
-#include "platform/core/Log.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneFile.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Template.h"
-#include "platform/assets/TextAsset.h"
 #include "platform/scene/Transform.h"
 #include "support/EngineTest.h"
 #include "support/Recorder.h"
@@ -151,35 +151,66 @@ TEST_P(BadSceneFileTest, FailsWithOneClearError) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadSceneFileTest,
     ::testing::Values(
-        BadFile{"WrongFormat", R"({"format":"other","version":1,"objects":[]})", "\"format\" must be \"tracewild-scene\""},
+        BadFile{"WrongFormat", R"({"format":"other","version":1,"objects":[]})",
+                "\"format\" must be \"tracewild-scene\""},
         BadFile{"FutureVersion", R"({"format":"tracewild-scene","version":9,"objects":[]})",
                 "version 9 is not supported (this build reads up to 1)"},
         BadFile{"UnknownComponent", HEAD R"({"name":"A","components":[{"type":"Nope"}]}]})",
                 "object 'A', component 'Nope': unknown component type \"Nope\""},
-        BadFile{"UnknownField", HEAD R"({"name":"A","components":[{"type":"Probe","fields":{"Nope":1}}]}]})",
+        BadFile{"UnknownField",
+                HEAD R"({"name":"A","components":[{"type":"Probe","fields":{"Nope":1}}]}]})",
                 "object 'A', component 'Probe', field 'Nope': Probe has no field \"Nope\""},
-        BadFile{"WrongType", HEAD R"({"name":"A","children":[{"name":"B","components":[{"type":"Probe","fields":{"Number":"x"}}]}]}]})",
-                "object 'A/B', component 'Probe', field 'Number': expected an integer, found a string"},
-        BadFile{"WrongEnum", HEAD R"({"name":"A","components":[{"type":"Probe","fields":{"Mode":"Warp"}}]}]})",
-                "object 'A', component 'Probe', field 'Mode': \"Warp\" is not a ProbeMode (one of Off, Slow, Fast)"},
-        BadFile{"NestedListItem", HEAD R"({"name":"A","components":[{"type":"Probe","fields":{"Records":[{},{"Count":true}]}}]}]})",
-                "object 'A', component 'Probe', field 'Records[1].Count': expected an integer, found a boolean"},
-        BadFile{"DanglingId", HEAD R"({"name":"A","components":[{"type":"Probe","fields":{"Other":{"ref":42}}}]}]})",
-                "object 'A', component 'Probe', field 'Other': no object or component has id 42 in this file"},
-        BadFile{"RefOfWrongType", HEAD R"({"id":1,"name":"A","components":[{"type":"Probe","fields":{"Peer":{"ref":2}}}]},{"id":2,"name":"B"}]})",
-                "object 'A', component 'Probe', field 'Peer': id 2 ('B') has no Probe"},
-        BadFile{"MissingAsset", HEAD R"({"name":"A","components":[{"type":"Probe","fields":{"Text":"Texts/none"}}]}]})",
-                "object 'A', component 'Probe', field 'Text': missing asset \"Texts/none\" (TextAsset)"},
-        BadFile{"EscapingAssetPath", HEAD R"({"name":"A","components":[{"type":"Probe","fields":{"Text":"../../etc/passwd"}}]}]})",
-                "object 'A', component 'Probe', field 'Text': resource path \"../../etc/passwd\" may not contain \".\" or \"..\""},
-        BadFile{"MissingTemplate", HEAD R"({"template":"Prefabs/None"}]})", "object 'Entity': missing template \"Prefabs/None\""},
-        BadFile{"DuplicateId", HEAD R"({"id":1,"name":"A"},{"id":1,"name":"B"}]})", "object 'B': id 1 is used twice"},
-        BadFile{"UnknownObjectKey", HEAD R"({"name":"A","colour":1}]})", "object 'A': unknown key \"colour\""},
-        BadFile{"TransformAsComponent", HEAD R"({"name":"A","components":[{"type":"Transform"}]}]})",
-                "object 'A', component 'Transform': the transform is given with \"transform\", not as a component"},
-        BadFile{"BadLayer", HEAD R"({"name":"A","layer":40}]})", "object 'A': \"layer\" must be 0 to 31"},
+        BadFile{
+            "WrongType",
+            HEAD
+            R"({"name":"A","children":[{"name":"B","components":[{"type":"Probe","fields":{"Number":"x"}}]}]}]})",
+            "object 'A/B', component 'Probe', field 'Number': expected an integer, found a string"},
+        BadFile{"WrongEnum",
+                HEAD R"({"name":"A","components":[{"type":"Probe","fields":{"Mode":"Warp"}}]}]})",
+                "object 'A', component 'Probe', field 'Mode': \"Warp\" is not a ProbeMode (one of "
+                "Off, Slow, Fast)"},
+        BadFile{
+            "NestedListItem",
+            HEAD
+            R"({"name":"A","components":[{"type":"Probe","fields":{"Records":[{},{"Count":true}]}}]}]})",
+            "object 'A', component 'Probe', field 'Records[1].Count': expected an integer, found a "
+            "boolean"},
+        BadFile{"DanglingId",
+                HEAD
+                R"({"name":"A","components":[{"type":"Probe","fields":{"Other":{"ref":42}}}]}]})",
+                "object 'A', component 'Probe', field 'Other': no object or component has id 42 in "
+                "this file"},
+        BadFile{
+            "RefOfWrongType",
+            HEAD
+            R"({"id":1,"name":"A","components":[{"type":"Probe","fields":{"Peer":{"ref":2}}}]},{"id":2,"name":"B"}]})",
+            "object 'A', component 'Probe', field 'Peer': id 2 ('B') has no Probe"},
+        BadFile{"MissingAsset",
+                HEAD
+                R"({"name":"A","components":[{"type":"Probe","fields":{"Text":"Texts/none"}}]}]})",
+                "object 'A', component 'Probe', field 'Text': missing asset \"Texts/none\" "
+                "(TextAsset)"},
+        BadFile{
+            "EscapingAssetPath",
+            HEAD
+            R"({"name":"A","components":[{"type":"Probe","fields":{"Text":"../../etc/passwd"}}]}]})",
+            "object 'A', component 'Probe', field 'Text': resource path \"../../etc/passwd\" may "
+            "not contain \".\" or \"..\""},
+        BadFile{"MissingTemplate", HEAD R"({"template":"Prefabs/None"}]})",
+                "object 'Entity': missing template \"Prefabs/None\""},
+        BadFile{"DuplicateId", HEAD R"({"id":1,"name":"A"},{"id":1,"name":"B"}]})",
+                "object 'B': id 1 is used twice"},
+        BadFile{"UnknownObjectKey", HEAD R"({"name":"A","colour":1}]})",
+                "object 'A': unknown key \"colour\""},
+        BadFile{"TransformAsComponent",
+                HEAD R"({"name":"A","components":[{"type":"Transform"}]}]})",
+                "object 'A', component 'Transform': the transform is given with \"transform\", not "
+                "as a component"},
+        BadFile{"BadLayer", HEAD R"({"name":"A","layer":40}]})",
+                "object 'A': \"layer\" must be 0 to 31"},
         BadFile{"BadVector", HEAD R"({"name":"A","transform":{"localPosition":[1,2]}}]})",
-                "object 'A', component 'Transform', field 'localPosition': expected a list of 3 numbers, found a list of 2"}),
+                "object 'A', component 'Transform', field 'localPosition': expected a list of 3 "
+                "numbers, found a list of 2"}),
     [](const ::testing::TestParamInfo<BadFile>& info) { return info.param.name; });
 #undef HEAD
 
@@ -188,15 +219,80 @@ TEST_F(SceneFileTest, InvalidJsonNamesTheFile) {
     EXPECT_THAT(result.error, HasSubstr("Scenes/T.json: invalid JSON: "));
 }
 
+// A number beyond double range stops the JSON library itself while parsing; the error
+// still names the file, the line and column, and the place in the document.
+TEST_F(SceneFileTest, NumbersBeyondDoubleRangeAreClearErrors) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::string place;  // after "line L, column C, "
+    } cases[] = {
+        {"position", R"({"format":"tracewild-scene","version":1,"objects":[
+            {"name":"A","transform":{"localPosition":[1e309,0,0]}}]})",
+         "at objects[0]('A').transform.localPosition[0]: number 1e309 is out of range"},
+        {"colour", R"({"format":"tracewild-scene","version":1,"objects":[{"name":"A","children":[
+            {"name":"B","components":[{"type":"Probe","fields":{"Tint":[1,-1e309,0,1]}}]}]}]})",
+         "at objects[0]('A').children[0]('B').components[0]('Probe').fields.Tint[1]: number -1e309 "
+         "is out of range"},
+        {"number field", R"({"format":"tracewild-scene","version":1,"objects":[
+            {"name":"A","components":[{"type":"Probe","fields":{"Speed":1E+400}}]}]})",
+         "at objects[0]('A').components[0]('Probe').fields.Speed: number 1E+400 is out of range"},
+        {"version", R"({"format":"tracewild-scene","version":1e309,"objects":[]})",
+         "at version: number 1e309 is out of range"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto result = Read(c.text);
+        EXPECT_FALSE(result.Ok());
+        EXPECT_TRUE(result.roots.empty());
+        EXPECT_THAT(result.error, ::testing::StartsWith("Scenes/T.json: invalid JSON: line "));
+        EXPECT_THAT(result.error, HasSubstr(c.place));
+    }
+    EXPECT_THAT(Read(cases[0].text).error,
+                ::testing::StartsWith("Scenes/T.json: invalid JSON: line 2, column 55, "));
+
+    // The same inside a template a scene uses, a designer asset, and a scene loaded by
+    // the frame loop: each fails with its file named, and nothing is left behind.
+    WriteResource("Prefabs/Far.template.json",
+                  R"({"format":"tracewild-template","version":1,"objects":[
+        {"name":"Far","transform":{"localScale":[1,1,1e309]}}]})");
+    WriteScene(
+        "UsesFar",
+        R"({"format":"tracewild-scene","version":1,"objects":[{"template":"Prefabs/Far"}]})");
+    EXPECT_THAT(
+        E().Scenes().LoadSceneNow("UsesFar"),
+        HasSubstr("Prefabs/Far.template.json: invalid JSON: line 2, column 54, at "
+                  "objects[0]('Far').transform.localScale[2]: number 1e309 is out of range"));
+    WriteResource(
+        "Data/Far.asset.json",
+        R"({"format":"tracewild-asset","version":1,"type":"ProbeData","fields":{"Count":-1e309}})");
+    {
+        LogCapture log;
+        EXPECT_EQ(E().Assets().Load<ProbeData>("Data/Far"), nullptr);
+        EXPECT_TRUE(log.ContainsFragment(
+            "Data/Far.asset.json: invalid JSON: line 1, column 78, at fields.Count: "
+            "number -1e309 is out of range"));
+    }
+    WriteScene("Far", cases[1].text);
+    AsyncOperationPtr op = E().Scenes().LoadSceneAsync("Far");
+    Steps(2);
+    EXPECT_TRUE(op->IsDone());
+    EXPECT_THAT(op->Error(), HasSubstr("fields.Tint[1]: number -1e309 is out of range"));
+    EXPECT_EQ(E().Scenes().SceneCount(), 0u);
+}
+
 TEST_F(SceneFileTest, ReferenceCycleThroughTemplatesIsAnError) {
-    WriteResource("Prefabs/A.template.json", R"({"format":"tracewild-template","version":1,"objects":[
+    WriteResource("Prefabs/A.template.json",
+                  R"({"format":"tracewild-template","version":1,"objects":[
         {"name":"A","children":[{"template":"Prefabs/B"}]}]})");
-    WriteResource("Prefabs/B.template.json", R"({"format":"tracewild-template","version":1,"objects":[
+    WriteResource("Prefabs/B.template.json",
+                  R"({"format":"tracewild-template","version":1,"objects":[
         {"name":"B","components":[{"type":"Probe","fields":{"Prefab":{"template":"Prefabs/A"}}}]}]})");
     std::string error;
     Asset* a = E().Assets().Load("Prefabs/A", Template::StaticType(), error);
     EXPECT_EQ(a, nullptr);
-    EXPECT_THAT(error, HasSubstr("reference cycle through templates: Prefabs/A -> Prefabs/B -> Prefabs/A"));
+    EXPECT_THAT(
+        error, HasSubstr("reference cycle through templates: Prefabs/A -> Prefabs/B -> Prefabs/A"));
     EXPECT_THAT(error, HasSubstr("Prefabs/A.template.json"));
     // Neither template stays loaded half-made.
     EXPECT_EQ(E().Assets().FindLoaded("Prefabs/A", Template::StaticType()), nullptr);
@@ -209,8 +305,9 @@ TEST_F(SceneFileTest, MutatedFilesLoadOrFailCleanly) {
     std::mt19937 rng(20261222);
     auto typeSwap = [&](std::string text) {
         // Replace one JSON value by a value of another type.
-        static const char* values[] = {"null", "true", "\"s\"", "[]", "{}", "-1", "1e39", "[1,2,3,4,5]",
-                                       "{\"ref\":1}", "{\"template\":\"Prefabs/Dot\"}"};
+        static const char* values[] = {
+            "null", "true", "\"s\"",       "[]",          "{}",
+            "-1",   "1e39", "[1,2,3,4,5]", "{\"ref\":1}", "{\"template\":\"Prefabs/Dot\"}"};
         size_t at = std::uniform_int_distribution<size_t>(0, text.size() - 1)(rng);
         size_t colon = text.find(':', at);
         if (colon == std::string::npos) return text;
@@ -222,11 +319,16 @@ TEST_F(SceneFileTest, MutatedFilesLoadOrFailCleanly) {
     for (int i = 0; i < 300; ++i) {
         std::string text;
         switch (i % 3) {
-            case 0: text = valid.substr(0, std::uniform_int_distribution<size_t>(0, valid.size())(rng)); break;
-            case 1: text = typeSwap(valid); break;
+            case 0:
+                text = valid.substr(0, std::uniform_int_distribution<size_t>(0, valid.size())(rng));
+                break;
+            case 1:
+                text = typeSwap(valid);
+                break;
             default: {
                 text = valid;
-                for (int k = 0; k < 4; ++k) text[rng() % text.size()] = static_cast<char>(rng() % 256);
+                for (int k = 0; k < 4; ++k)
+                    text[rng() % text.size()] = static_cast<char>(rng() % 256);
             }
         }
         auto result = Read(text);
@@ -245,8 +347,9 @@ TEST_F(SceneFileTest, MutatedFilesLoadOrFailCleanly) {
 }
 
 TEST_F(SceneFileTest, DesignerAssetsLoadAsTypedData) {
-    WriteResource("Data/Good.asset.json",
-                  R"({"format":"tracewild-asset","version":1,"type":"ProbeData","fields":{"Count":4,"Names":["x","y"]}})");
+    WriteResource(
+        "Data/Good.asset.json",
+        R"({"format":"tracewild-asset","version":1,"type":"ProbeData","fields":{"Count":4,"Names":["x","y"]}})");
     auto* data = E().Assets().Load<ProbeData>("Data/Good");
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->Count, 4);
@@ -254,10 +357,12 @@ TEST_F(SceneFileTest, DesignerAssetsLoadAsTypedData) {
     EXPECT_EQ(E().Assets().Load<ProbeData>("Data/Good"), data);
     EXPECT_EQ(data->LoadCount(), 2);
 
-    WriteResource("Data/Bad.asset.json", R"({"format":"tracewild-asset","version":1,"type":"Probe","fields":{}})");
+    WriteResource("Data/Bad.asset.json",
+                  R"({"format":"tracewild-asset","version":1,"type":"Probe","fields":{}})");
     LogCapture log;
     EXPECT_EQ(E().Assets().Load("Data/Bad", DesignerAsset::StaticType()), nullptr);
-    EXPECT_TRUE(log.Contains("Data/Bad.asset.json: unknown designer asset type \"Probe\"", LogLevel::Error));
+    EXPECT_TRUE(log.Contains("Data/Bad.asset.json: unknown designer asset type \"Probe\"",
+                             LogLevel::Error));
 }
 
 }  // namespace

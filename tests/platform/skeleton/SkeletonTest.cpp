@@ -216,6 +216,15 @@ TEST_F(SkeletonTest, BadFilesAreRefusedNamingTheProblem) {
             [{"time": 1, "name": "late"}]}}})",
          "Bad.skeleton.json: animation 'w': \"duration\" is shorter than its last key or event "
          "(1.000000 s)"},
+        // Numbers the library cannot hold, or that would wrap in an int.
+        {head + R"("bones": [{"name": "a", "x": 1e309}]})",
+         "Bad.skeleton.json: not valid JSON: line 1, column 77, at bones[0]('a').x: number 1e309 "
+         "is out of range"},
+        {R"({"format": "tracewild-skeleton", "version": 4294967297, "bones": [{"name": "a"}]})",
+         "Bad.skeleton.json: version 4294967297 is not supported (this engine reads 1)"},
+        {head + R"("bones": [{"name": "a"}], "animations": {"w": {"events":
+            [{"time": 0, "name": "e", "int": 4294967297}]}}})",
+         "Bad.skeleton.json: animation 'w', event 0: \"int\" 4294967297 is out of range"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParseError(c.text).substr(0, c.error.size()), c.error) << c.text;

@@ -1,0 +1,255 @@
+// Ogg Vorbis decoding with stb_vorbis, in memory the decoder takes from us.
+
+#include "platform/audio/AudioCodec.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+// stb_vorbis is one C file; its implementation is compiled here, without the stdio and
+// push-data parts, and with its own warnings silenced. Its malloc, realloc and free are
+// ours (VorbisHeap below): the C headers it includes come first, so the macros reach
+// only its own calls.
+#if defined(__linux__)
+#include <alloca.h>
+#endif
+#include <assert.h>
+#include <limits.h>
+#include <math.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <unordered_map>
+
+namespace tw {
+namespace {
+void* VorbisMalloc(size_t bytes);
+void* VorbisRealloc(void* block, size_t bytes);
+void VorbisFree(void* block);
+}  // namespace
+}  // namespace tw
+
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wall"
+#pragma GCC diagnostic ignored "-Wextra"
+#pragma GCC diagnostic ignored "-Wpedantic"
+#pragma GCC diagnostic ignored "-Wunused-value"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#endif
+#define STB_VORBIS_NO_STDIO
+#define STB_VORBIS_NO_PUSHDATA_API
+#define malloc(bytes) tw::VorbisMalloc(bytes)
+#define realloc(block, bytes) tw::VorbisRealloc(block, bytes)
+#define free(block) tw::VorbisFree(block)
+#include <stb/stb_vorbis.h>
+#undef malloc
+#undef realloc
+#undef free
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace tw {
+
+namespace {
+
+// Every block the decoder takes while one sound is decoded, freed together when the
+// decoding ends: the decoder leaves blocks behind when opening a damaged stream fails.
+// A damaged header can also ask for huge blocks; past the budget the decoder gets none
+// and fails with VORBIS_outofmem (ordinary files take a few hundred kB).
+constexpr size_t kVorbisBudget = size_t{64} << 20;
+
+class VorbisHeap {
+public:
+    VorbisHeap() {
+        assert(!current_);  // one decoding at a time per thread
+        current_ = this;
+    }
+    ~VorbisHeap() {
+        for (auto& [block, bytes] : blocks_)
+            std::free(block);
+        current_ = nullptr;
+    }
+    VorbisHeap(const VorbisHeap&) = delete;
+    VorbisHeap& operator=(const VorbisHeap&) = delete;
+
+    static VorbisHeap& Current() {
+        assert(current_);
+        return *current_;
+    }
+
+    void* Allocate(size_t bytes) {
+        if (bytes == 0 || bytes > kVorbisBudget - used_) return nullptr;
+        // Zeroed: the decoder's clean-up after a failed open reads slots it never set.
+        void* block = std::calloc(1, bytes);
+        if (!block) return nullptr;
+        blocks_.emplace(block, bytes);
+        used_ += bytes;
+        return block;
+    }
+
+    void Release(void* block) {
+        auto it = blocks_.find(block);
+        if (it == blocks_.end()) return;
+        used_ -= it->second;
+        blocks_.erase(it);
+        std::free(block);
+    }
+
+    void* Resize(void* block, size_t bytes) {
+        if (!block) return Allocate(bytes);
+        auto it = blocks_.find(block);
+        if (it == blocks_.end()) return nullptr;
+        void* grown = Allocate(bytes);
+        if (!grown) return nullptr;
+        std::memcpy(grown, block, std::min(bytes, it->second));
+        Release(block);
+        return grown;
+    }
+
+private:
+    static thread_local VorbisHeap* current_;
+    std::unordered_map<void*, size_t> blocks_;
+    size_t used_ = 0;
+};
+
+thread_local VorbisHeap* VorbisHeap::current_ = nullptr;
+
+void* VorbisMalloc(size_t bytes) {
+    return VorbisHeap::Current().Allocate(bytes);
+}
+
+void* VorbisRealloc(void* block, size_t bytes) {
+    return VorbisHeap::Current().Resize(block, bytes);
+}
+
+void VorbisFree(void* block) {
+    VorbisHeap::Current().Release(block);
+}
+
+// The comment packet (the second header), checked before the decoder reads it: the
+// decoder trusts its count and lengths, and with a count past the packet it walks a list
+// it never allocated. The identification header fills the first page alone; the comment
+// packet starts the second page and may run on over further pages.
+constexpr uint32_t kMaxComments = 1u << 16;
+
+bool CheckCommentPacket(const uint8_t* p, size_t size, std::string& error) {
+    std::vector<uint8_t> packet;
+    size_t at = 0;
+    for (int page = 0;; ++page) {
+        if (at + 27 > size || std::memcmp(p + at, "OggS", 4) != 0 || at + 27 + p[at + 26] > size) {
+            error = "damaged Ogg Vorbis data (its header pages are cut short or missing)";
+            return false;
+        }
+        const uint8_t* lacing = p + at + 27;
+        const size_t segments = p[at + 26];
+        size_t body = at + 27 + segments;
+        bool ended = false;
+        for (size_t i = 0; i < segments && !ended; ++i) {
+            if (body + lacing[i] > size) {
+                error = "damaged Ogg Vorbis data (its header pages are cut short)";
+                return false;
+            }
+            if (page > 0) {
+                packet.insert(packet.end(), p + body, p + body + lacing[i]);
+                ended = lacing[i] < 255;
+            }
+            body += lacing[i];
+        }
+        if (ended) break;
+        at = body;
+    }
+    // Type 3 and "vorbis"; anything else the decoder refuses on its own.
+    if (packet.size() < 7 || packet[0] != 3) return true;
+    size_t pos = 7;
+    auto fits = [&](size_t bytes) { return bytes <= packet.size() - pos; };
+    auto u32 = [&] {
+        const uint32_t v = uint32_t{packet[pos]} | (uint32_t{packet[pos + 1]} << 8) |
+                           (uint32_t{packet[pos + 2]} << 16) | (uint32_t{packet[pos + 3]} << 24);
+        pos += 4;
+        return v;
+    };
+    bool ok = fits(4);
+    if (ok) {
+        const uint32_t vendor = u32();
+        ok = fits(vendor);
+        if (ok) pos += vendor;
+    }
+    ok = ok && fits(4);
+    if (ok) {
+        const uint32_t count = u32();
+        ok = count <= kMaxComments && count <= (packet.size() - pos) / 4;
+        for (uint32_t i = 0; ok && i < count; ++i) {
+            ok = fits(4);
+            if (!ok) break;
+            const uint32_t length = u32();
+            ok = fits(length);
+            if (ok) pos += length;
+        }
+    }
+    ok = ok && fits(1);
+    if (!ok) error = "damaged Ogg Vorbis data (its comment header runs past its end)";
+    return ok;
+}
+
+}  // namespace
+
+bool DecodeOggVorbis(const void* data, size_t size, AudioData& out, std::string& error) {
+    if (size > static_cast<size_t>(INT_MAX)) {
+        error = "Ogg Vorbis data larger than 2 GB";
+        return false;
+    }
+    if (!CheckCommentPacket(static_cast<const uint8_t*>(data), size, error)) return false;
+    VorbisHeap heap;  // declared first: outlives the decoder, frees what it leaves
+    int code = 0;
+    stb_vorbis* v = stb_vorbis_open_memory(static_cast<const unsigned char*>(data),
+                                           static_cast<int>(size), &code, nullptr);
+    if (!v) {
+        error = code == VORBIS_outofmem
+                    ? "damaged Ogg Vorbis data (its setup asks for more than " +
+                          std::to_string(kVorbisBudget >> 20) + " MB)"
+                    : "damaged or unsupported Ogg Vorbis data (stb_vorbis error " +
+                          std::to_string(code) + ")";
+        return false;
+    }
+    struct Closer {
+        stb_vorbis* v;
+        ~Closer() { stb_vorbis_close(v); }
+    } closer{v};
+    const stb_vorbis_info info = stb_vorbis_get_info(v);
+    AudioData result;
+    result.channels = std::min(info.channels, 2);  // stb mixes further channels down
+    result.sampleRate = static_cast<int>(info.sample_rate);
+    if (result.channels <= 0 || result.sampleRate <= 0) {
+        error = "Ogg Vorbis stream without channels or sample rate";
+        return false;
+    }
+    // The length from the last page is a hint; decoding goes on until the stream ends.
+    // A damaged page can claim 2^32 frames, so the room kept is also bounded by what the
+    // data could plausibly hold (far below 64 frames a byte).
+    const unsigned int hint = stb_vorbis_stream_length_in_samples(v);
+    (void)stb_vorbis_get_error(v);  // a missing last page is no fault of the stream
+    const size_t room = std::min<size_t>(hint, size * 64);
+    result.samples.reserve(room * static_cast<size_t>(result.channels));
+    std::vector<short> chunk(4096 * static_cast<size_t>(result.channels));
+    for (;;) {
+        const int frames = stb_vorbis_get_samples_short_interleaved(
+            v, result.channels, chunk.data(), static_cast<int>(chunk.size()));
+        if (frames <= 0) break;
+        result.samples.insert(result.samples.end(), chunk.begin(),
+                              chunk.begin() + static_cast<ptrdiff_t>(frames) * result.channels);
+    }
+    if (result.samples.empty()) {
+        error = "Ogg Vorbis stream without sound";
+        return false;
+    }
+    out = std::move(result);
+    return true;
+}
+
+}  // namespace tw
