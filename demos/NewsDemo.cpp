@@ -42,10 +42,11 @@ void NewsDemo::Update() {
     auto* app = dynamic_cast<Application*>(EntryPointBase::Current.Get());
     if (!label || !app || !app->AppOptions) return;
     const auto& news = NewsHelper::Instance();
-    const std::string state = news->IsShowed      ? "shown"
-                              : news->Notification ? (news->IsFetched ? "ready" : "fetching picture")
-                              : news->IsFetchOver  ? "none (see the log)"
-                                                   : "not fetched";
+    const std::string state = news->IsShowed ? "shown"
+                              : news->Notification
+                                  ? (news->IsFetched ? "ready" : "fetching picture")
+                              : news->IsFetchOver ? "none (see the log)"
+                                                  : "not fetched";
     label->text = "Level map opened " + std::to_string(app->AppOptions->LevelMapLaunches()) +
                   " times. News: " + state + ". Rate prompt: every 5th opening" +
                   (app->AppOptions->MbRateWasShowed() ? " (rated)" : "");

@@ -228,7 +228,8 @@ Routine LoadPicture(std::string url, Action<Ref<Asset>> action) {
     Ref<Asset> result;
     Image image;
     std::string error = fetch->Error();
-    if (fetch->Succeeded() && DecodeImage(fetch->Body().data(), fetch->Body().size(), image, error)) {
+    if (fetch->Succeeded() &&
+        DecodeImage(fetch->Body().data(), fetch->Body().size(), image, error)) {
         if (image.width > kMaxPictureSide || image.height > kMaxPictureSide) {
             error = "larger than " + std::to_string(kMaxPictureSide) + " pixels on a side";
         } else {

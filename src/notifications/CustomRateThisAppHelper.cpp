@@ -21,8 +21,9 @@ void CustomRateThisAppHelper::Init() {
     auto* app = dynamic_cast<Application*>(EntryPointBase::Current.Get());
     assert(app && "CustomRateThisAppHelper needs the game's entry component (Application)");
     if (!app) {
-        Log::Error("CustomRateThisAppHelper: the entry component is not the game's Application; "
-                   "the rate prompt is never offered");
+        Log::Error(
+            "CustomRateThisAppHelper: the entry component is not the game's Application; "
+            "the rate prompt is never offered");
         return;
     }
     _gameOptions = app->AppOptions;

@@ -40,9 +40,8 @@ bool IsWebAddress(std::string_view url) {
     }
     // A host before any path, query or fragment.
     const size_t hostEnd = url.find_first_of("/?#", rest);
-    const std::string_view host = url.substr(rest, hostEnd == std::string_view::npos
-                                                       ? std::string_view::npos
-                                                       : hostEnd - rest);
+    const std::string_view host = url.substr(
+        rest, hostEnd == std::string_view::npos ? std::string_view::npos : hostEnd - rest);
     const size_t at = host.rfind('@');
     const std::string_view bare = at == std::string_view::npos ? host : host.substr(at + 1);
     return !bare.empty() && bare[0] != ':';

@@ -49,7 +49,8 @@ HttpFetch::HttpFetch(std::string url, size_t maxBytes) : _url(std::move(url)), _
 }
 
 HttpFetch::~HttpFetch() {
-    if (_multi && _easy) curl_multi_remove_handle(static_cast<CURLM*>(_multi), static_cast<CURL*>(_easy));
+    if (_multi && _easy)
+        curl_multi_remove_handle(static_cast<CURLM*>(_multi), static_cast<CURL*>(_easy));
     if (_easy) curl_easy_cleanup(static_cast<CURL*>(_easy));
     if (_multi) curl_multi_cleanup(static_cast<CURLM*>(_multi));
 }
@@ -108,7 +109,8 @@ bool HttpFetch::Poll() {
 }
 
 Routine RunHttpFetch(std::shared_ptr<HttpFetch> fetch) {
-    while (fetch->Poll()) co_await WaitNextFrame{};
+    while (fetch->Poll())
+        co_await WaitNextFrame{};
 }
 
 }  // namespace tw

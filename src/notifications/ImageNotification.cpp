@@ -46,7 +46,8 @@ bool ImageNotification::Show(NavigationControl* page) {
             const std::string package = self->FreePackage();
             PopUpButtons::GoBack();
             self->DoNotShowLater();
-            if (auto plugin = NativePluginFactory().GetNativePlugin()) plugin->ShowOtherApp(package);
+            if (auto plugin = NativePluginFactory().GetNativePlugin())
+                plugin->ShowOtherApp(package);
         });
     }
     return true;

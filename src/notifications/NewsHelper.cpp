@@ -72,24 +72,25 @@ void NewsHelper::FetchBackgroundImage(std::shared_ptr<ImageNotification> notific
     Log::Info("News: Starting fetching background image...");
     std::weak_ptr<ImageNotification> weak = notification;
     std::weak_ptr<NewsHelper> helper = weak_from_this();
-    applicationBase->BackgroundLoadImage(notification->BackgroundUrl(), [helper, weak](Ref<Asset> t) {
-        Log::Info("News: Background is fetched. Image = " + TextForm(t.Get()));
-        auto self = helper.lock();
-        if (!self) return;
-        auto& Notification = self->Notification;
-        auto image = weak.lock();
-        auto* texture = dynamic_cast<Texture*>(t.Get());
-        if (image && texture) {
-            image->Background = texture;
-        } else if (image && Notification == image) {
-            // Offered without its picture, it would count as shown and show nothing.
-            Log::Warning("News: the picture " + image->BackgroundUrl() +
-                         " could not be loaded; notification " + image->Id() + " is dropped");
-            Notification.reset();
-        }
-        self->IsFetched = true;
-        self->IsFetchOver = true;
-    });
+    applicationBase->BackgroundLoadImage(
+        notification->BackgroundUrl(), [helper, weak](Ref<Asset> t) {
+            Log::Info("News: Background is fetched. Image = " + TextForm(t.Get()));
+            auto self = helper.lock();
+            if (!self) return;
+            auto& Notification = self->Notification;
+            auto image = weak.lock();
+            auto* texture = dynamic_cast<Texture*>(t.Get());
+            if (image && texture) {
+                image->Background = texture;
+            } else if (image && Notification == image) {
+                // Offered without its picture, it would count as shown and show nothing.
+                Log::Warning("News: the picture " + image->BackgroundUrl() +
+                             " could not be loaded; notification " + image->Id() + " is dropped");
+                Notification.reset();
+            }
+            self->IsFetched = true;
+            self->IsFetchOver = true;
+        });
 }
 
 bool NewsHelper::ShowNotification(NavigationControl* page) {

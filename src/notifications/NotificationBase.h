@@ -44,7 +44,8 @@ public:
     void DoNotShowLater();
 
 protected:
-    NotificationBase(std::string id, std::string type) : _id(std::move(id)), _type(std::move(type)) {}
+    NotificationBase(std::string id, std::string type)
+        : _id(std::move(id)), _type(std::move(type)) {}
 
 private:
     std::string _id;

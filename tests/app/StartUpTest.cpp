@@ -130,22 +130,24 @@ TEST_F(StartUpTest, CreationBuildsTheServicesBeforeAnyPageShows) {
 
 // The news switch decides both the registration and the fetch of the first frame.
 TEST_F(StartUpTest, TheNewsSwitchRegistersTheNewsHelperAndFetchesTheFeedOnTheFirstFrame) {
-    const std::string feed = R"({"id": "1", "type": "text", "data": {"ok_button": {"action": "https://a.example"}}})";
+    const std::string feed =
+        R"({"id": "1", "type": "text", "data": {"ok_button": {"action": "https://a.example"}}})";
     LoopbackServer server({{"/b/s/notification.json", {"200 OK", "", feed, -1, 0}}});
     for (const bool news : {false, true}) {
         SCOPED_TRACE(news);
         Restart();
         EntryPointBase::ResetRegistryForTests();
-        Application* app = LoadApp(std::string(R"("NewsNotify": )") + (news ? "true" : "false") +
-                                   R"(, "BuildName": "b", "ShortName": "s", "NewsUrl": ")" +
-                                   server.Url() + "\"");
+        Application* app =
+            LoadApp(std::string(R"("NewsNotify": )") + (news ? "true" : "false") +
+                    R"(, "BuildName": "b", "ShortName": "s", "NewsUrl": ")" + server.Url() + "\"");
         ASSERT_NE(app, nullptr);
         const auto& list = app->PromoNotifyManager->Notifies;
         ASSERT_EQ(list.size(), news ? 2u : 1u);
         EXPECT_EQ(list[0] == NewsHelper::Instance(), news);
         EXPECT_EQ(typeid(*list.back()), typeid(CustomRateThisAppHelper));
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (news && !NewsHelper::Instance()->IsFetchOver && std::chrono::steady_clock::now() < until) {
+        while (news && !NewsHelper::Instance()->IsFetchOver &&
+               std::chrono::steady_clock::now() < until) {
             Step();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }

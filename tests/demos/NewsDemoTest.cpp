@@ -14,9 +14,9 @@
 #include "demos/DemoSceneTest.h"
 #include "demos/NewsDemo.h"
 #include "navigation/UIButtonSimple.h"
-#include "platform/gui/UIText.h"
 #include "notifications/HttpFetch.h"
 #include "notifications/NewsHelper.h"
+#include "platform/gui/UIText.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/system/AppServices.h"
 #include "promotion/NativePluginFactory.h"
@@ -64,8 +64,9 @@ protected:
 
 TEST_F(NewsDemoTest, TheDevelopmentFeedShowsItsTextNotificationAtTheLevelMap) {
     const std::string feedDir = std::string(TW_ASSETS_DIR) + "/../tools/news-feed";
-    LoopbackServer server({{"/desktop/tracewild/notification.json",
-                            {"200 OK", "", ReadFile(feedDir + "/desktop/tracewild/notification.json"), -1, 0}}});
+    LoopbackServer server(
+        {{"/desktop/tracewild/notification.json",
+          {"200 OK", "", ReadFile(feedDir + "/desktop/tracewild/notification.json"), -1, 0}}});
     const int started = HttpFetch::StartedCount();
     NewsDemo* demo = Open();
     ASSERT_NE(demo, nullptr);
@@ -78,7 +79,8 @@ TEST_F(NewsDemoTest, TheDevelopmentFeedShowsItsTextNotificationAtTheLevelMap) {
     Steps(60);
     auto* popup = dynamic_cast<TextPopUpBase*>(PopUpBase::Topmost());
     ASSERT_NE(popup, nullptr);
-    EXPECT_NE(demo->StatusLabel->text.find("News: shown"), std::string::npos) << demo->StatusLabel->text;
+    EXPECT_NE(demo->StatusLabel->text.find("News: shown"), std::string::npos)
+        << demo->StatusLabel->text;
     EXPECT_EQ(server.Requests(), 1);
 }
 

@@ -11,8 +11,8 @@
 #include "notifications/HttpFetch.h"
 #include "platform/scene/Entity.h"
 #include "support/EngineTest.h"
-#include "support/Recorder.h"
 #include "support/LoopbackServer.h"
+#include "support/Recorder.h"
 
 namespace tw::test {
 namespace {

@@ -20,8 +20,8 @@ const char* kImage = R"j({"id": "7", "type": "image", "data": {"free_package": "
 
 TEST(NewsFeedTest, ReadsBothKindsInFeedOrderFromAListOrASingleObject) {
     std::vector<std::string> warnings;
-    auto list = NewsFeed::Read(std::string(R"j({"notifications": [)j") + kImage + "," + kText + "]}",
-                               warnings);
+    auto list = NewsFeed::Read(
+        std::string(R"j({"notifications": [)j") + kImage + "," + kText + "]}", warnings);
     EXPECT_TRUE(warnings.empty());
     ASSERT_EQ(list.size(), 2u);
     auto image = std::dynamic_pointer_cast<ImageNotification>(list[0]);

@@ -10,11 +10,11 @@
 
 #include "notifications/GameFixture.h"
 #include "notifications/ImageNotification.h"
-#include "support/LoopbackServer.h"
 #include "notifications/TextNotification.h"
 #include "platform/core/Log.h"
 #include "platform/gui/Button.h"
 #include "platform/system/Preferences.h"
+#include "support/LoopbackServer.h"
 #include "ui/ImagePopUpBase.h"
 #include "ui/TextPopUpBase.h"
 
@@ -50,7 +50,9 @@ protected:
     bool Marked(const std::string& id) {
         return E().Prefs().HasKey("NotificationLaternotification_" + id + "Value");
     }
-    bool MarkValue(const std::string& id) { return app_->AppOptions->IsShowNotificationLater("notification_" + id); }
+    bool MarkValue(const std::string& id) {
+        return app_->AppOptions->IsShowNotificationLater("notification_" + id);
+    }
 };
 
 TEST_F(NewsNotificationTest, ATextNotificationShowsOnceAndHoldingOkOpensItsAddressForGood) {
@@ -97,7 +99,8 @@ TEST_F(NewsNotificationTest, ATextNotificationShowsOnceAndHoldingOkOpensItsAddre
 }
 
 TEST_F(NewsNotificationTest, AnImageNotificationShowsItsPictureAndHoldingYesOpensTheStorePage) {
-    const std::string png = ReadFile(std::string(TW_ASSETS_DIR) + "/Resources/Animals/Stills/BEAVER.png");
+    const std::string png =
+        ReadFile(std::string(TW_ASSETS_DIR) + "/Resources/Animals/Stills/BEAVER.png");
     ASSERT_FALSE(png.empty());
     LoopbackServer site({{"/zoo.png", Ok(png)}});
     LoopbackServer news({{kFeedPath, Ok(ImageFeed(site.Url("/zoo.png")))}});
@@ -157,11 +160,16 @@ TEST_F(NewsNotificationTest, BadFeedsAndPicturesGiveAWarningAndNoNotification) {
     const std::string refused = "http://127.0.0.1:" + std::to_string(LoopbackServer::ClosedPort());
     // The stalled one last: the server answers one connection at a time.
     const std::string bases[] = {server.Url("/big"),
-                                 server.Url("/json"),    server.Url("/keys"),
-                                 server.Url("/js"),      server.Url("/file"),
-                                 server.Url("/package"), server.Url("/redirect"),
-                                 server.Url("/cut"),     server.Url("/picture"),
-                                 server.Url("/cutpicture"), refused,
+                                 server.Url("/json"),
+                                 server.Url("/keys"),
+                                 server.Url("/js"),
+                                 server.Url("/file"),
+                                 server.Url("/package"),
+                                 server.Url("/redirect"),
+                                 server.Url("/cut"),
+                                 server.Url("/picture"),
+                                 server.Url("/cutpicture"),
+                                 refused,
                                  server.Url("/slow")};
     ASSERT_NE(StartGame(), nullptr);
     app_->AppOptions->SetMbRateWasShowed(true);  // no rate prompt in the way

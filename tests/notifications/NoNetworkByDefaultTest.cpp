@@ -29,7 +29,8 @@ TEST(GameProcessNetworkTest, ADefaultRunOfTheGameOpensNoInternetSocket) {
     if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
     TempDir dir;
     const std::string trace = dir.Path() + "/trace.txt";
-    const std::string command = "XDG_DATA_HOME='" + dir.Path() + "' SDL_AUDIODRIVER=dummy strace -f -qq -e trace=network -o '" +
+    const std::string command = "XDG_DATA_HOME='" + dir.Path() +
+                                "' SDL_AUDIODRIVER=dummy strace -f -qq -e trace=network -o '" +
                                 trace + "' '" + TW_TRACEWILD_BINARY +
                                 "' --headless --frames 400 >/dev/null 2>&1";
     const int rc = std::system(command.c_str());

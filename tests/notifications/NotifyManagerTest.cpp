@@ -90,8 +90,8 @@ TEST_F(NotifyManagerTest, AHelperThatShowsNothingIsDroppedAndTheNextTriedAtOnce)
     quiet->wants = false;
     manager.Init();
     manager.ShowPopUps();
-    EXPECT_THAT(trace, ElementsAre("broken.Init", "fine.Init", "quiet.Init", "broken.Show",
-                                   "fine.Show"));
+    EXPECT_THAT(trace,
+                ElementsAre("broken.Init", "fine.Init", "quiet.Init", "broken.Show", "fine.Show"));
     EXPECT_EQ(manager.Notifies.size(), 1u);  // quiet only: each helper shows once
     trace.clear();
     manager.ResetShowsCounter();
@@ -106,8 +106,8 @@ TEST_F(NotifyManagerTest, ARequiredPopUpLeavesTheRationForAnOptionalOne) {
     manager.Init();
     manager.ShowPopUps();
     required->OnPopUpClosedEvent();
-    EXPECT_THAT(trace, ElementsAre("required.Init", "optional.Init", "required.Show",
-                                   "optional.Show"));
+    EXPECT_THAT(trace,
+                ElementsAre("required.Init", "optional.Init", "required.Show", "optional.Show"));
 }
 
 }  // namespace

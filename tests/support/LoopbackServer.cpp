@@ -109,7 +109,8 @@ void LoopbackServer::Serve(int client) {
     const std::string path =
         end == std::string::npos ? "" : request.substr(start + 1, end - start - 1);
     const auto it = routes_.find(path);
-    const LoopbackReply reply = it != routes_.end() ? it->second : LoopbackReply{"404 Not Found", "", "", -1, 0};
+    const LoopbackReply reply =
+        it != routes_.end() ? it->second : LoopbackReply{"404 Not Found", "", "", -1, 0};
     if (reply.delayMilliseconds > 0 && !Pause(reply.delayMilliseconds)) return;
     const long length =
         reply.declaredLength == -1 ? static_cast<long>(reply.body.size()) : reply.declaredLength;
