@@ -180,6 +180,20 @@ def image_popup():
     write("ImagePopUp", b.obj("ImagePopUp", {}, comps, [gray, message]))
 
 
+def write_simple_image_popup(b, name, gray, gray_image, colored, foreground, extras, yes, later,
+                             cancel, close):
+    """A simple image popup's widget (frame, picture, `extras`, buttons) and canvas."""
+    widget = b.obj("PopUpWidget", at((0, 0), (902, 622)), [],
+                   [colored, foreground] + extras + [yes, later, cancel, close])
+    comps, container = canvas_components(b, scaled=True)
+    comps.append(b.comp(
+        "SimpleImagePopUp", Container=ref(container), ColoredBackground=ref(colored),
+        Foreground=ref(foreground), PopUpWidget=ref(widget), GrayBackground=ref(gray_image),
+        YesButton=ref(yes), LaterButton=ref(later), CancelButton=ref(cancel),
+        CancelCrossButton=ref(close)))
+    write(name, b.obj(name, {}, comps, [gray, widget]))
+
+
 def simple_image_popup():
     b = Builder()
     gray_image = b.comp("UIImage", color=DIM)
@@ -194,15 +208,8 @@ def simple_image_popup():
     later, _ = button(b, "LaterButton", "Later", at((0, 45), (180, 100), (0.5, 0)), "#A8DCFF")
     cancel, _ = button(b, "CancelButton", "No", at((-220, 45), (250, 100), (0.5, 0)), "#C9C9C9")
     close = cross(b, "CancelCrossButton", at((-10, -10), (100, 100), (1, 1), (1, 1)))
-    widget = b.obj("PopUpWidget", at((0, 0), (902, 622)), [],
-                   [colored, foreground, ribbon, yes, later, cancel, close])
-    comps, container = canvas_components(b, scaled=True)
-    comps.append(b.comp(
-        "SimpleImagePopUp", Container=ref(container), ColoredBackground=ref(colored),
-        Foreground=ref(foreground), PopUpWidget=ref(widget), GrayBackground=ref(gray_image),
-        YesButton=ref(yes), LaterButton=ref(later), CancelButton=ref(cancel),
-        CancelCrossButton=ref(close)))
-    write("SimpleImagePopUp", b.obj("SimpleImagePopUp", {}, comps, [gray, widget]))
+    write_simple_image_popup(b, "SimpleImagePopUp", gray, gray_image, colored, foreground,
+                             [ribbon], yes, later, cancel, close)
 
 
 def demo_scene():
@@ -277,15 +284,8 @@ def rate_us_popup():
     close = cross(b, "CancelCrossButton", at((-10, -10), (100, 100), (1, 1), (1, 1)))
     for o in (later, cancel, close):
         o["components"].append(b.comp("UIButtonSimple"))
-    widget = b.obj("PopUpWidget", at((0, 0), (902, 622)), [],
-                   [colored, foreground] + art + [ribbon, yes, later, cancel, close])
-    comps, container = canvas_components(b, scaled=True)
-    comps.append(b.comp(
-        "SimpleImagePopUp", Container=ref(container), ColoredBackground=ref(colored),
-        Foreground=ref(foreground), PopUpWidget=ref(widget), GrayBackground=ref(gray_image),
-        YesButton=ref(yes), LaterButton=ref(later), CancelButton=ref(cancel),
-        CancelCrossButton=ref(close)))
-    write("RateUsPopUp", b.obj("RateUsPopUp", {}, comps, [gray, widget]))
+    write_simple_image_popup(b, "RateUsPopUp", gray, gray_image, colored, foreground,
+                             art + [ribbon], yes, later, cancel, close)
 
 
 def ref_id(component):

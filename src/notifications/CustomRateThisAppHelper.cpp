@@ -39,15 +39,7 @@ bool CustomRateThisAppHelper::ShowPopUp() {
     SimpleImagePopUpBase* popup = CreateRatePopUp();
     if (!popup) return false;
     popup->ClosedEvent.Add([this] { UnloadResoursesIfNotShowed(); });
-    auto options = _gameOptions;
-    auto plugin = _nativePlugin;
-    if (auto* yes = PopUpButtons::Lockable(popup, popup->YesButton.Get(), false)) {
-        yes->Click.Add([options, plugin](Object*) {
-            if (plugin) plugin->RateThisApp();
-            PopUpButtons::GoBack();
-            if (options) options->SetMbRateWasShowed(true);
-        });
-    }
+    BindYesButton(popup);
     for (Entity* button : {popup->CancelCrossButton.Get(), popup->CancelButton.Get()}) {
         if (auto* simple = PopUpButtons::Simple(popup, button)) {
             simple->Click.Add([](Object*) { PopUpButtons::GoBack(); });

@@ -40,6 +40,16 @@ SimpleImagePopUpBase* RateThisAppHelper::CreateRatePopUp() {
     return page->CreateSimpleImagePopUp(entry->RateUsTemplate.Get());
 }
 
+void RateThisAppHelper::BindYesButton(SimpleImagePopUpBase* popup) const {
+    auto* yes = PopUpButtons::Lockable(popup, popup->YesButton.Get(), false);
+    if (!yes) return;
+    yes->Click.Add([options = _options, plugin = _nativePlugin](Object*) {
+        if (plugin) plugin->RateThisApp();
+        PopUpButtons::GoBack();
+        if (options) options->SetMbRateWasShowed(true);
+    });
+}
+
 bool RateThisAppHelper::ShowPopUp() {
     if (_options) _options->SetMbRateWasShowed(true);
     SimpleImagePopUpBase* popup = CreateRatePopUp();
@@ -48,15 +58,8 @@ bool RateThisAppHelper::ShowPopUp() {
         UnloadResources();
         OnPopUpClosedEvent();
     });
+    BindYesButton(popup);
     auto options = _options;
-    auto plugin = _nativePlugin;
-    if (auto* yes = PopUpButtons::Lockable(popup, popup->YesButton.Get(), false)) {
-        yes->Click.Add([options, plugin](Object*) {
-            if (plugin) plugin->RateThisApp();
-            PopUpButtons::GoBack();
-            if (options) options->SetMbRateWasShowed(true);
-        });
-    }
     if (auto* later = PopUpButtons::Simple(popup, popup->LaterButton.Get())) {
         later->Click.Add([options](Object*) {
             PopUpButtons::GoBack();

@@ -35,6 +35,9 @@ public:
 protected:
     // The rate popup from RateUsTemplate on the active page, or none (logged).
     static SimpleImagePopUpBase* CreateRatePopUp();
+    // Rate (a hold-to-unlock button, its settings from the template) opens this app's
+    // store page through the native bridge, goes back and sets "MBRateWasShowed".
+    void BindYesButton(SimpleImagePopUpBase* popup) const;
 
     std::shared_ptr<INativePlugin> _nativePlugin;
     std::shared_ptr<OptionsProviderBase> _options;
