@@ -194,14 +194,20 @@ def write_simple_image_popup(b, name, gray, gray_image, colored, foreground, ext
     write(name, b.obj(name, {}, comps, [gray, widget]))
 
 
-def simple_image_popup():
-    b = Builder()
+def simple_image_frame(b, title, title_size):
+    """The dimming layer, the coloured frame and the titled ribbon of a simple image popup."""
     gray_image = b.comp("UIImage", color=DIM)
     gray = b.obj("GrayBackground", stretch(), [gray_image])
     colored = b.obj("ColoredBackground", stretch(), [frame(b)])
     ribbon = b.obj("Ribbon", at((0, 6), (572, 92), (0.5, 1), (0.5, 0.5)), [
         b.comp("UIImage", sprite=sprite("UI/Popup", "ribbon"))], [
-        b.obj("Title", stretch((0.1, 0.12), (0.9, 0.9)), [text(b, "For grown-ups", 44)])])
+        b.obj("Title", stretch((0.1, 0.12), (0.9, 0.9)), [text(b, title, title_size)])])
+    return gray, gray_image, colored, ribbon
+
+
+def simple_image_popup():
+    b = Builder()
+    gray, gray_image, colored, ribbon = simple_image_frame(b, "For grown-ups", 44)
     foreground = b.obj("Foreground", at((0, 40), (560, 330)), [
         b.comp("UIImage", sprite="Animals/Stills/PARROT", preserveAspect=True, raycastTarget=False)])
     yes, _ = button(b, "YesButton", "Yes", at((220, 45), (250, 100), (0.5, 0)))
@@ -256,12 +262,7 @@ def rate_us_popup():
     the owl, a heart and five stars. Rate is a hold-to-unlock button with the lock on;
     the game gives Later no handler, so it stays out of sight."""
     b = Builder()
-    gray_image = b.comp("UIImage", color=DIM)
-    gray = b.obj("GrayBackground", stretch(), [gray_image])
-    colored = b.obj("ColoredBackground", stretch(), [frame(b)])
-    ribbon = b.obj("Ribbon", at((0, 6), (572, 92), (0.5, 1), (0.5, 0.5)), [
-        b.comp("UIImage", sprite=sprite("UI/Popup", "ribbon"))], [
-        b.obj("Title", stretch((0.1, 0.12), (0.9, 0.9)), [text(b, "Do you like the game?", 40)])])
+    gray, gray_image, colored, ribbon = simple_image_frame(b, "Do you like the game?", 40)
     foreground = b.obj("Foreground", at((-250, 40), (260, 290)), [
         b.comp("UIImage", sprite=sprite("UI/Rate", "owl"), preserveAspect=True, raycastTarget=False)])
     art = [b.obj("Star%d" % (i + 1), at((-45 + i * 100, 120), (96, 92)), [
