@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "navigation/UIButtonSimpleBase.h"
 #include "notifications/CustomNotifyManager.h"
 #include "notifications/CustomRateThisAppHelper.h"
 #include "notifications/GameFixture.h"
+#include "notifications/RateThisAppHelper.h"
 #include "platform/core/Log.h"
 #include "platform/gui/Button.h"
 #include "platform/gui/UIImage.h"
@@ -78,6 +80,37 @@ TEST_F(RatePromptTest, EveryFifthOpeningUntilRateIsHeldAndNotAfterARestart) {
         OpenLevelMap();
     EXPECT_EQ(Top(), nullptr);
     EXPECT_EQ(app_->AppOptions->LevelMapLaunches(), 25);
+}
+
+// The framework's prompt, from the fourth start on, Later bringing it back at the next
+// start; once it is not shown in a run its template is gone for that run.
+TEST_F(RatePromptTest, TheFrameworksPromptComesFromTheFourthStartUntilCancelled) {
+    for (int start = 1; start <= 6; ++start) {
+        SCOPED_TRACE(start);
+        ASSERT_NE(start == 1 ? StartGame() : RestartGame(), nullptr);
+        EXPECT_EQ(app_->AppOptions->LaunchCount(), start);
+        NotifyManager manager;
+        manager.Notifies.push_back(std::make_shared<RateThisAppHelper>());
+        manager.Init();
+        manager.ShowPopUps();
+        Steps(60);
+        auto* popup = dynamic_cast<SimpleImagePopUpBase*>(Top());
+        EXPECT_EQ(popup != nullptr, start == 4 || start == 5);
+        if (!popup) {
+            EXPECT_FALSE(app_->RateUsTemplate);  // released: no prompt later in this run
+            continue;
+        }
+        EXPECT_TRUE(app_->AppOptions->MbRateWasShowed());  // set as soon as it shows
+        if (start == 4) {
+            popup->LaterButton->GetComponent<UIButtonSimpleBase>()->HandleUsersAction();
+        } else {
+            Tap(popup->CancelButton.Get());
+        }
+        Steps(60);
+        EXPECT_EQ(Top(), nullptr);
+        EXPECT_EQ(app_->AppOptions->MbRateWasShowed(), start == 5);
+        EXPECT_FALSE(app_->RateUsTemplate);
+    }
 }
 
 }  // namespace
