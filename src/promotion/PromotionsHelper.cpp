@@ -8,6 +8,7 @@
 #include "navigation/NavigationControl.h"
 #include "navigation/NavigationControllerBase.h"
 #include "navigation/UIButtonSimpleBase.h"
+#include "notifications/PopUpButtons.h"
 #include "platform/core/Log.h"
 #include "platform/render/Texture.h"
 #include "promotion/AppData.h"
@@ -98,23 +99,19 @@ bool PromotionsHelper::ShowPromotion(NavigationControl* pageBase, const std::str
     popup->GetEntity()->AddComponent<PromotionBackKey>();
 
     std::shared_ptr<INativePlugin> plugin = _nativePlugin;
-    if (Entity* yes = popup->YesButton.Get()) {
-        // The gate decides, not the popup's own tap.
-        popup->UnbindButton(yes);
-        UIButtonLockableBase* button = entry->CreateUiButtonLockable(yes);
-        button->UseChildLock = true;
-        button->ShowBanner = true;
-        button->Click.Add([promo, storeId, plugin](Object*) {
+    // The buttons decide, not the popup's own taps (a tap on Yes must not pass the gate).
+    if (UIButtonLockableBase* yes = PopUpButtons::Lockable(popup, popup->YesButton.Get(), true)) {
+        yes->Click.Add([promo, storeId, plugin](Object*) {
             if (EntryPointBase::Options) EntryPointBase::Options->MarkPromoAsShown(promo);
             plugin->ShowOtherApp(storeId);
             if (EntryPointBase* e = EntryPointBase::Current.Get())
                 e->SetReturnFromStoreAction(PromotionBackKey::Quit);
         });
     }
-    if (Entity* later = popup->LaterButton.Get())
-        entry->CreateUiButtonSimple(later)->Click.Add([](Object*) { PromotionBackKey::Quit(); });
-    if (Entity* cancel = popup->CancelButton.Get()) {
-        entry->CreateUiButtonSimple(cancel)->Click.Add([promo](Object*) {
+    if (UIButtonSimpleBase* later = PopUpButtons::Simple(popup, popup->LaterButton.Get()))
+        later->Click.Add([](Object*) { PromotionBackKey::Quit(); });
+    if (UIButtonSimpleBase* cancel = PopUpButtons::Simple(popup, popup->CancelButton.Get())) {
+        cancel->Click.Add([promo](Object*) {
             if (EntryPointBase::Options) EntryPointBase::Options->MarkPromoAsShown(promo);
             PromotionBackKey::Quit();
         });

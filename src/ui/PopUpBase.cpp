@@ -16,7 +16,6 @@
 #include "platform/gui/Canvas.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Entity.h"
-#include "platform/scene/RectTransform.h"
 #include "platform/scene/Transform.h"
 
 namespace tw {
@@ -245,11 +244,6 @@ void PopUpBase::Progress(float progress) {
 void PopUpBase::BindButton(Entity* button, PopUpResult result) {
     Button* control = button ? button->GetComponentInChildren<Button>(true) : nullptr;
     if (control) control->Click.Add(this, [this, result]() { Finish(result); });
-}
-
-void PopUpBase::UnbindButton(Entity* button) {
-    Button* control = button ? button->GetComponentInChildren<Button>(true) : nullptr;
-    if (control) control->Click.RemoveAll(this);
 }
 
 void PopUpBase::Show(Entity* object, bool visible) {

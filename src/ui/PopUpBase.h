@@ -112,9 +112,6 @@ public:
     // Fits a canvas on the popup's own scene object to the screen (after moving it); a
     // canvas nested in a page's canvas covers that canvas.
     void FitCanvas();
-    // A tap on the button no longer ends the popup: for callers that give the button a
-    // behaviour of its own (a hold-to-unlock gate). None is skipped.
-    void UnbindButton(Entity* button);
 
 protected:
     PopUpBase() = default;
