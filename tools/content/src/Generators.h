@@ -10,5 +10,6 @@ void GenerateWords(const Paths& paths);    // the word letters of the animal nam
 void GenerateSounds(const Paths& paths);   // music, ambience, tracing, effects, cartoons
 void GenerateSpeech(const Paths& paths);   // voice-overs through Festival
 void GenerateArt(const Paths& paths);      // animals, scenery, interface, figures
+void GeneratePatterns(const Paths& paths);  // the letters' pattern objects (templates)
 
 }  // namespace content
