@@ -11,6 +11,7 @@
 //   --audio-out FILE                 writes the sound to FILE (16-bit 48 kHz stereo WAV)
 //                                    instead of the sound card
 //   --native editor|desktop|default  the native bridge (desktop unless given)
+//   --letter K                       the letter the letter demo starts with
 // Preferences (progress, sound switches, launch count) live in the user's data folder:
 // $XDG_DATA_HOME/tracewild/preferences.db, else ~/.local/share/tracewild/.
 
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "game/LetterOption.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/core/Log.h"
@@ -42,7 +44,8 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: tracewild [--headless] [--frames N] [--fullscreen] [--screenshot FILE] "
                  "[--size WxH]\n"
-                 "                 [--scene NAME] [--assets DIR] [--seed N] [--audio-out FILE]\n");
+                 "                 [--scene NAME] [--letter A-Z] [--assets DIR] [--seed N] "
+                 "[--audio-out FILE]\n");
     return 2;
 }
 
@@ -120,6 +123,10 @@ int main(int argc, char** argv) {
             const char* v = next();
             if (!v) return Usage();
             scene = v;
+        } else if (a == "--letter") {
+            // The letter the letter demo (and the game page) starts with, A to Z.
+            const char* v = next();
+            if (!v || !tw::LetterOption::Set(v)) return Usage();
         } else if (a == "--assets") {
             const char* v = next();
             if (!v) return Usage();

@@ -74,6 +74,9 @@ void LetterTask::InitPattern(DefaultGameTasksManager* tasksManager) {
     _showHintPoints = false;
     IndexCurrentCurve = 0;
     _appMediaPlayer = EntryPointBase::MediaPlayer;
+    if (auto* app = dynamic_cast<Application*>(EntryPointBase::Current.Get())) {
+        if (app->AppMediaPlayer) _appMediaPlayer = app->AppMediaPlayer;
+    }
     _tasksManager = tasksManager;
     if (!tasksManager)
         Log::Warning(
