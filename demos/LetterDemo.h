@@ -14,6 +14,7 @@
 
 #include "platform/core/Ref.h"
 #include "platform/core/TimeSpan.h"
+#include "platform/render/Material.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Routine.h"
 
@@ -24,7 +25,6 @@ class DefaultGameTasksManager;
 class DragablePoint;
 class LetterAnimationsBase;
 class LetterTask;
-class Material;
 class SpriteRenderer;
 class UIText;
 

@@ -33,6 +33,7 @@
 #include "platform/core/Multicast.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TimeSpan.h"
+#include "platform/render/Material.h"
 #include "platform/math/Vector.h"
 #include "platform/scene/Component.h"
 
@@ -43,7 +44,6 @@ class CurveHint;
 class DefaultGameTasksManager;
 class DragablePoint;
 class INativePlugin;
-class Material;
 class MediaPlayer;
 class MediaPlayerBase;
 class SkeletonAnimation;
