@@ -161,6 +161,8 @@ void LetterTask::InitCurrentCurve() {
     ShowCurvePointsAnimation();
     if (_curveHint)
         _curveHint->CountHintPoints = static_cast<int>(_currentCurve->length() * HintCountCoef);
+    // Hook: the stored easy-tracing option of the progress options sets _dragablePoint->EasyMode
+    // here.
     _dragablePoint->Init(_currentCurve.Get());
     _dragablePoint->NearlyEndAction = [self = Ref<LetterTask>(this)] {
         if (self) self->InitNextCurve();
