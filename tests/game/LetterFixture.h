@@ -64,9 +64,9 @@ protected:
         o.screenHeight = 768;
         engine = std::make_unique<Engine>(o);
         Entity* root = Entity::Create("Application");
-        root->AddComponent<Application>();
-        player = std::make_shared<MediaPlayer>(root, "Sounds/");
-        EntryPointBase::MediaPlayer = player;
+        // The application makes the game's media player, as at start-up.
+        player = root->AddComponent<Application>()->AppMediaPlayer;
+        ASSERT_NE(player, nullptr);
         bridge = std::make_shared<FakeBridge>();
         completions = 0;
         completedAfter = {};
