@@ -29,6 +29,21 @@
 
 namespace tw {
 
+namespace {
+
+// A linear 3-vector animation handing each value to `apply`.
+template <class F>
+std::shared_ptr<Vector3Animation> Tween(Vector3 from, Vector3 to, float seconds, F apply) {
+    auto a = std::make_shared<Vector3Animation>();
+    a->From = from;
+    a->To = to;
+    a->Duration = TimeSpan::FromSeconds(seconds);
+    a->Tick += std::move(apply);
+    return a;
+}
+
+}  // namespace
+
 TW_REGISTER_TYPE(LetterTask) {
     type.Field("LetterSprite", &LetterTask::LetterSprite);
     type.Field("BackgroundSprite", &LetterTask::BackgroundSprite);
@@ -243,15 +258,12 @@ void LetterTask::ShowScaleAnimation(bool upScale, Action<> resultAction, float d
     if (_scaleStoryboard) _scaleStoryboard->Stop();
     Storyboard* storyboard = GetEntity()->AddComponent<Storyboard>();
     _scaleStoryboard = storyboard;
-    auto scale = std::make_shared<Vector3Animation>();
-    scale->From = GetTransform()->GetLocalScale();
-    scale->To = upScale ? _letterUpScaleVector : Vector3{1, 1, 1};
-    scale->Duration = TimeSpan::FromSeconds(duration);
-    if (upScale) scale->SetEasingFunction(MakeEase<BackEase>(EasingMode::EaseOut));
     Ref<Transform> t = GetTransform();
-    scale->Tick += [t](Vector3 v) {
-        if (t) t->SetLocalScale(v);
-    };
+    auto scale = Tween(t->GetLocalScale(), upScale ? _letterUpScaleVector : Vector3{1, 1, 1},
+                       duration, [t](Vector3 v) {
+                           if (t) t->SetLocalScale(v);
+                       });
+    if (upScale) scale->SetEasingFunction(MakeEase<BackEase>(EasingMode::EaseOut));
     storyboard->Children.push_back(scale);
     storyboard->Completed += [self = Ref<LetterTask>(this), resultAction](Storyboard*) {
         if (!self) return;
@@ -285,21 +297,14 @@ void LetterTask::ShowWordAnimation() {
 
 void LetterTask::AddCurveToLetterAnimation(Transform* itemTransform, Vector3 targetPos) {
     Ref<Transform> item = itemTransform;
-    auto move = std::make_shared<Vector3Animation>();
-    move->From = item->GetPosition();
-    move->To = targetPos;
-    move->Duration = TimeSpan::FromSeconds(WordFallingDuration);
-    move->Tick += [item](Vector3 v) {
-        if (item) item->SetPosition(v);
-    };
-    auto scale = std::make_shared<Vector3Animation>();
-    scale->From = item->GetLocalScale();
     const bool smallWord = WordController && WordController->GetTransform()->GetLocalScale().x < 1;
-    scale->To = smallWord ? _downScaledScale : _upScaledScale;
-    scale->Duration = TimeSpan::FromSeconds(WordFallingDuration);
-    scale->Tick += [item](Vector3 v) {
-        if (item) item->SetLocalScale(v);
-    };
+    auto move = Tween(item->GetPosition(), targetPos, WordFallingDuration, [item](Vector3 v) {
+        if (item) item->SetPosition(v);
+    });
+    auto scale = Tween(item->GetLocalScale(), smallWord ? _downScaledScale : _upScaledScale,
+                       WordFallingDuration, [item](Vector3 v) {
+                           if (item) item->SetLocalScale(v);
+                       });
     _wordStoryboard->Children.push_back(move);
     _wordStoryboard->Children.push_back(scale);
 }

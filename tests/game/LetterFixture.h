@@ -29,26 +29,17 @@
 #include "platform/scene/Instantiate.h"
 #include "platform/scene/Template.h"
 #include "platform/scene/Transform.h"
-#include "promotion/INativePlugin.h"
+#include "promotion/DefaultNativePlugin.h"
 #include "support/StrokeFixture.h"
 
 namespace tw::test {
 
-class FakeBridge : public INativePlugin {
+// The neutral bridge with the language and country a test sets.
+class FakeBridge : public DefaultNativePlugin {
 public:
     std::string language = "en", country = "US";
-    void Vibrate(int64_t) override {}
-    void RateThisApp() override {}
-    void OpenAppPage() override {}
-    void RunOtherApp(const std::string&) override {}
-    void ShowOtherApp(const std::string&) override {}
-    void ShowPublisherApps() override {}
-    void ShowPublisherApps(const std::string&) override {}
-    unsigned CountInstalledApps(const std::vector<std::string>&) override { return 0; }
-    bool IsAppInstalled(const std::string&) override { return false; }
     std::string Country() override { return country; }
     std::string Language() override { return language; }
-    int FreeSpace() override { return 1000; }
 };
 
 class LetterFixture : public ::testing::Test {
