@@ -238,6 +238,8 @@ void LetterTask::Update() {
 }
 
 void LetterTask::InitNextCurve() {
+    // A pen resting at the end keeps reporting it; the letter ends once.
+    if (IndexCurrentCurve >= static_cast<int>(Curves.size())) return;
     if (WritingPattern* pattern = PatternAt(IndexCurrentCurve))
         pattern->SwitchCursorAnimation(true);
     IndexCurrentCurve += 1;
@@ -356,14 +358,6 @@ void LetterTask::StopAll() {
     if (_scaleStoryboard) _scaleStoryboard->Stop();
     _scaleStoryboard = nullptr;
     _showHintPoints = false;
-}
-
-void LetterTask::OnDestroy() {
-    // The shared pen outlives this letter: it must not call into it any more.
-    if (_dragablePoint) {
-        _dragablePoint->NearlyEndAction = {};
-        _dragablePoint->PositionChangeAction = {};
-    }
 }
 
 void LetterTask::SetCurvesActive(BezierCurve* only) {

@@ -23,6 +23,9 @@
 // Z is spoken "Z_us" when the native bridge says language "en" and country "US",
 // "Z_british" otherwise (SoundNames::VoiceOverKey).
 //
+// The pen's actions hold this task weakly: once it is destroyed they do nothing, so the
+// next letter's task may take the pen over before this one is gone.
+//
 // Cost per frame while tracing: two comparisons, plus the pen's own work and one pass
 // over the stroke's pattern parts per pen move.
 
@@ -33,8 +36,8 @@
 #include "platform/core/Multicast.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TimeSpan.h"
-#include "platform/render/Material.h"
 #include "platform/math/Vector.h"
+#include "platform/render/Material.h"
 #include "platform/scene/Component.h"
 
 namespace tw {
@@ -100,7 +103,6 @@ public:
 
 protected:
     void Update() override;
-    void OnDestroy() override;
 
 private:
     void InitCurrentCurve();

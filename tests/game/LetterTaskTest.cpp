@@ -76,9 +76,10 @@ TEST_F(LetterTaskTest, ALetterTracedToItsEndSpellsTheNameAndSaysIt) {
     ASSERT_TRUE(player->EffectsChannel()->GetClip());
     EXPECT_EQ(player->EffectsChannel()->GetClip()->GetName().rfind("A_grass_trace", 0), 0u)
         << player->EffectsChannel()->GetClip()->GetName();
-    // A later stroke: dots at once, both markers fully shown.
-    Step();
-    EXPECT_TRUE(hint->IsLunched || pen->T > LetterTask::HintThreshold);
+    // A later stroke: dots at once, both markers fully shown (no fade).
+    ASSERT_GE(StepUntil([&] { return hint->IsLunched; }, 2), 0);
+    EXPECT_EQ(MarkerAlpha(task->Curves[1].Get(), 0), 1.0f);
+    EXPECT_EQ(MarkerAlpha(task->Curves[1].Get(), 1), 1.0f);
     EXPECT_TRUE(task->Curves[1]->GetEntity()->ActiveSelf());
     EXPECT_FALSE(first->GetEntity()->ActiveSelf());
 
@@ -244,6 +245,23 @@ TEST_F(LetterTaskTest, GrowingInThenLeavingThePageMidwayRaisesNothing) {
     task->StopAll();
     Steps(60 * 8);
     EXPECT_EQ(completions, 0);
+}
+
+// The page loads the next letter and starts it in the frame it drops the last one (whose
+// destruction waits for the frame's end): the pen serves the new letter only.
+TEST_F(LetterTaskTest, TheNextLetterTakesThePenOverBeforeTheLastIsGone) {
+    LetterTask* first = Load("T");
+    ASSERT_NE(first, nullptr);
+    Start(first, "TIGER");
+    Steps(5);
+    Destroy(first->GetEntity());
+    LetterTask* next = Load("U");
+    ASSERT_NE(next, nullptr);
+    Start(next, "URCHIN");
+    Step();
+    AddBot(6);
+    ASSERT_GE(StepUntil([&] { return completions > 0; }, 60 * 20), 0);
+    EXPECT_EQ(next->IndexCurrentCurve, static_cast<int>(next->Curves.size()));
 }
 
 }  // namespace
