@@ -49,7 +49,8 @@ int Usage() {
                  "usage: tracewild [--headless] [--frames N] [--fullscreen] [--screenshot FILE] "
                  "[--size WxH]\n"
                  "                 [--scene NAME] [--assets DIR] [--seed N] [--audio-out FILE]\n"
-                 "                 [--native editor|desktop|default] [--lang NAME] [--letter A-Z]\n");
+                 "                 [--native editor|desktop|default] [--lang NAME]\n"
+                 "                 [--letter A-Z]\n");
     return 2;
 }
 
