@@ -88,21 +88,21 @@ def tap_hand(hint_id):
 def letter_button(entry, index):
     letter = entry["letter"]
     px, py = entry["pixels"]
-    button_id, letter_id, dotted_id, decor_id, own_id, near_id = (new_id() for _ in range(6))
+    button_id, letter_id, dotted_id, decor_id, own_id, near_id, comp_id = (new_id() for _ in range(7))
     kind = ANTURAGE[index % len(ANTURAGE)]
     side = -1 if index % 2 else 1
     return button_id, {
         "id": button_id, "name": letter, "rect": True,
         "transform": rect((0.5, 0.5), (px - PART_W / 2, PART_H / 2 - py), (236, 236)),
         "components": [
-            {"type": "LoadLevelButton", "fields": {
+            {"id": comp_id, "type": "LoadLevelButton", "fields": {
                 "LetterImage": {"ref": letter_id}, "DottedLetter": {"ref": dotted_id},
                 "LetterCharacterParent": {"ref": decor_id},
                 "SkeletonGraphic": {"ref": own_id},
                 "AnturageSkeletonGraphic": [{"ref": near_id}]}},
             {"type": "Button", "fields": {
                 "targetGraphic": {"ref": letter_id},
-                "onClick": [{"target": {"ref": button_id}, "operation": "OnLevelButtonClick"}]}}],
+                "onClick": [{"target": {"ref": comp_id}, "operation": "OnLevelButtonClick"}]}}],
         "children": [
             {"id": decor_id, "name": "Decor", "rect": True, "transform": rect(size=(236, 236)),
              "children": [
@@ -159,7 +159,7 @@ def level_map():
                                              pivot=(0, 0.5)),
                            "components": [image(None, raycast=True, color=[0.55, 0.8, 0.45, 1])],
                            "children": scenery + parts}]},
-            {"name": "Speaker", "rect": True, "transform": rect((1, 1), (-160, -250), (10, 10)),
+            {"name": "Speaker", "rect": True, "transform": rect((1, 1), (-220, -250), (10, 10)),
              "components": [figure("Menu/Figures/Speaker", obj_id=speaker_id, animation="idle")]},
             sprite_button("Home", "home", "home_pressed", (150, -150), (0, 1), (200, 200),
                           extra=[{"type": "UIButtonSimple"}]),
