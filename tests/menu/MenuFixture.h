@@ -72,7 +72,9 @@ protected:
         promo_ = std::make_shared<CountingNotifyManager>();
         app_->PromoNotifyManager = promo_;
         beforeStart(*app_);
-        Steps(5 * 60);  // splash, menu loaded
+        // The menu loads under the splash and reports itself loaded.
+        for (int i = 0; i < 6 * 60 && !(Menu() && Menu()->IsActiv); ++i)
+            Step();
         ASSERT_NE(Menu(), nullptr);
     }
     void StartGame() {
