@@ -60,7 +60,8 @@ def sprite_button(name, up, pressed, pos, anchor, size, extra=(), obj_id=None, o
     if on_click:
         button["fields"]["onClick"] = on_click
     o = {"name": name, "rect": True, "transform": rect(anchor, pos, size),
-         "components": [image(sheet("UI/Buttons", up), raycast=True), button] + list(extra)}
+         "components": [image(sheet("UI/Buttons", up), raycast=True), button] + list(extra) +
+                       [{"type": "ClickSound"}]}
     if obj_id is not None:
         o["id"] = obj_id
     return o
@@ -102,7 +103,8 @@ def letter_button(entry, index):
                 "AnturageSkeletonGraphic": [{"ref": near_id}]}},
             {"type": "Button", "fields": {
                 "targetGraphic": {"ref": letter_id},
-                "onClick": [{"target": {"ref": comp_id}, "operation": "OnLevelButtonClick"}]}}],
+                "onClick": [{"target": {"ref": comp_id}, "operation": "OnLevelButtonClick"}]}},
+            {"type": "ClickSound"}],
         "children": [
             {"id": decor_id, "name": "Decor", "rect": True, "transform": rect(size=(236, 236)),
              "children": [
