@@ -197,6 +197,10 @@ def menu_scene():
                                                 "referenceResolution": [PART_W, PART_H],
                                                 "screenMatchMode": "MatchWidthOrHeight",
                                                 "matchWidthOrHeight": 0}},
+            # The title picture comes and goes with the page.
+            {"type": "ResourcesLoaderSettingsCanvas", "fields": {"ImagesToLoad": [
+                {"Path": "Menu/Background.png",
+                 "ObjectsToLoading": [{"Component": {"ref": 31}, "SpriteName": "Background"}]}]}},
             {"id": page_id, "type": "MainMenuPage", "fields": {
                 "PageBaseLink": link, "PlayButton": {"ref": play_id},
                 "MoreGamesButton": {"ref": more_id}, "MusicButton": {"ref": music_id},
@@ -204,9 +208,10 @@ def menu_scene():
                 "MainMenuAnimations": figures}}],
         "children": [
             {"name": "Background", "rect": True, "transform": rect(size=(PART_W, PART_H)),
-             "components": [image("Menu/Background")]},
+             "components": [dict(image(None), id=31)]},
             {"name": "Logo", "rect": True, "transform": rect(pos=(0, 390), size=(1000, 240)),
-             "components": [image("Menu/Logo")]}] + title + [
+             "components": [image("Menu/Logo"),
+                            {"type": "ImageLocalizer", "fields": {"SubfolderName": "Menu"}}]}] + title + [
             sprite_button("Play", "play", "play_pressed", (0, 110), (0.5, 0.5), (300, 301),
                           obj_id=play_id),
             sprite_button("Music", "music_on", "music_on_pressed", (150, -150), (0, 1), (200, 200),

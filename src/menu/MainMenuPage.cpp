@@ -38,7 +38,8 @@ void MainMenuPage::OnCreate() {
     if (!MapControllerPopUp)
         MapControllerPopUp = GetEntity()->GetComponentInChildren<tw::MapControllerPopUp>(true);
     tw::MapControllerPopUp* map = MapControllerPopUp.Get();
-    if (!ButtonHome && map) ButtonHome = map->GetEntity()->GetComponentInChildren<UIButtonSimple>(true);
+    if (!ButtonHome && map)
+        ButtonHome = map->GetEntity()->GetComponentInChildren<UIButtonSimple>(true);
     if (Button* play = PlayButton.Get())
         play->Click.Add(this, [this] { UpdateLevelMenuView(true, false); });
     if (UIButtonSimple* home = ButtonHome.Get())

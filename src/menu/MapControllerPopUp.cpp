@@ -53,9 +53,9 @@ int Clamped(int value, const char* what) {
 MapControllerPopUp::MapControllerPopUp() = default;
 
 const std::vector<std::vector<int>>& MapControllerPopUp::BackgroundIndexesMap() {
-    static const std::vector<std::vector<int>> map = {
-        {1, 2, 3, 4},     {5, 6, 7, 8},          {9, 10, 11, 12},
-        {13, 14, 15, 16, 17}, {18, 19, 20, 21, 22}, {23, 24, 25, 26}};
+    static const std::vector<std::vector<int>> map = {{1, 2, 3, 4},         {5, 6, 7, 8},
+                                                      {9, 10, 11, 12},      {13, 14, 15, 16, 17},
+                                                      {18, 19, 20, 21, 22}, {23, 24, 25, 26}};
     return map;
 }
 
@@ -166,10 +166,9 @@ float MapControllerPopUp::PartPosition(int part) const {
 
 void MapControllerPopUp::CenterMap(int part, bool immediately, std::function<void()> onComplete) {
     RectTransform* view = BackgroundRect();
-    const RectTransform* anchor =
-        part >= 0 && part < static_cast<int>(BackgroundTransforms.size())
-            ? BackgroundTransforms[part].Get()
-            : nullptr;
+    const RectTransform* anchor = part >= 0 && part < static_cast<int>(BackgroundTransforms.size())
+                                      ? BackgroundTransforms[part].Get()
+                                      : nullptr;
     if (!view || !anchor) {
         Log::Warning(GetEntity()->GetName() + ": the map has no background or no anchor for part " +
                          std::to_string(part),
@@ -367,8 +366,8 @@ void MapControllerPopUp::HandlePointer(const Pointer& pointer) {
                 const int part = std::clamp(_currentPartIndex, 0, last);
                 const RectTransform* anchor = BackgroundTransforms[part].Get();
                 if (anchor) {
-                    LaunchRoutine(MoveMap(BackgroundRect(), -anchor->GetLocalPosition(), true,
-                                          part, true, true,
+                    LaunchRoutine(MoveMap(BackgroundRect(), -anchor->GetLocalPosition(), true, part,
+                                          true, true,
                                           [this] { SwitchMapInteraction(false, true); }));
                 }
             } else if (last >= 0) {

@@ -64,8 +64,8 @@ public:
     Ref<PointerManipulationReporterBase> PointerManipulationReporter;
     Ref<tw::TapHintController> TapHintController;
     Ref<UIImage> Background;
-    std::vector<Ref<LoadLevelButton>> LoadLevelButtons;      // 26, A first
-    std::vector<Ref<RectTransform>> BackgroundTransforms;   // 6 part anchors
+    std::vector<Ref<LoadLevelButton>> LoadLevelButtons;    // 26, A first
+    std::vector<Ref<RectTransform>> BackgroundTransforms;  // 6 part anchors
     Ref<SkeletonGraphic> SpeakersGraphic;
 
     Action<> OnCloseAction;

@@ -77,8 +77,7 @@ void DragHandHint::Play() {
     if (tw::Animator* animator = Animator.Get()) animator->SetTrigger("Press");
 }
 
-Storyboard* DragHandHint::FreshStoryboard(Vector2 from, Vector2 to, float seconds,
-                                          bool moveHand) {
+Storyboard* DragHandHint::FreshStoryboard(Vector2 from, Vector2 to, float seconds, bool moveHand) {
     if (Storyboard* old = _movingStoryboard.Get()) old->Stop();
     auto* board = GetEntity()->AddComponent<Storyboard>();
     auto move = std::make_shared<Vector2Animation>();

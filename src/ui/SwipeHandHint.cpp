@@ -35,10 +35,17 @@ void SwipeHandHint::Play() {
     self->SetLocalEulerAngles({0, 0, 0});
     self->SetLocalScale({1, 1, 1});
     switch (Direction) {
-        case SwipeDirection::LeftToRight: break;
-        case SwipeDirection::RightToLeft: self->SetLocalScale({-1, 1, 1}); break;
-        case SwipeDirection::BottomToTop: self->SetLocalEulerAngles({0, 0, 90}); break;
-        case SwipeDirection::TopToBottom: self->SetLocalEulerAngles({0, 0, -90}); break;
+        case SwipeDirection::LeftToRight:
+            break;
+        case SwipeDirection::RightToLeft:
+            self->SetLocalScale({-1, 1, 1});
+            break;
+        case SwipeDirection::BottomToTop:
+            self->SetLocalEulerAngles({0, 0, 90});
+            break;
+        case SwipeDirection::TopToBottom:
+            self->SetLocalEulerAngles({0, 0, -90});
+            break;
     }
     if (tw::Animator* animator = Animator.Get()) animator->Play("hand_swipe");
 }

@@ -353,7 +353,7 @@ TEST_F(GameTest, SplashThenTheMenuThenALetterFromTheMapAndBack) {
     Steps(60);
     EXPECT_EQ(PageName(), "Main Menu");
     EXPECT_FALSE(Near(Pixel(Render(), 575, 331), kPlayGreen));  // the map again
-    PressBack();  // closes the map
+    PressBack();                                                // closes the map
     EXPECT_TRUE(Near(Pixel(Render(), 575, 331), kPlayGreen));
     EXPECT_FALSE(E().App().QuitRequested());
     PressBack();

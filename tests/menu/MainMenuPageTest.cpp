@@ -8,6 +8,7 @@
 #include <string>
 
 #include "childlock/UIButtonLockable.h"
+#include "menu/MenuFixture.h"
 #include "menu/ToggleContoller.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
@@ -16,7 +17,6 @@
 #include "platform/render/Sprite.h"
 #include "platform/skeleton/SkeletonGraphic.h"
 #include "platform/system/AppServices.h"
-#include "menu/MenuFixture.h"
 
 namespace tw::test {
 namespace {
@@ -192,7 +192,8 @@ TEST_F(MainMenuPageTest, StoredProgressOutOfRangeIsClampedWithAWarningAndNotWrit
         EXPECT_EQ(app_->AppOptions->OpenLevels(), c.openLevels);  // the store is left alone
         EXPECT_EQ(app_->AppOptions->LastOpenLevel(), c.lastOpenLevel);
         EXPECT_EQ(app_->AppOptions->LevelMapLaunches(), launches + 1);
-        for (int i = 0; i < 26; ++i) EXPECT_TRUE(Button(i) != nullptr);
+        for (int i = 0; i < 26; ++i)
+            EXPECT_TRUE(Button(i) != nullptr);
     }
 }
 

@@ -8,15 +8,15 @@
 #include <cmath>
 #include <string>
 
+#include "menu/MenuFixture.h"
 #include "menu/TapHintController.h"
 #include "platform/clips/Animator.h"
 #include "platform/gui/UIImage.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/skeleton/SkeletonGraphic.h"
 #include "ui/PopUpBase.h"
-#include "ui/TextPopUpBase.h"
 #include "ui/TapHandHint.h"
-#include "menu/MenuFixture.h"
+#include "ui/TextPopUpBase.h"
 
 namespace tw::test {
 namespace {
@@ -38,7 +38,8 @@ TEST_F(MapControllerPopUpTest, TheMapOpensOnThePartOfTheNextLetterWithTheThreeLo
     struct Case {
         int openLevels, part;
     };
-    for (const Case c : {Case{0, 0}, Case{1, 0}, Case{5, 1}, Case{13, 3}, Case{25, 5}, Case{26, 0}}) {
+    for (const Case c :
+         {Case{0, 0}, Case{1, 0}, Case{5, 1}, Case{13, 3}, Case{25, 5}, Case{26, 0}}) {
         SCOPED_TRACE(c.openLevels);
         RestartProcess();
         OpenAt(c.openLevels);
@@ -47,7 +48,7 @@ TEST_F(MapControllerPopUpTest, TheMapOpensOnThePartOfTheNextLetterWithTheThreeLo
         EXPECT_EQ(Map()->IsMapCompleted(), c.openLevels == 26);
         for (int i = 0; i < 26; ++i) {
             LoadLevelButton* b = Button(i);
-            const bool completed = i < c.openLevels, locked = i > c.openLevels;
+            const bool completed = i<c.openLevels, locked = i> c.openLevels;
             EXPECT_EQ(b->DottedLetter->ActiveSelf(), locked) << i;
             EXPECT_EQ(b->LetterCharacterParent->ActiveSelf(), completed) << i;
             EXPECT_FLOAT_EQ(b->LetterImage->color.a, locked ? 0.3f : 1.0f) << i;

@@ -72,9 +72,12 @@ protected:
         promo_ = std::make_shared<CountingNotifyManager>();
         app_->PromoNotifyManager = promo_;
         beforeStart(*app_);
-        // The menu loads under the splash and reports itself loaded.
-        for (int i = 0; i < 6 * 60 && !(Menu() && Menu()->IsActiv); ++i)
+        // The menu loads under the splash; the app starts when the splash begins to fade.
+        bool started = false;
+        app_->AppStarted += [&started] { started = true; };
+        for (int i = 0; i < 6 * 60 && !started; ++i)
             Step();
+        Steps(30);
         ASSERT_NE(Menu(), nullptr);
     }
     void StartGame() {
@@ -125,8 +128,8 @@ protected:
         Input::Post(InputEvent::Touch(InputEventType::TouchDown, 0, {from.x, from.y}));
         Step();
         for (int i = 1; i <= frames; ++i) {
-            Input::Post(
-                InputEvent::Touch(InputEventType::TouchMove, 0, {from.x + dx * i / frames, from.y}));
+            Input::Post(InputEvent::Touch(InputEventType::TouchMove, 0,
+                                          {from.x + dx * i / frames, from.y}));
             Step();
         }
         Input::Post(InputEvent::Touch(InputEventType::TouchUp, 0, {from.x + dx, from.y}));

@@ -97,9 +97,9 @@ protected:
     static std::string State(HandHintBase* hint) { return hint->Animator->GetCurrentStateName(); }
 };
 
-#define EXPECT_AT(actual, x_, y_)              \
-    do {                                        \
-        const Vector2 at_ = (actual);           \
+#define EXPECT_AT(actual, x_, y_)                   \
+    do {                                            \
+        const Vector2 at_ = (actual);               \
         EXPECT_NEAR(at_.x, (x_), 0.01f) << #actual; \
         EXPECT_NEAR(at_.y, (y_), 0.01f) << #actual; \
     } while (0)
@@ -187,10 +187,9 @@ TEST_F(HandHintTest, EverySwipeResetsItsTurnBeforeTurningForItsDirection) {
         SwipeDirection direction;
         float turn, scaleX;
     };
-    for (const Case c : {Case{SwipeDirection::BottomToTop, 90, 1},
-                         Case{SwipeDirection::RightToLeft, 0, -1},
-                         Case{SwipeDirection::TopToBottom, -90, 1},
-                         Case{SwipeDirection::LeftToRight, 0, 1}}) {
+    for (const Case c :
+         {Case{SwipeDirection::BottomToTop, 90, 1}, Case{SwipeDirection::RightToLeft, 0, -1},
+          Case{SwipeDirection::TopToBottom, -90, 1}, Case{SwipeDirection::LeftToRight, 0, 1}}) {
         SCOPED_TRACE(int(c.direction));
         hint->Init({120, 80}, c.direction, false);
         hint->Play();
