@@ -67,6 +67,15 @@ def sprite_button(name, up, pressed, pos, anchor, size, extra=(), obj_id=None, o
     return o
 
 
+def page_canvas():
+    """A page's canvas, 2048 units across every screen, as the map needs."""
+    return [{"type": "Canvas"},
+            {"type": "CanvasScaler", "fields": {"uiScaleMode": "ScaleWithScreenSize",
+                                                "referenceResolution": [PART_W, PART_H],
+                                                "screenMatchMode": "MatchWidthOrHeight",
+                                                "matchWidthOrHeight": 0}}]
+
+
 def tap_hand(hint_id):
     with open(os.path.join(RES, "UI", "Hint", "TapHandParts.json")) as f:
         parts = json.load(f)["parts"]
@@ -192,11 +201,7 @@ def menu_scene():
     root = {
         "id": 1, "name": "Main Menu", "rect": True,
         "components": [
-            {"type": "Canvas"},
-            {"type": "CanvasScaler", "fields": {"uiScaleMode": "ScaleWithScreenSize",
-                                                "referenceResolution": [PART_W, PART_H],
-                                                "screenMatchMode": "MatchWidthOrHeight",
-                                                "matchWidthOrHeight": 0}},
+            *page_canvas(),
             # The title picture comes and goes with the page.
             {"type": "ResourcesLoaderSettingsCanvas", "fields": {"ImagesToLoad": [
                 {"Path": "Menu/Background.png",
@@ -231,11 +236,7 @@ def game_placeholder():
     return {"format": "tracewild-scene", "version": 1, "objects": [{
         "id": 1, "name": "Game Page", "rect": True,
         "components": [
-            {"type": "Canvas"},
-            {"type": "CanvasScaler", "fields": {"uiScaleMode": "ScaleWithScreenSize",
-                                                "referenceResolution": [PART_W, PART_H],
-                                                "screenMatchMode": "MatchWidthOrHeight",
-                                                "matchWidthOrHeight": 0}},
+            *page_canvas(),
             {"id": 2, "type": "LetterPlaceholderPage", "fields": {"PageBaseLink": link,
                                                                   "Title": {"ref": 3}}}],
         "children": [

@@ -14,9 +14,6 @@ namespace tw {
 
 TW_REGISTER_TYPE(DragHandHint) {
     type.Field("ObjectToMove", &DragHandHint::ObjectToMove)
-        .Field("MovingTimeSeconds", &DragHandHint::MovingTimeSeconds)
-        .Field("TargetObject", &DragHandHint::TargetObject)
-        .Field("TargetPosition", &DragHandHint::TargetPosition)
         .Field("MovingBackTimeSeconds", &DragHandHint::MovingBackTimeSeconds)
         .Field("NeedMoveObjectBack", &DragHandHint::NeedMoveObjectBack)
         .Field("AttachPointOffset", &DragHandHint::AttachPointOffset);
@@ -54,18 +51,6 @@ void DragHandHint::Init(Vector2 from, Vector2 to, float movingTime, Transform* o
 void DragHandHint::Init(Vector2 from, Vector2 to, float movingTime, Transform* objectToMove,
                         bool isLocalPosition) {
     Init(from, to, movingTime, objectToMove, false, 0.0f, Vector2{}, isLocalPosition);
-}
-
-void DragHandHint::UpdateTargetPosition() {
-    if (Entity* target = TargetObject.Get()) {
-        TargetPosition = WorldXY(target);
-        _targetObject = target;
-    }
-}
-
-void DragHandHint::RefreshReplacedObjects() {
-    HandHintBase::RefreshReplacedObjects();
-    if (TargetObject && TargetObject != _targetObject) UpdateTargetPosition();
 }
 
 void DragHandHint::Play() {

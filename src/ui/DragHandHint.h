@@ -7,21 +7,18 @@
 // Onpressed, Unpressed and Stopped are called at the press, the release and the stop.
 #include "platform/core/Multicast.h"
 #include "platform/core/Ref.h"
-#include "ui/HandHintBase.h"
+#include "ui/TargetedHandHint.h"
 
 namespace tw {
 
 class Storyboard;
 
-class DragHandHint : public HandHintBase {
-    TW_OBJECT(DragHandHint, HandHintBase)
+class DragHandHint : public TargetedHandHint {
+    TW_OBJECT(DragHandHint, TargetedHandHint)
 public:
-    DragHandHint() = default;
+    DragHandHint() { MovingTimeSeconds = 1.0f; }
     // Designer-set.
     Ref<Transform> ObjectToMove;
-    float MovingTimeSeconds = 1.0f;
-    Ref<Entity> TargetObject;
-    Vector2 TargetPosition;
     float MovingBackTimeSeconds = 0.0f;
     bool NeedMoveObjectBack = true;
     Vector2 AttachPointOffset;
@@ -52,12 +49,9 @@ protected:
     virtual void OnPressed();
     virtual void OnUnpressed();
     virtual void OnStopped();
-    void RefreshReplacedObjects() override;
 
 private:
-    void UpdateTargetPosition();
     Storyboard* FreshStoryboard(Vector2 from, Vector2 to, float seconds, bool moveHand);
-    Ref<Entity> _targetObject;
     Ref<Storyboard> _movingStoryboard;
 };
 

@@ -11,11 +11,7 @@
 
 namespace tw {
 
-TW_REGISTER_TYPE(TapHandHint) {
-    type.Field("MovingTimeSeconds", &TapHandHint::MovingTimeSeconds)
-        .Field("TargetObject", &TapHandHint::TargetObject)
-        .Field("TargetPosition", &TapHandHint::TargetPosition);
-}
+TW_REGISTER_TYPE(TapHandHint) {}
 
 namespace {
 const bool registered = [] {
@@ -31,18 +27,6 @@ void TapHandHint::Init(Vector2 from, Vector2 to, float movingTime, bool isLocalP
     IsLocalPosition = isLocalPosition;
     TargetPosition = to;
     MovingTimeSeconds = movingTime;
-}
-
-void TapHandHint::UpdateTargetPosition() {
-    if (Entity* target = TargetObject.Get()) {
-        TargetPosition = WorldXY(target);
-        _targetObject = target;
-    }
-}
-
-void TapHandHint::RefreshReplacedObjects() {
-    HandHintBase::RefreshReplacedObjects();
-    if (TargetObject && TargetObject != _targetObject) UpdateTargetPosition();
 }
 
 void TapHandHint::Play() {

@@ -5,21 +5,16 @@
 // the last Stop is left as it is, as the fade-out starts from a visible hand and would
 // flash a hidden one.
 #include "platform/core/Ref.h"
-#include "ui/HandHintBase.h"
+#include "ui/TargetedHandHint.h"
 
 namespace tw {
 
 class Storyboard;
 
-class TapHandHint : public HandHintBase {
-    TW_OBJECT(TapHandHint, HandHintBase)
+class TapHandHint : public TargetedHandHint {
+    TW_OBJECT(TapHandHint, TargetedHandHint)
 public:
     TapHandHint() = default;
-    // Designer-set.
-    float MovingTimeSeconds = 0.5f;
-    Ref<Entity> TargetObject;
-    Vector2 TargetPosition;
-
     void Init(Vector2 from, Vector2 to, float movingTime, bool isLocalPosition);
     void Play() override;
     void Stop() override;
@@ -29,12 +24,7 @@ public:
 
     Storyboard* MoveStoryboard() const;
 
-protected:
-    void RefreshReplacedObjects() override;
-
 private:
-    void UpdateTargetPosition();
-    Ref<Entity> _targetObject;
     Ref<Storyboard> _moveStoryboard;
     bool _shown = false;
 };
