@@ -95,7 +95,10 @@ TEST_F(MainMenuPageTest, ALetterOpensTheGamePageAndComingBackReopensTheMapAtTheN
     // What the game page stores when F is traced.
     app_->AppOptions->OnLetterCompleted(6);
 
-    PressBack();
+    Input::Post(InputEvent::Touch(InputEventType::TouchDown, 0, {150 * kScale, 150 * kScale}));
+    Step();
+    Input::Post(InputEvent::Touch(InputEventType::TouchUp, 0, {150 * kScale, 150 * kScale}));
+    Step();  // the page's back button
     Steps(90);
     ASSERT_EQ(PageName(), "Main Menu");
     EXPECT_TRUE(Menu()->IsMapShown());
