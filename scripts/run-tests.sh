@@ -40,7 +40,7 @@ done
 # Short fuzz runs of the file readers (longer runs: see docs/benchmarks.md).
 echo "== fuzz: short runs"
 [ -f build/fuzz/build.ninja ] || cmake --preset fuzz >/dev/null
-targets=(sprite_meta asset_bundle scene_file figure clip picture sound)
+targets=(sprite_meta asset_bundle news_feed apps_data scene_file figure clip picture sound)
 cmake --build --preset fuzz -j "$jobs" --target "${targets[@]/#/fuzz_}"
 corpus="$(mktemp -d)"
 for target in "${targets[@]}"; do
@@ -48,6 +48,8 @@ for target in "${targets[@]}"; do
   case "$target" in
     sprite_meta) extra=(-rss_limit_mb=1024 tools/fuzz/corpus/meta) ;;
     asset_bundle) extra=(-rss_limit_mb=2048 -max_len=65536 build/fuzz/tests/bundles) ;;
+    news_feed) extra=(-rss_limit_mb=1024 -max_len=65536 tools/fuzz/corpus/news) ;;
+    apps_data) extra=(-rss_limit_mb=1024 tools/fuzz/corpus/appsdata) ;;
     picture | sound) extra=(-rss_limit_mb=2048 -max_len=49152 "build/fuzz/fuzz-seeds/$target") ;;
     *) extra=(-rss_limit_mb=2048 -max_len=262144 "build/fuzz/fuzz-seeds/$target") ;;
   esac
