@@ -1,10 +1,15 @@
 // memwalk: resident memory of a scene under seeded random input with window resizes.
 //   memwalk [--scene UIGallery] [--events 4300] [--seed 1] [--every 500] [--assets DIR]
+//           [--trim 1]
 // Headless with the software display (so every frame is drawn); events go through
 // Input::Post, the path window events take, one frame per event. Resizes pick each side
 // between 1 and 4000 x 3000 pixels (half of them small, under 200). Prints one line per
 // `--every` events: events, frames, screen size, resident MB, glyph atlases of the
-// default font. Exit 1 when the scene cannot be opened.
+// default font. `--trim 1` gives freed heap back to the system before each sample, to
+// tell memory in use from the allocator's high-water mark. Exit 1 when the scene cannot
+// be opened.
+
+#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -63,7 +68,7 @@ private:
 int Usage() {
     std::fprintf(stderr,
                  "usage: memwalk [--scene NAME] [--events N] [--seed S] [--every K] "
-                 "[--assets DIR]\n");
+                 "[--assets DIR] [--trim 1]\n");
     return 2;
 }
 
@@ -73,6 +78,7 @@ int main(int argc, char** argv) {
     std::string scene = "UIGallery";
     long events = 4300, every = 500;
     uint64_t seed = 1;
+    bool trim = false;
     tw::EngineOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -87,6 +93,8 @@ int main(int argc, char** argv) {
             seed = std::strtoull(v, nullptr, 10);
         } else if (a == "--every") {
             every = std::max(1L, std::strtol(v, nullptr, 10));
+        } else if (a == "--trim") {
+            trim = std::strtol(v, nullptr, 10) != 0;
         } else if (a == "--assets") {
             options.assetsFolder = v;
         } else {
@@ -107,6 +115,7 @@ int main(int argc, char** argv) {
     std::printf("events frames size resident_mb atlases\n");
     auto report = [&](long done) {
         tw::Font* font = tw::Font::Default();
+        if (trim) malloc_trim(0);
         std::printf("%ld %lld %dx%d %.1f %zu\n", done,
                     static_cast<long long>(engine.GetTime().frameCount), tw::Screen::Width(),
                     tw::Screen::Height(), ResidentMB(), font ? font->AtlasCount() : size_t{0});
