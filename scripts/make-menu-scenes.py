@@ -224,7 +224,7 @@ def menu_scene():
             sprite_button("Sound", "sound_on", "sound_on_pressed", (380, -150), (0, 1), (200, 200),
                           extra=[toggle("sound_on", "sound_off")], obj_id=sound_id),
             sprite_button("More Games", "more_games", "more_games_pressed", (-150, -150), (1, 1),
-                          (200, 200), extra=[{"type": "UIButtonLockable",
+                          (200, 200), extra=[{"type": "UIButtonMoreGames",
                                               "fields": {"UseChildLock": True}}],
                           obj_id=more_id),
             {"id": map_id, "template": "Prefabs/LevelMap", "active": False}]}
