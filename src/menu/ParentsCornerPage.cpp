@@ -13,6 +13,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture.h"
+#include "platform/scene/RectTransform.h"
 #include "ui/ProgressBar.h"
 #include "ui/SettingsButtonSimple.h"
 #include "ui/SettingsCheckbox.h"
@@ -72,6 +73,12 @@ void ParentsCornerPage::Start() {
         Progress->DrawProgressItems();
     }
     ShowProgress(false);
+}
+
+void ParentsCornerPage::Update() {
+    PageBase::Update();
+    // The letters read the fingers themselves; an open popup must not scroll them.
+    if (StripManager* strip = Strip.Get()) strip->IsManipulationsEnabled = !HasPopUps();
 }
 
 void ParentsCornerPage::BuildSettings() {
@@ -165,7 +172,14 @@ void ParentsCornerPage::ShowProgress(bool animate) {
 TextPopUpBase* ParentsCornerPage::AskStartAgain() {
     TextPopUpBase* popup = CreatePopUp();
     if (!popup) return nullptr;
-    popup->SetTitle("Start again from A?");
+    // Over the whole page, so its dimming layer covers the letters too.
+    if (RectTransform* r = popup->GetEntity()->GetRectTransform()) {
+        r->SetAnchorMin({0, 0});
+        r->SetAnchorMax({1, 1});
+        r->SetSizeDelta({0, 0});
+        r->SetAnchoredPosition({0, 0});
+    }
+    popup->SetTitle("Start again?");
     popup->SetMessage(
         "All letters but A will be locked again. Sound and tracing settings stay as they are.");
     popup->SetButtonsCount(2, false);

@@ -64,6 +64,7 @@ public:
 
 protected:
     void Start() override;
+    void Update() override;
 
 private:
     void BuildSettings();

@@ -17,8 +17,11 @@
 #include "menu/OptionsProvider.h"
 #include "menu/ParentsCornerPage.h"
 #include "navigation/NavigationController.h"
+#include "navigation/UIButtonSimple.h"
 #include "platform/display/Input.h"
 #include "platform/gui/Toggle.h"
+#include "platform/gui/UIText.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/RectTransform.h"
 #include "ui/PopUpBase.h"
 #include "ui/ProgressBar.h"
@@ -131,6 +134,129 @@ TEST_F(ParentsCornerTest, ReachedOnlyThroughTheHoldAndBuiltFromTheControls) {
                                               "4.Checkbox", "5.ButtonSimple"}));
     EXPECT_EQ(page->MusicSwitch->Label(), "Music");
     EXPECT_EQ(page->Strip->Items.size(), 26u);
+}
+
+TEST_F(ParentsCornerTest, TheSoundSwitchesAreTheMenusStoredSwitches) {
+    Options().SetPlaySounds(false);  // as the menu left it
+    OpenCorner();
+    ParentsCornerPage* page = Page();
+    auto* app = dynamic_cast<Application*>(EntryPointBase::Current.Get());
+    ASSERT_NE(app, nullptr);
+    Step();
+    EXPECT_TRUE(page->MusicSwitch->Toggle->GetIsOn());
+    EXPECT_FALSE(page->SoundsSwitch->Toggle->GetIsOn());
+
+    TapRow(page->MusicSwitch.Get());
+    EXPECT_FALSE(page->MusicSwitch->Value());
+    EXPECT_FALSE(Options().PlayBackgroundMusic());
+    EXPECT_TRUE(app->AppMediaPlayer->IsMusicMuted());
+    TapRow(page->SoundsSwitch.Get());
+    EXPECT_TRUE(Options().PlaySounds());
+    EXPECT_FALSE(app->AppMediaPlayer->IsMuted());
+    TapRow(page->MusicSwitch.Get());
+    EXPECT_TRUE(Options().PlayBackgroundMusic());
+    EXPECT_FALSE(app->AppMediaPlayer->IsMusicMuted());
+    EXPECT_FALSE(Options().EasyTracing());  // nothing else written
+}
+
+TEST_F(ParentsCornerTest, TheEasySwitchReachesTheGamesPen) {
+    OpenCorner();
+    ParentsCornerPage* page = Page();
+    Step();
+    EXPECT_FALSE(page->EasyTracingSwitch->Toggle->GetIsOn());
+    Entity* penObject = Entity::Create("Pen", nullptr, true);
+    auto* pen = penObject->AddComponent<DragablePoint>();
+    EasyTracing::ApplyTo(*pen);
+    EXPECT_FALSE(pen->EasyMode);
+
+    TapRow(page->EasyTracingSwitch.Get());
+    EXPECT_TRUE(Options().EasyTracing());
+    EasyTracing::ApplyTo(*pen);
+    EXPECT_TRUE(pen->EasyMode);
+    TapRow(page->EasyTracingSwitch.Get());
+    EasyTracing::ApplyTo(*pen);
+    EXPECT_FALSE(pen->EasyMode);
+}
+
+TEST_F(ParentsCornerTest, StartAgainClearsOnlyTheProgressAndOnlyAfterTheConfirmation) {
+    Options().SetOpenLevels(5);
+    Options().SetLastOpenLevel(4);
+    Options().SetCompletedLevels(9);
+    Options().SetLevelMapLaunches(3);
+    Options().SetPlaySounds(false);
+    Options().SetEasyTracing(true);
+    OpenCorner();
+    ParentsCornerPage* page = Page();
+    const int launches = Options().LaunchCount();
+    StepSeconds(1);
+    auto marked = [&] {
+        std::string letters;
+        for (const Ref<StripItemBase>& item : page->Strip->Items)
+            if (item->GetEntity()->FindChild("Mark")->ActiveSelf()) letters += item->GetEntity()->GetName();
+        return letters;
+    };
+    auto starsFilled = [&] {
+        int n = 0;
+        for (const Ref<ProgressItemBase>& star : page->Progress->Stars())
+            n += static_cast<ProgressStar*>(star.Get())->IsFilled();
+        return n;
+    };
+    EXPECT_EQ(marked(), "ABCDE");
+    EXPECT_EQ(starsFilled(), 6);  // the first star and one per completed letter
+    EXPECT_EQ(page->Summary->text, "5 of 26 letters completed");
+
+    // Cancel keeps everything.
+    TapRow(page->StartAgainButton->UiButtonSimple.Get());
+    ASSERT_EQ(page->PopUps.size(), 1u);
+    Ref<TextPopUpBase> popup = dynamic_cast<TextPopUpBase*>(page->PopUps.back().Get());
+    ASSERT_TRUE(popup);
+    StepSeconds(1);
+    Keep(Render(), "parents-corner-start-again");
+    TapAt(Centre(popup->CancelButton.Get()));
+    StepSeconds(1);
+    EXPECT_FALSE(popup);
+    EXPECT_EQ(Options().OpenLevels(), 5);
+
+    // OK clears the progress and nothing else.
+    TapRow(page->StartAgainButton->UiButtonSimple.Get());
+    popup = dynamic_cast<TextPopUpBase*>(page->PopUps.back().Get());
+    ASSERT_TRUE(popup);
+    StepSeconds(1);
+    TapAt(Centre(popup->OkButton.Get()));
+    StepSeconds(1);
+    EXPECT_EQ(Options().OpenLevels(), 0);
+    EXPECT_EQ(Options().LastOpenLevel(), 0);
+    EXPECT_EQ(Options().CompletedLevels(), 0);
+    EXPECT_EQ(Options().GetLevelLook(0), LevelLook::Next);
+    EXPECT_EQ(Options().LevelMapLaunches(), 3);
+    EXPECT_FALSE(Options().PlaySounds());
+    EXPECT_TRUE(Options().EasyTracing());
+    EXPECT_EQ(Options().LaunchCount(), launches);
+    EXPECT_EQ(marked(), "");
+    EXPECT_EQ(starsFilled(), 1);
+    EXPECT_EQ(page->Summary->text, "0 of 26 letters completed");
+}
+
+TEST_F(ParentsCornerTest, TheLettersStripFollowsTheFingerAndSpringsBackFromItsStart) {
+    OpenCorner();
+    ParentsCornerPage* page = Page();
+    Step();
+    Transform* strip = page->Strip->Strip->GetTransform();
+    const float rest = strip->GetPosition().x;
+    // A letter on the strip, in screen pixels (world to screen through the main camera).
+    const Vector3 b = Camera::Main()->WorldToScreenPoint(
+        page->Strip->Items[1]->GetTransform()->GetPosition());
+    Vector2 p{b.x, b.y};
+    Down(p);
+    for (int i = 0; i < 10; ++i) {
+        p.x += 16;
+        Move(p);
+    }
+    EXPECT_GT(strip->GetPosition().x, rest + 1.5f);  // pulled right, past its start
+    Up(p);
+    StepSeconds(3);
+    EXPECT_NEAR(strip->GetPosition().x, rest, 0.05f);  // the left spring pulled it back
+    Keep(Render(), "parents-corner-strip");
 }
 
 }  // namespace
