@@ -129,8 +129,12 @@ void StripManager::Redraw() {
     }
 }
 
+// A touch that ends this frame no longer touches: the release itself must see an
+// untouched screen to hand the strip to its spring.
 bool StripManager::NoTouch() {
-    return Input::TouchCount() == 0 && !Input::GetMouseButton(0);
+    for (const Touch& t : Input::Touches())
+        if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Cancelled) return false;
+    return !Input::GetMouseButton(0);
 }
 
 void StripManager::OnItemDrag(Object*, const DragEventArgs& e) {
