@@ -11,6 +11,9 @@
 //   --audio-out FILE                 writes the sound to FILE (16-bit 48 kHz stereo WAV)
 //                                    instead of the sound card
 //   --native editor|desktop|default  the native bridge (desktop unless given)
+//   --lang NAME                      the interface language for this run instead of the
+//                                    system's: English, German, French, Spanish (or a
+//                                    locale code such as de); others show English
 // Preferences (progress, sound switches, launch count) live in the user's data folder:
 // $XDG_DATA_HOME/tracewild/preferences.db, else ~/.local/share/tracewild/.
 
@@ -29,6 +32,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/system/AppServices.h"
 #include "promotion/NativePluginFactory.h"
+#include "ui/AppLocalizer.h"
 
 namespace {
 
@@ -42,7 +46,8 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: tracewild [--headless] [--frames N] [--fullscreen] [--screenshot FILE] "
                  "[--size WxH]\n"
-                 "                 [--scene NAME] [--assets DIR] [--seed N] [--audio-out FILE]\n");
+                 "                 [--scene NAME] [--assets DIR] [--seed N] [--audio-out FILE]\n"
+                 "                 [--native editor|desktop|default] [--lang NAME]\n");
     return 2;
 }
 
@@ -94,6 +99,7 @@ int main(int argc, char** argv) {
     std::string screenshot;
     std::string audioOut;
     tw::EngineOptions options;
+    std::optional<tw::SystemLanguage> language;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -134,6 +140,10 @@ int main(int argc, char** argv) {
             const auto kind = v ? tw::NativePluginKindFromOption(v) : std::nullopt;
             if (!kind) return Usage();
             tw::NativePluginFactory::SetPlatformChoice(*kind);
+        } else if (a == "--lang") {
+            const char* v = next();
+            language = v ? tw::AppLocalizer::LanguageFromOption(v) : std::nullopt;
+            if (!language) return Usage();
         } else if (a == "--help" || a == "-h") {
             Usage();
             return 0;
@@ -145,6 +155,7 @@ int main(int argc, char** argv) {
     options.headless = headless;
     options.preferencesPath = PreferencesPath();
     tw::Engine engine(options);
+    if (language) engine.App().SetSystemLanguage(*language);
     tw::DisplayModule& display = tw::DisplayModule::Of(engine);
     if (!headless) {
         tw::WindowSettings window;

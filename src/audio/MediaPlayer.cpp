@@ -1,59 +1,16 @@
 #include "audio/MediaPlayer.h"
 
-#include <array>
+#include <string>
 #include <string_view>
 
 #include "animation/DoubleAnimation.h"
 #include "animation/Storyboard.h"
 #include "app/Application.h"
+#include "game/SoundNames.h"
 #include "menu/OptionsProvider.h"
 #include "platform/core/Log.h"
 
 namespace tw {
-
-namespace {
-
-struct AmbienceGroup {
-    std::string_view letters;
-    const char* name;
-};
-
-// The first group holding the letter wins.
-constexpr std::array<AmbienceGroup, 6> kAmbience = {{
-    {"AEGIOY", "meadow_ambiance"},
-    {"BDFHJN", "river_ambiance"},
-    {"CKMPRTW", "childroom_ambiance"},
-    {"QSV", "circus_ambiance"},
-    {"LZ", "space_ambiance"},
-    {"UX", "sea_shore_ambiance"},
-}};
-
-const std::array<std::string, 26>& TracingNames() {
-    static const std::array<std::string, 26> names = [] {
-        std::array<std::string, 26> n;
-        n[0] = "A_grass_trace";
-        for (int i = 1; i < 26; ++i)
-            n[static_cast<size_t>(i)] = std::string(1, static_cast<char>('A' + i)) + "_trace";
-        return n;
-    }();
-    return names;
-}
-
-}  // namespace
-
-std::string MediaPlayer::AmbienceName(char letter) {
-    for (const AmbienceGroup& g : kAmbience) {
-        if (g.letters.find(letter) != std::string_view::npos) return g.name;
-    }
-    return {};
-}
-
-std::string MediaPlayer::TracingSoundName(char letter) {
-    for (const std::string& name : TracingNames()) {
-        if (name[0] == letter) return name;
-    }
-    return {};
-}
 
 MediaPlayer::MediaPlayer(Ref<Entity> root, std::string soundsPath)
     : MediaPlayerBase(std::move(root), std::move(soundsPath)) {
@@ -63,7 +20,7 @@ MediaPlayer::MediaPlayer(Ref<Entity> root, std::string soundsPath)
     }
     if (!_optionsProvider)
         _optionsProvider = std::dynamic_pointer_cast<OptionsProvider>(EntryPointBase::Options);
-    _mainMusic = LoadAudioClip("Sounds/MainMusic");
+    _mainMusic = LoadAudioClip(std::string(SoundNames::MainMusicPath));
     if (_root) {
         if (!_mainMusicAudioSource) {
             _mainMusicAudioSource = _root->AddComponent<AudioSource>();
@@ -102,13 +59,13 @@ void MediaPlayer::PlayMainBackgroundMusic() {
 }
 
 void MediaPlayer::PlayCustomBackgroundMusic(std::string_view letter) {
-    const std::string name = letter.empty() ? std::string() : AmbienceName(letter[0]);
+    const std::string name = letter.empty() ? std::string() : SoundNames::AmbienceName(letter[0]);
     if (name.empty()) {
         Log::Error("MediaPlayer: no ambience for the letter \"" + std::string(letter) +
                    "\"; the music stays");
         return;
     }
-    PlayMusic(LoadAudioClip("Sounds/Ambiance/" + name), AmbienceVolume);
+    PlayMusic(LoadAudioClip(std::string(SoundNames::AmbianceSoundsPath) + name), AmbienceVolume);
 }
 
 void MediaPlayer::PlayMusic(Ref<AudioClip> clip, float volume) {
@@ -133,7 +90,7 @@ void MediaPlayer::StopBackgroundMusic() {
 }
 
 void MediaPlayer::SetSFXData(std::string_view letter, int soundsCount) {
-    _currentSoundName = letter.empty() ? std::string() : TracingSoundName(letter[0]);
+    _currentSoundName = letter.empty() ? std::string() : SoundNames::TracingSoundName(letter[0]);
     if (_currentSoundName.empty()) {
         Log::Error("MediaPlayer: no tracing sounds for the letter \"" + std::string(letter) + "\"");
     }
@@ -145,8 +102,8 @@ void MediaPlayer::PlayTracingSound() {
     Ref<AudioSource> effects = _soundsAudioSource;
     if (_soundMuted || !effects || effects->IsPlaying() || _currentSoundName.empty()) return;
     if (_soundIndex > _soundsCount) _soundIndex = 1;
-    effects->SetClip(
-        LoadAudioClip("Sounds/Effects/Tracing/" + _currentSoundName + std::to_string(_soundIndex)));
+    effects->SetClip(LoadAudioClip(std::string(SoundNames::TracingPath) + _currentSoundName +
+                                   std::to_string(_soundIndex)));
     effects->Play();
     _soundIndex += 1;
 }

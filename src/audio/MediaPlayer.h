@@ -55,12 +55,14 @@ public:
 
     // The menu's music from the beginning, faded in to 1 (cross-faded from other music).
     void PlayMainBackgroundMusic();
-    // The ambience of `letter` (its first character, A to Z), faded in to 0.3. Another
+    // The ambience of `letter` (its first character, A to Z; SoundNames::AmbienceName),
+    // faded in to 0.3. Another
     // character logs an error and changes nothing.
     void PlayCustomBackgroundMusic(std::string_view letter);
     // Takes the clip off the music channel.
     void StopBackgroundMusic();
-    // The tracing sounds of `letter`: `soundsCount` variants, starting again with 1.
+    // The tracing sounds of `letter` (SoundNames::TracingSoundName): `soundsCount`
+    // variants, starting again with 1.
     // A letter outside A to Z logs an error and leaves no tracing sounds.
     void SetSFXData(std::string_view letter, int soundsCount);
     // The next tracing variant on the effects channel, unless sounds are off or the
@@ -84,11 +86,6 @@ public:
     Ref<AudioSource> MusicChannel() const { return _mainMusicAudioSource; }
     Ref<AudioSource> EffectsChannel() const { return _soundsAudioSource; }
     Ref<Storyboard> VolumeFade() const { return _volumeStoryboard; }
-
-    // "meadow_ambiance" for A, ... ; empty for a character in no group.
-    static std::string AmbienceName(char letter);
-    // "A_grass_trace", "B_trace" .. "Z_trace"; empty for a character in no name.
-    static std::string TracingSoundName(char letter);
 
 protected:
     // Every change of a channel's volume. Smooth: a 0.5 s fade from the current volume

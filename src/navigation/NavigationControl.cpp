@@ -9,6 +9,7 @@
 #include "platform/display/Input.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Time.h"
+#include "resources/ResourcesLoaderSettingsBase.h"
 #include "ui/ImagePopUpBase.h"
 #include "ui/InputPopUpBase.h"
 #include "ui/PopUpBase.h"
@@ -50,10 +51,28 @@ void NavigationControl::OnNavigatedTo(std::any arg) {
 
 void NavigationControl::OnNavigatedFrom() {
     IsActiv = false;
+    if (_resourcesLoaderSettings && !_resourcesLoaderSettings->UnloadOnNavigateFromCompleted)
+        UnLoadTextures();
 }
 
 void NavigationControl::OnNavigatedFromCompleted() {
+    if (_resourcesLoaderSettings && _resourcesLoaderSettings->UnloadOnNavigateFromCompleted)
+        UnLoadTextures();
     Engine::Current().Assets().UnloadUnusedAssets();
+}
+
+void NavigationControl::OnCreate() {
+    _resourcesLoaderSettings = GetComponent<ResourcesLoaderSettingsBase>();
+}
+
+void NavigationControl::LoadTexturesAndMaterials() {
+    if (_resourcesLoaderSettings && !_resourcesLoaderSettings->LoadOnEnable)
+        _resourcesLoaderSettings->LoadAssets();
+}
+
+void NavigationControl::UnLoadTextures() {
+    if (_resourcesLoaderSettings && !_resourcesLoaderSettings->UnloadOnDisable)
+        _resourcesLoaderSettings->UnloadAssets();
 }
 
 NavigationControl::NavigationControl() = default;

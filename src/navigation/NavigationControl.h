@@ -10,6 +10,12 @@
 // ShowPromotion set it first switches the back key off for the run and runs the exit
 // promotion, which goes back (and so quits) while there is nothing to promote.
 //
+// Resource binding: the ResourcesLoaderSettingsBase on the page's own object (taken on
+// creation, may be absent) loads its pictures in OnNavigatedTo when it does not follow
+// its own enabling (LoadOnEnable off) and unloads them in OnNavigatedFrom, or in
+// OnNavigatedFromCompleted with UnloadOnNavigateFromCompleted, when UnloadOnDisable is
+// off. After every navigation away the engine frees the assets nothing refers to.
+//
 // Overrides call the base.
 
 #include <any>
@@ -25,6 +31,7 @@ class Entity;
 class ImagePopUpBase;
 class InputPopUpBase;
 class PopUpBase;
+class ResourcesLoaderSettingsBase;
 class SimpleImagePopUpBase;
 class TextPopUpBase;
 
@@ -54,7 +61,8 @@ public:
     virtual void OnNavigatedFrom();
     // Asks the engine to free the assets nothing refers to any more.
     virtual void OnNavigatedFromCompleted();
-    virtual void LoadTexturesAndMaterials() {}
+    // The binding's LoadAssets() when it exists and its LoadOnEnable is off.
+    virtual void LoadTexturesAndMaterials();
     // Popups made from the entry's PopUpTemplate, ImagePopUpTemplate, InputPopUpTemplate,
     // or the given template: a copy under this page's object (clean local transform),
     // appended to PopUps and returned. None, with an error naming the template, when the
@@ -70,15 +78,19 @@ public:
     // Takes the last showing popup off PopUps and closes it; once it has slid out it is
     // deactivated and destroyed.
     void CloseTopPopUp();
-    virtual void UnLoadTextures() {}
+    // The binding's UnloadAssets() when it exists and its UnloadOnDisable is off.
+    virtual void UnLoadTextures();
 
 protected:
     NavigationControl();
 
+    void OnCreate() override;
     void Update() override;
     // The exit promotion of the start page; with nothing to promote it goes back, which
     // quits.
     virtual void ShowExitPromotion();
+
+    Ref<ResourcesLoaderSettingsBase> _resourcesLoaderSettings;
 
 private:
     template <class T>

@@ -1,5 +1,6 @@
 #include "resources/ResourcesLoaders.h"
 
+#include "app/EntryPointBase.h"
 #include "resources/ResourcesLoaderBytes.h"
 #include "resources/ResourcesLoaderDefault.h"
 #include "resources/ResourcesLoaderStreamingAssets.h"
@@ -15,6 +16,12 @@ std::shared_ptr<ResourcesLoaderBase> CreateResourcesLoader(ResourcesLoadType loa
         default:
             return std::make_shared<ResourcesLoaderDefault>();
     }
+}
+
+ResourcesLoaderBase& CurrentResourcesLoader() {
+    if (ResourcesLoaderBase* loader = EntryPointBase::ResourcesLoader.get()) return *loader;
+    static ResourcesLoaderDefault builtIn;
+    return builtIn;
 }
 
 }  // namespace tw

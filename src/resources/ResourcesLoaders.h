@@ -12,4 +12,8 @@ namespace tw {
 
 std::shared_ptr<ResourcesLoaderBase> CreateResourcesLoader(ResourcesLoadType loadType);
 
+// The entry's loader (EntryPointBase::ResourcesLoader), or the built-in resources when no
+// entry has made one (scenes opened alone, tests).
+ResourcesLoaderBase& CurrentResourcesLoader();
+
 }  // namespace tw

@@ -8,10 +8,11 @@
 #include "app/Application.h"
 #include "audio/ClickSound.h"
 #include "audio/MediaPlayer.h"
+#include "game/SoundNames.h"
 #include "menu/OptionsProvider.h"
 #include "platform/assets/AssetStore.h"
-#include "platform/scene/Entity.h"
 #include "platform/core/Log.h"
+#include "platform/scene/Entity.h"
 #include "platform/system/Preferences.h"
 #include "support/AudioListen.h"
 
@@ -236,13 +237,13 @@ TEST_F(MediaPlayerTest, TablesOfAmbienceAndTracingNames) {
         {'L', "space_ambiance"},    {'Z', "space_ambiance"},     {'U', "sea_shore_ambiance"},
         {'X', "sea_shore_ambiance"}};
     for (auto [letter, name] : ambience)
-        EXPECT_EQ(MediaPlayer::AmbienceName(letter), name) << letter;
+        EXPECT_EQ(SoundNames::AmbienceName(letter), name) << letter;
     for (char c = 'A'; c <= 'Z'; ++c)
-        EXPECT_FALSE(MediaPlayer::AmbienceName(c).empty()) << c;
-    EXPECT_EQ(MediaPlayer::TracingSoundName('A'), "A_grass_trace");
-    EXPECT_EQ(MediaPlayer::TracingSoundName('B'), "B_trace");
-    EXPECT_EQ(MediaPlayer::TracingSoundName('Z'), "Z_trace");
-    EXPECT_EQ(MediaPlayer::TracingSoundName('a'), "");
+        EXPECT_FALSE(SoundNames::AmbienceName(c).empty()) << c;
+    EXPECT_EQ(SoundNames::TracingSoundName('A'), "A_grass_trace");
+    EXPECT_EQ(SoundNames::TracingSoundName('B'), "B_trace");
+    EXPECT_EQ(SoundNames::TracingSoundName('Z'), "Z_trace");
+    EXPECT_EQ(SoundNames::TracingSoundName('a'), "");
 }
 
 TEST_F(MediaPlayerTest, ClickSoundPlaysTheEntrysClickOverOtherSounds) {

@@ -295,6 +295,17 @@ std::vector<SheetCase> NamedSheets() {
     cases.push_back({"Splash/Loading", {}, 1, 2048, 1536});
     cases.push_back({"Splash/LoadingParts", {"paw", "dot"}});
     cases.push_back({"Icon/AppIcon", {}, 1, 512, 512});
+    // The pictures with words, in every interface language; the English pair of each
+    // word button also in the sheet the scenes name.
+    cases.push_back({"Menu/WordButtons",
+                     {"btn_play", "btn_play_pressed", "btn_more_games", "btn_more_games_pressed"}});
+    for (const char* language : {"English", "German", "French", "Spanish"}) {
+        const std::string folder = std::string("LocalizedTextures/") + language + "/Menu/";
+        cases.push_back({folder + "Logo", {}, 1, 1000, 240});
+        for (const char* b :
+             {"btn_play", "btn_play_pressed", "btn_more_games", "btn_more_games_pressed"})
+            cases.push_back({folder + b, {}, 1, 420, 150});
+    }
     return cases;
 }
 

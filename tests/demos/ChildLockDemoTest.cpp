@@ -14,6 +14,7 @@
 #include "demos/DemoSceneTest.h"
 #include "navigation/UIImageButtonSimple.h"
 #include "platform/system/AppServices.h"
+#include "support/Screenshots.h"
 
 namespace tw::test {
 namespace {
@@ -49,14 +50,6 @@ protected:
         }
         return n;
     }
-    // Keeps a frame for a person to look at when TW_SCREENSHOTS names a folder.
-    static void Keep(const tw::Image& img, const std::string& name) {
-        if (const char* dir = std::getenv("TW_SCREENSHOTS")) {
-            std::string error;
-            WritePng(img, std::string(dir) + "/" + name + ".png", error);
-        }
-    }
-
     ChildLockDemo* demo_ = nullptr;
 };
 

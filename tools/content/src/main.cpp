@@ -1,6 +1,6 @@
 // twcontent: regenerates the game's letters, pictures, figures and sounds from
 // tools/content/sources.
-//   twcontent --root REPO [--work DIR] [--only letters,words,sounds,speech,art]
+//   twcontent --root REPO [--work DIR] [--only letters,words,sounds,speech,art,localized]
 
 #include <iostream>
 #include <set>
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
                 only.insert(part);
         } else {
             std::cerr << "usage: twcontent --root REPO [--work DIR] [--only "
-                         "letters,words,sounds,speech,art]\n";
+                         "letters,words,sounds,speech,art,localized]\n";
             return 2;
         }
     }
@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
         if (wanted("letters")) GenerateLetters(paths);
         if (wanted("words")) GenerateWords(paths);
         if (wanted("art")) GenerateArt(paths);
+        if (wanted("localized")) GenerateLocalized(paths);
         if (wanted("sounds")) GenerateSounds(paths);
         if (wanted("speech")) GenerateSpeech(paths);
     } catch (const std::exception& e) {

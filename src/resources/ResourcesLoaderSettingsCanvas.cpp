@@ -1,0 +1,9 @@
+#include "resources/ResourcesLoaderSettingsCanvas.h"
+
+#include "platform/core/TypeBuilder.h"
+
+namespace tw {
+
+TW_REGISTER_TYPE(ResourcesLoaderSettingsCanvas) {}
+
+}  // namespace tw

@@ -1,0 +1,40 @@
+#pragma once
+// A tagged designer value: Type says which of the fields is meant (the others are
+// ignored). ComponentLockalizer writes it into a component field by name.
+
+#include <string>
+
+#include "platform/core/Boxed.h"
+#include "platform/core/Object.h"
+#include "platform/core/Ref.h"
+#include "platform/core/TypeInfo.h"
+#include "platform/math/Color.h"
+#include "platform/math/KeyframeCurve.h"
+#include "platform/math/Vector.h"
+#include "ui/SerializeType.h"
+
+namespace tw {
+
+struct SerializableValue {
+    TW_RECORD(SerializableValue)
+public:
+    SerializeType Type = SerializeType::Int;
+    bool BooleanValue = false;
+    tw::Color ColorValue;
+    KeyframeCurve CurveValue;
+    // An enumeration's numeric value.
+    int EnumValue = 0;
+    float FloatValue = 0;
+    int IntValue = 0;
+    // A sprite, a clip, any engine object.
+    Ref<tw::Object> ObjectValue;
+    std::string StringValue;
+    tw::Vector2 Vector2Value;
+    tw::Vector3 Vector3Vaulue;
+    tw::Vector4 Vector4Value;
+
+    // The field Type selects, boxed for a field write (Boxed.h); none for another tag.
+    Boxed Value() const;
+};
+
+}  // namespace tw

@@ -1,0 +1,9 @@
+#include "ui/SerializeType.h"
+
+namespace tw {
+
+TW_REGISTER_ENUM(SerializeType, {"Int", 0}, {"Boolean", 1}, {"Color", 2}, {"Object", 3},
+                 {"Vector2", 4}, {"Vector3", 5}, {"Vector4", 6}, {"Float", 7}, {"String", 8},
+                 {"Enum", 9}, {"Curve", 10})
+
+}  // namespace tw

@@ -1,0 +1,199 @@
+// The pictures with words in every interface language (sources/localized.txt): the
+// title and the word buttons, drawn with Cairo in Andika Bold.
+
+#include <cmath>
+#include <map>
+#include <sstream>
+
+#include "Generators.h"
+#include "Image.h"
+
+namespace content {
+
+namespace {
+
+constexpr int kTitleWidth = 1000, kTitleHeight = 240;
+constexpr int kButtonWidth = 420, kButtonHeight = 150;
+const char* const kLetterColours[] = {"#ff5a5f", "#ff9f1c", "#f5c400",
+                                      "#3bb273", "#2e86de", "#8e5cd9"};
+
+// The UTF-8 characters of `text`, one string each.
+std::vector<std::string> Characters(const std::string& text) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < text.size();) {
+        size_t n = 1;
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0xF0)
+            n = 4;
+        else if (c >= 0xE0)
+            n = 3;
+        else if (c >= 0xC0)
+            n = 2;
+        out.push_back(text.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+// The paw of the logo, centred on (cx, cy).
+void Paw(cairo_t* cr, double cx, double cy) {
+    SetColor(cr, ParseColor("#a0673c"));
+    const double toes[4][2] = {{-26, -34}, {-8, -46}, {12, -46}, {28, -32}};
+    auto ellipse = [&](double x, double y, double rx, double ry) {
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_scale(cr, rx, ry);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(cr);
+        cairo_fill(cr);
+    };
+    ellipse(cx, cy, 22, 26);
+    for (const auto& t : toes)
+        ellipse(cx + t[0], cy + t[1], 10, 12);
+}
+
+// Selects Andika Bold at the largest size from `size` down (in steps of 2, not below
+// `smallest`) at which `fits` holds for the words; `e` gets their extents.
+template <class Fits>
+double FitFont(cairo_t* cr, const std::string& words, double size, double smallest,
+               cairo_text_extents_t& e, Fits fits) {
+    for (;; size -= 2) {
+        SelectFont(cr, size);
+        cairo_text_extents(cr, words.c_str(), &e);
+        if (fits(e) || size <= smallest) return size;
+    }
+}
+
+// The title: a paw, then the words with each letter in the next colour, white-edged,
+// as large as fits (100 at most).
+Surface Title(const std::string& words) {
+    Surface s = NewSurface(kTitleWidth, kTitleHeight);
+    Context c = NewContext(s);
+    cairo_t* cr = c.get();
+    cairo_text_extents_t e;
+    const double size = FitFont(cr, words, 100, 40, e, [](const cairo_text_extents_t& t) {
+        return t.x_advance <= kTitleWidth - 200;
+    });
+    const double x0 = (kTitleWidth - e.x_advance + 120) / 2, baseline = 170;
+    Paw(cr, x0 - 70, 140);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    double x = x0;
+    int colour = 0;
+    for (const std::string& ch : Characters(words)) {
+        cairo_text_extents_t ce;
+        cairo_text_extents(cr, ch.c_str(), &ce);
+        if (ch != " ") {
+            cairo_move_to(cr, x, baseline);
+            cairo_text_path(cr, ch.c_str());
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            cairo_set_line_width(cr, size * 0.16);
+            cairo_stroke_preserve(cr);
+            SetColor(cr, ParseColor(kLetterColours[colour++ % 6]));
+            cairo_fill(cr);
+        }
+        x += ce.x_advance;
+    }
+    return s;
+}
+
+void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
+    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
+    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+}
+
+// A wide button in `colour` with its words in white; pressed: darker, lowered, no shadow
+// (as the icon buttons of UI/Buttons).
+Surface WordButton(const std::string& words, const Rgba& colour, bool pressed) {
+    Surface s = NewSurface(kButtonWidth, kButtonHeight);
+    Context c = NewContext(s);
+    cairo_t* cr = c.get();
+    const double x = 10, w = kButtonWidth - 20, h = kButtonHeight - 30, r = h / 2;
+    const double y = pressed ? 16 : 10;
+    if (!pressed) {
+        RoundedRect(cr, x, y + 8, w, h, r);
+        cairo_set_source_rgba(cr, 0, 0, 0, 0.2);
+        cairo_fill(cr);
+    }
+    Rgba fill = colour;
+    if (pressed) fill.r *= 0.85, fill.g *= 0.85, fill.b *= 0.85;
+    RoundedRect(cr, x, y, w, h, r);
+    SetColor(cr, fill);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_set_line_width(cr, 10);
+    cairo_stroke(cr);
+    RoundedRect(cr, x - 5, y - 5, w + 10, h + 10, r + 5);
+    SetColor(cr, ParseColor("#4a3b36"));
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    cairo_text_extents_t e;
+    FitFont(cr, words, 64, 24, e, [&](const cairo_text_extents_t& t) { return t.width <= w - 70; });
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    CentredText(cr, words, x + w / 2, y + h / 2);
+    return s;
+}
+
+// "FOLDER NAME [COLOUR] | words | words ..." split at the bars.
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> out;
+    std::stringstream in(line);
+    std::string part;
+    while (std::getline(in, part, '|'))
+        out.push_back(Trim(part));
+    return out;
+}
+
+}  // namespace
+
+void GenerateLocalized(const Paths& paths) {
+    Info("localized: pictures with words per language");
+    std::vector<std::string> lines = SourceLines(ReadText(paths.sources / "localized.txt"));
+    std::vector<std::string> languages;
+    std::map<std::string, SheetBuilder> baseSheets;  // folder -> the English word buttons
+    int made = 0;
+    for (size_t n = 0; n < lines.size(); ++n) {
+        const std::string where = "localized.txt:" + std::to_string(n + 1);
+        std::vector<std::string> fields = Fields(lines[n]);
+        std::vector<std::string> head = SplitWords(fields.empty() ? "" : fields[0]);
+        if (head.empty()) continue;
+        if (head[0] == "languages") {
+            languages.assign(head.begin() + 1, head.end());
+            continue;
+        }
+        const bool title = head[0] == "title" && head.size() == 3;
+        const bool button = head[0] == "button" && head.size() == 4;
+        if (!title && !button) throw ContentError(where + ": expected languages, title or button");
+        if (languages.empty() || fields.size() != languages.size() + 1)
+            throw ContentError(where + ": one text per language (" +
+                               std::to_string(languages.size()) + ") expected");
+        const std::string& folder = head[1];
+        const std::string& name = head[2];
+        for (size_t l = 0; l < languages.size(); ++l) {
+            const std::string& words = fields[l + 1];
+            const std::string dir = "LocalizedTextures/" + languages[l] + "/" + folder + "/";
+            if (title) {
+                WritePicture(paths, dir + name, Title(words));
+                ++made;
+                continue;
+            }
+            const Rgba colour = ParseColor("#" + head[3]);
+            WritePicture(paths, dir + name, WordButton(words, colour, false));
+            WritePicture(paths, dir + name + "_pressed", WordButton(words, colour, true));
+            made += 2;
+            if (l == 0) {
+                baseSheets[folder].Add(name, WordButton(words, colour, false));
+                baseSheets[folder].Add(name + "_pressed", WordButton(words, colour, true));
+            }
+        }
+    }
+    for (const auto& [folder, sheet] : baseSheets)
+        sheet.Write(paths, folder + "/WordButtons");
+    Info("localized: " + std::to_string(made) + " pictures in " + std::to_string(languages.size()) +
+         " languages");
+}
+
+}  // namespace content
