@@ -1,5 +1,5 @@
 // The parents' corner in the shipped game, headless at 1280 x 800: reached from the
-// start page through the hold-to-unlock button, its switches written to the same
+// menu through the hold-to-unlock button, its switches written to the same
 // options the menu and the media player use, the easy-tracing switch reaching a pen,
 // the letters strip and the progress bar, and "start again from A" behind its popup.
 
@@ -14,6 +14,8 @@
 #include "demos/DemoSceneTest.h"
 #include "game/DragablePoint.h"
 #include "menu/EasyTracing.h"
+#include "menu/MainMenuPage.h"
+#include "menu/ToggleContoller.h"
 #include "menu/OptionsProvider.h"
 #include "menu/ParentsCornerPage.h"
 #include "navigation/NavigationController.h"
@@ -61,13 +63,13 @@ protected:
     OptionsProvider& Options() { return options_; }
     void StepSeconds(double s) { Steps(static_cast<int>(s * 60 + 0.5)); }
 
-    // The game from its application scene to the start page, past the splash.
+    // The game from its application scene to the menu, past the splash.
     void StartGame() {
         ASSERT_EQ(E().Scenes().LoadSceneNow("Application"), "");
         StepSeconds(5);
-        ASSERT_EQ(PageName(), "Start Page");
+        ASSERT_EQ(PageName(), "Main Menu");
     }
-    // Holds the start page's parents button until it unlocks, then waits for the page.
+    // Holds the menu's parents button until it unlocks, then waits for the page.
     void OpenCorner() {
         StartGame();
         Entity* button = Nav()->CurrentPage->GetEntity()->FindChild("Parents");
@@ -116,11 +118,12 @@ protected:
 
 TEST_F(ParentsCornerTest, ReachedOnlyThroughTheHoldAndBuiltFromTheControls) {
     StartGame();
+    Keep(Render(), "menu-with-parents-button");
     Entity* button = Nav()->CurrentPage->GetEntity()->FindChild("Parents");
     ASSERT_NE(button, nullptr);
     Tap(Centre(button).x, float(kHeight) - Centre(button).y);  // a tap is not enough
     StepSeconds(2);
-    EXPECT_EQ(PageName(), "Start Page");
+    EXPECT_EQ(PageName(), "Main Menu");
 
     OpenCorner();
     ParentsCornerPage* page = Page();
@@ -157,6 +160,34 @@ TEST_F(ParentsCornerTest, TheSoundSwitchesAreTheMenusStoredSwitches) {
     EXPECT_TRUE(Options().PlayBackgroundMusic());
     EXPECT_FALSE(app->AppMediaPlayer->IsMusicMuted());
     EXPECT_FALSE(Options().EasyTracing());  // nothing else written
+
+    // Music off here, back on the menu: its music switch shows off; switched on there,
+    // the corner shows it on.
+    TapRow(page->MusicSwitch.Get());
+    Input::Post(InputEvent::Key(InputEventType::KeyDown, KeyCode::Escape));
+    Step();
+    Input::Post(InputEvent::Key(InputEventType::KeyUp, KeyCode::Escape));
+    StepSeconds(2);
+    ASSERT_EQ(PageName(), "Main Menu");
+    auto* menu = dynamic_cast<MainMenuPage*>(Nav()->CurrentPage.Get());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menu->MusicButton->IsFirstState());
+    EXPECT_TRUE(menu->SoundButton->IsFirstState());
+    TapAt(Centre(menu->MusicButton->GetEntity()));
+    EXPECT_TRUE(Options().PlayBackgroundMusic());
+    Options().SetPlaySounds(false);
+    ASSERT_EQ(PageName(), "Main Menu");
+    Entity* button = Nav()->CurrentPage->GetEntity()->FindChild("Parents");
+    ASSERT_NE(button, nullptr);
+    const Vector2 at = Centre(button);  // the button goes with its page
+    Down(at);
+    StepSeconds(2.1);
+    Up(at);
+    StepSeconds(2);
+    ASSERT_NE(Page(), nullptr);
+    Step();
+    EXPECT_TRUE(Page()->MusicSwitch->Toggle->GetIsOn());
+    EXPECT_FALSE(Page()->SoundsSwitch->Toggle->GetIsOn());
 }
 
 TEST_F(ParentsCornerTest, TheEasySwitchReachesTheGamesPen) {
