@@ -61,9 +61,10 @@ std::string ParentsCornerPage::SummaryText(int completed) {
 
 void ParentsCornerPage::Start() {
     if (!Options()) {
-        Log::Error("ParentsCornerPage: no options store (start the app from its application scene); "
-                   "the switches are not shown.",
-                   this);
+        Log::Error(
+            "ParentsCornerPage: no options store (start the app from its application scene); "
+            "the switches are not shown.",
+            this);
     } else {
         BuildSettings();
     }
@@ -131,13 +132,15 @@ void ParentsCornerPage::SetSounds(bool on) {
 void ParentsCornerPage::BuildStrip() {
     StripManager* strip = Strip.Get();
     if (!strip || !strip->Strip || !LetterItemTemplate) {
-        Log::Error("ParentsCornerPage: Strip or LetterItemTemplate is not set; the letters are not shown.",
-                   this);
+        Log::Error(
+            "ParentsCornerPage: Strip or LetterItemTemplate is not set; the letters are not shown.",
+            this);
         return;
     }
     for (int i = 0; i < kLetters; ++i) {
         const std::string letter(1, static_cast<char>('A' + i));
-        Entity* item = EntityExtendetMethods::AddChild(strip->Strip.Get(), LetterItemTemplate.Get());
+        Entity* item =
+            EntityExtendetMethods::AddChild(strip->Strip.Get(), LetterItemTemplate.Get());
         auto* stripItem = item ? item->GetComponent<StripItemBase>() : nullptr;
         if (!stripItem) {
             Log::Error("ParentsCornerPage: LetterItemTemplate has no StripItemBase.", this);

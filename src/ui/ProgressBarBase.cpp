@@ -29,16 +29,18 @@ void ProgressBarBase::DrawProgressItems() {
         return;
     }
     if (!Root || !ProgressItemTemplate || !ProgressSegmentTemplate) {
-        Log::Error("ProgressBar: set the star and segment templates and the root; the bar stays empty.",
-                   this);
+        Log::Error(
+            "ProgressBar: set the star and segment templates and the root; the bar stays empty.",
+            this);
         return;
     }
     InitItems();
     if (ProgressItems.size() != static_cast<size_t>(ItemsCount) + 1 ||
         ProgressSegments.size() != static_cast<size_t>(ItemsCount)) {
-        Log::Error("ProgressBar: the templates lack a ProgressItemBase or ProgressSegmentBase; "
-                   "the bar stays empty.",
-                   this);
+        Log::Error(
+            "ProgressBar: the templates lack a ProgressItemBase or ProgressSegmentBase; "
+            "the bar stays empty.",
+            this);
         DestroyProgress();
         return;
     }
@@ -107,7 +109,8 @@ void ProgressBarBase::FillProgress(float progress, bool animateNewItems) {
         ProgressBarBase* bar = self.Get();
         if (!bar || bar->_fillNumber != fill) return;
         bar->_fillNumber = fill + 1;  // once per fill
-        for (int i = prev + 1; i <= toMark && i < static_cast<int>(bar->ProgressItems.size()); ++i) {
+        for (int i = prev + 1; i <= toMark && i < static_cast<int>(bar->ProgressItems.size());
+             ++i) {
             ProgressItemBase* star = bar->ProgressItems[i].Get();
             if (!star) continue;
             if (animateNewItems)
@@ -117,7 +120,8 @@ void ProgressBarBase::FillProgress(float progress, bool animateNewItems) {
         }
     };
     for (const Ref<ProgressSegmentBase>& segment : ProgressSegments)
-        if (segment) segment->FillProgress(static_cast<float>(n) * progress, markReached, animateNewItems);
+        if (segment)
+            segment->FillProgress(static_cast<float>(n) * progress, markReached, animateNewItems);
     ItemsAlreadyMarked = static_cast<uint16_t>(toMark);
 }
 

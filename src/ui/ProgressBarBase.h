@@ -28,9 +28,9 @@ class ProgressBarBase : public Component {
 public:
     // Designer-set.
     int ItemsCount = 0;
-    float XItemOffset = 0.4f;    // gap between stars, in star widths
-    float XItemPadding = 0.32f;  // half a segment's width, in star widths
-    float YScreenOffset = 0.02f; // distance from the screen edge, in screen heights
+    float XItemOffset = 0.4f;     // gap between stars, in star widths
+    float XItemPadding = 0.32f;   // half a segment's width, in star widths
+    float YScreenOffset = 0.02f;  // distance from the screen edge, in screen heights
     ProgressBarLayout Layout = ProgressBarLayout::TopOfScreen;
     Ref<Entity> ProgressItemTemplate;     // carries a ProgressItemBase
     Ref<Entity> ProgressSegmentTemplate;  // carries a ProgressSegmentBase

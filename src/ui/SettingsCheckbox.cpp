@@ -14,11 +14,11 @@ TW_REGISTER_TYPE(SettingsCheckbox) {
 TW_REGISTER_OPERATION(SettingsCheckbox, ChangedValue)
 
 std::string SettingsCheckbox::Label() const {
-    return Text ? Text->text : std::string();
+    return TextOf(Text.Get());
 }
 
 void SettingsCheckbox::SetLabel(const std::string& label) {
-    if (Text) Text->text = label;
+    SetTextOf(Text.Get(), label);
 }
 
 void SettingsCheckbox::ChangedValue() {

@@ -9,15 +9,23 @@
 // SettingsControl is the untyped component base every control derives from (the type
 // registry's view of them); SettingsControlBase<T> adds the value.
 
+#include <string>
+
 #include "platform/core/Multicast.h"
 #include "platform/scene/Component.h"
 
 namespace tw {
 
+class UIText;
+
 class SettingsControl : public Component {
     TW_OBJECT(SettingsControl, Component)
 protected:
     SettingsControl() = default;
+
+    // The label texts of the controls; empty and nothing without a text.
+    static std::string TextOf(const UIText* text);
+    static void SetTextOf(UIText* text, const std::string& value);
 };
 
 template <class T>

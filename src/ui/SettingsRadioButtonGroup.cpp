@@ -20,8 +20,7 @@ TW_REGISTER_TYPE(SettingsRadioButtonGroup) {
     type.Field("Border", &SettingsRadioButtonGroup::Border);
     type.Field("ToggleGroup", &SettingsRadioButtonGroup::ToggleGroup);
     type.Field("RadiobuttonTopBackground", &SettingsRadioButtonGroup::RadiobuttonTopBackground);
-    type.Field("RadiobuttonBotomBackground",
-               &SettingsRadioButtonGroup::RadiobuttonBotomBackground);
+    type.Field("RadiobuttonBotomBackground", &SettingsRadioButtonGroup::RadiobuttonBotomBackground);
 }
 
 namespace {
@@ -41,11 +40,11 @@ UIImage* FindBackground(Entity* row) {
 }  // namespace
 
 std::string SettingsRadioButtonGroup::Title() const {
-    return Text ? Text->text : std::string();
+    return TextOf(Text.Get());
 }
 
 void SettingsRadioButtonGroup::SetTitle(const std::string& title) {
-    if (Text) Text->text = title;
+    SetTextOf(Text.Get(), title);
 }
 
 std::optional<SettingsEnumValue> SettingsRadioButtonGroup::ChosenValue() const {
@@ -137,7 +136,8 @@ void SettingsRadioButtonGroup::SwitchOnOnly(Toggle* on) {
 
 void SettingsRadioButtonGroup::OnRadiobuttonGroupChanged(bool state, Toggle* toggle) {
     bool anyOn = false;
-    for (auto& [v, t] : _valueCheckboxesMap) anyOn = anyOn || (t && t->GetIsOn());
+    for (auto& [v, t] : _valueCheckboxesMap)
+        anyOn = anyOn || (t && t->GetIsOn());
     if (!anyOn) {
         if (_activToggle) _activToggle->SetIsOnWithoutNotify(true);
         return;

@@ -13,11 +13,11 @@ TW_REGISTER_TYPE(SettingsRedirect) {
 }
 
 std::string SettingsRedirect::Label() const {
-    return Text ? Text->text : std::string();
+    return TextOf(Text.Get());
 }
 
 void SettingsRedirect::SetLabel(const std::string& label) {
-    if (Text) Text->text = label;
+    SetTextOf(Text.Get(), label);
 }
 
 void SettingsRedirect::Start() {

@@ -14,11 +14,11 @@ TW_REGISTER_TYPE(SettingsSlider) {
 TW_REGISTER_OPERATION(SettingsSlider, ChangedValue)
 
 std::string SettingsSlider::Label() const {
-    return Text ? Text->text : std::string();
+    return TextOf(Text.Get());
 }
 
 void SettingsSlider::SetLabel(const std::string& label) {
-    if (Text) Text->text = label;
+    SetTextOf(Text.Get(), label);
 }
 
 int SettingsSlider::Max() const {

@@ -10,11 +10,11 @@ TW_REGISTER_TYPE(SettingsTitle) {
 }
 
 std::string SettingsTitle::Label() const {
-    return Text ? Text->text : std::string();
+    return TextOf(Text.Get());
 }
 
 void SettingsTitle::SetLabel(const std::string& label) {
-    if (Text) Text->text = label;
+    SetTextOf(Text.Get(), label);
 }
 
 }  // namespace tw

@@ -60,7 +60,8 @@ Vector3 WorldOf(const Component* c) {
 
 void StripManager::OnCreate() {
     _body = Strip ? Strip->GetComponent<Rigidbody2D>() : nullptr;
-    if (!_body) Log::Error("StripManager: Strip needs a Rigidbody2D; the springs cannot move it.", this);
+    if (!_body)
+        Log::Error("StripManager: Strip needs a Rigidbody2D; the springs cannot move it.", this);
     if (ScaleCoeffForDrag <= 0) {
         Log::Error("StripManager: ScaleCoeffForDrag must be above 0; drags are ignored.", this);
     }
@@ -119,7 +120,8 @@ void StripManager::Redraw() {
     }
     if (AutoLayoutRightSpring && !items.empty() && LeftSpring && RightSpring) {
         float sum = 0;
-        for (StripItemBase* item : items) sum += item->Width();
+        for (StripItemBase* item : items)
+            sum += item->Width();
         const float leftX = LeftSpring->GetEntity()->GetTransform()->GetLocalPosition().x;
         float rightX = sum + leftX - (items.back()->Width() + items.front()->Width()) / 2;
         if (_rightSpringLocalPosition && _rightSpringLocalPosition->x < rightX)
@@ -159,8 +161,8 @@ void StripManager::OnItemPress(Object*, const PressEventArgs& e) {
         return;
     }
     if (BorderControl) BorderCheck();
-    const bool springOn = (LeftSpring && LeftSpring->IsEnabled()) ||
-                          (RightSpring && RightSpring->IsEnabled());
+    const bool springOn =
+        (LeftSpring && LeftSpring->IsEnabled()) || (RightSpring && RightSpring->IsEnabled());
     if (springOn) return;
     StartGlide(ReleaseFactor());
     _startManipulationItem = nullptr;
@@ -172,7 +174,8 @@ void StripManager::OnItemPress(Object*, const PressEventArgs& e) {
 float StripManager::ReleaseFactor() const {
     float average = 0;
     if (!_deltaPositions.empty()) {
-        for (float d : _deltaPositions) average += d;
+        for (float d : _deltaPositions)
+            average += d;
         average /= static_cast<float>(_deltaPositions.size());
     }
     const float a = std::fabs(average);
@@ -322,8 +325,10 @@ void StripManager::BorderCheck() {
     }
     RightSpring->SetEnabled(false);
     if (_worldRightPosition <= 0) return;
-    if (firstX > 0) _borderSlowCoefficient = std::fabs(firstX - _worldRightPosition) / _worldRightPosition;
-    if (lastX < 0) _borderSlowCoefficient = std::fabs(lastX + _worldRightPosition) / _worldRightPosition;
+    if (firstX > 0)
+        _borderSlowCoefficient = std::fabs(firstX - _worldRightPosition) / _worldRightPosition;
+    if (lastX < 0)
+        _borderSlowCoefficient = std::fabs(lastX + _worldRightPosition) / _worldRightPosition;
 }
 
 void StripManager::ReleasePhysics() {

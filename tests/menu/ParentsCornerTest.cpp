@@ -15,9 +15,9 @@
 #include "game/DragablePoint.h"
 #include "menu/EasyTracing.h"
 #include "menu/MainMenuPage.h"
-#include "menu/ToggleContoller.h"
 #include "menu/OptionsProvider.h"
 #include "menu/ParentsCornerPage.h"
+#include "menu/ToggleContoller.h"
 #include "navigation/NavigationController.h"
 #include "navigation/UIButtonSimple.h"
 #include "platform/display/Input.h"
@@ -132,7 +132,8 @@ TEST_F(ParentsCornerTest, ReachedOnlyThroughTheHoldAndBuiltFromTheControls) {
     Keep(shown, "parents-corner");
 
     std::vector<std::string> rows;
-    for (const Ref<Entity>& row : page->Settings->Controls()) rows.push_back(row->GetName());
+    for (const Ref<Entity>& row : page->Settings->Controls())
+        rows.push_back(row->GetName());
     EXPECT_EQ(rows, (std::vector<std::string>{"0.Title", "1.Checkbox", "2.Checkbox", "3.Title",
                                               "4.Checkbox", "5.ButtonSimple"}));
     EXPECT_EQ(page->MusicSwitch->Label(), "Music");
@@ -223,7 +224,8 @@ TEST_F(ParentsCornerTest, StartAgainClearsOnlyTheProgressAndOnlyAfterTheConfirma
     auto marked = [&] {
         std::string letters;
         for (const Ref<StripItemBase>& item : page->Strip->Items)
-            if (item->GetEntity()->FindChild("Mark")->ActiveSelf()) letters += item->GetEntity()->GetName();
+            if (item->GetEntity()->FindChild("Mark")->ActiveSelf())
+                letters += item->GetEntity()->GetName();
         return letters;
     };
     auto starsFilled = [&] {
@@ -275,8 +277,8 @@ TEST_F(ParentsCornerTest, TheLettersStripFollowsTheFingerAndSpringsBackFromItsSt
     Transform* strip = page->Strip->Strip->GetTransform();
     const float rest = strip->GetPosition().x;
     // A letter on the strip, in screen pixels (world to screen through the main camera).
-    const Vector3 b = Camera::Main()->WorldToScreenPoint(
-        page->Strip->Items[1]->GetTransform()->GetPosition());
+    const Vector3 b =
+        Camera::Main()->WorldToScreenPoint(page->Strip->Items[1]->GetTransform()->GetPosition());
     Vector2 p{b.x, b.y};
     Down(p);
     for (int i = 0; i < 10; ++i) {

@@ -47,7 +47,8 @@ protected:
     // Stars marked, and stars whose sound and zoom run, as "01.." strings.
     std::string Marked() {
         std::string s;
-        for (size_t i = 0; i < bar_->Stars().size(); ++i) s += Star(i)->IsFilled() ? '1' : '.';
+        for (size_t i = 0; i < bar_->Stars().size(); ++i)
+            s += Star(i)->IsFilled() ? '1' : '.';
         return s;
     }
     std::string Sounding() {
@@ -124,7 +125,8 @@ TEST_F(ProgressBarTest, StarsAndSegmentsAreLaidOutAroundTheContainersCentre) {
     bar_->ItemsCount = 2;
     bar_->DrawProgressItems();
     std::vector<float> stars, segments;
-    for (const auto& s : bar_->Stars()) stars.push_back(s->GetTransform()->GetLocalPosition().x);
+    for (const auto& s : bar_->Stars())
+        stars.push_back(s->GetTransform()->GetLocalPosition().x);
     for (const auto& s : bar_->Segments())
         segments.push_back(s->GetTransform()->GetLocalPosition().x);
     EXPECT_EQ(stars, (std::vector<float>{-140, 0, 140}));

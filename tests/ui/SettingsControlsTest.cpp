@@ -101,7 +101,8 @@ TEST_F(SettingsControlsTest, RowsAreNamedInOrderAndTheListGrowsByTheirHeights) {
     ASSERT_NE(helper_->AddControl<SettingsCheckbox>(), nullptr);
     ASSERT_NE(helper_->AddControl<SettingsSlider>(), nullptr);
     std::vector<std::string> names;
-    for (const Ref<Entity>& row : helper_->Controls()) names.push_back(row->GetName());
+    for (const Ref<Entity>& row : helper_->Controls())
+        names.push_back(row->GetName());
     EXPECT_EQ(names, (std::vector<std::string>{"0.Title", "1.Checkbox", "2.Slider"}));
     EXPECT_FLOAT_EQ(helper_->Height(), 100 + 80 + 92 + 120);
     EXPECT_FLOAT_EQ(ListHeight(), 100 + 80 + 92 + 120);
@@ -252,11 +253,13 @@ TEST_F(SettingsControlsTest, BadSetUpsAreLoggedAndAddNothing) {
         SettingsRadioButtonGroup* notEnum = helper_->AddControl<SettingsRadioButtonGroup>();
         notEnum->InitValue(SettingsEnumValue{});
         Step();
-        EXPECT_TRUE(log.Contains("Value of SettingsRadioButtonGroup can not be null.", LogLevel::Error));
+        EXPECT_TRUE(
+            log.Contains("Value of SettingsRadioButtonGroup can not be null.", LogLevel::Error));
         EXPECT_TRUE(log.Contains("Value.GetType() of SettingsRadioButtonGroup must be Enum.",
                                  LogLevel::Error));
         EXPECT_TRUE(log.ContainsFragment("the enumeration Nothing has no values"));
-        for (auto* g : {none, empty, notEnum}) EXPECT_EQ(g->ContentList->ChildCount(), 0u);
+        for (auto* g : {none, empty, notEnum})
+            EXPECT_EQ(g->ContentList->ChildCount(), 0u);
     }
     helper_->SettingsList = nullptr;
     LogCapture log;

@@ -75,8 +75,8 @@ protected:
     float StripX() const { return manager_->Strip->GetTransform()->GetPosition().x; }
     // The screen point (pixels, y from the bottom) of item `i`'s centre.
     Vector2 OnItem(int i) const {
-        const Vector3 s = Camera::Main()->WorldToScreenPoint(
-            manager_->Items[i]->GetTransform()->GetPosition());
+        const Vector3 s =
+            Camera::Main()->WorldToScreenPoint(manager_->Items[i]->GetTransform()->GetPosition());
         return {s.x, s.y};
     }
     void Post(InputEventType type, Vector2 p) {
@@ -120,7 +120,8 @@ TEST_F(StripTest, ItemsSitEdgeToEdgeAndTheStripFollowsTheFinger) {
     }
     EXPECT_TRUE(body_->IsKinematic());
     size_t drags = 0;
-    for (const LogLine& l : log.Lines()) drags += l.text == "OnDrag";
+    for (const LogLine& l : log.Lines())
+        drags += l.text == "OnDrag";
     EXPECT_EQ(drags, 5u);
     Post(InputEventType::TouchUp, p);
     EXPECT_NE(manager_->Glide(), nullptr);
