@@ -21,11 +21,13 @@ done
 # Short fuzz runs of the file readers (longer runs: see docs/benchmarks.md).
 echo "== fuzz: short runs"
 [ -f build/fuzz/build.ninja ] || cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$jobs" --target fuzz_sprite_meta fuzz_asset_bundle
+cmake --build --preset fuzz -j "$jobs" --target fuzz_sprite_meta fuzz_asset_bundle fuzz_news_feed
 corpus="$(mktemp -d)"
-mkdir -p "$corpus/meta" "$corpus/bundle"
+mkdir -p "$corpus/meta" "$corpus/bundle" "$corpus/news"
 build/fuzz/tools/fuzz/fuzz_sprite_meta -max_total_time=10 -timeout=10 -rss_limit_mb=1024 \
   "$corpus/meta" tools/fuzz/corpus/meta
 build/fuzz/tools/fuzz/fuzz_asset_bundle -max_total_time=10 -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
   "$corpus/bundle" build/fuzz/tests/bundles
+build/fuzz/tools/fuzz/fuzz_news_feed -max_total_time=10 -timeout=10 -rss_limit_mb=1024 -max_len=65536 \
+  "$corpus/news" tools/fuzz/corpus/news
 rm -rf "$corpus"

@@ -6,9 +6,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Application.h"
@@ -19,6 +21,8 @@
 #include "navigation/NavigationController.h"
 #include "navigation/PageBase.h"
 #include "navigation/SplashScreenPage.h"
+#include "notifications/CustomRateThisAppHelper.h"
+#include "notifications/NewsHelper.h"
 #include "notifications/NotifyManager.h"
 #include "platform/assets/AssetStore.h"
 #include "platform/audio/AudioClip.h"
@@ -33,6 +37,7 @@
 #include "platform/system/AppServices.h"
 #include "platform/system/Preferences.h"
 #include "support/EngineTest.h"
+#include "support/LoopbackServer.h"
 #include "support/PageScenes.h"
 #include "support/ScreenTest.h"
 #include "ui/ImagePopUpBase.h"
@@ -122,6 +127,35 @@ TEST_F(StartUpTest, CreationBuildsTheServicesBeforeAnyPageShows) {
     EXPECT_FALSE(EntryPointBase::Loading->ActiveSelf());
     EXPECT_NE(dynamic_cast<NavigationController*>(EntryPointBase::NavigationController.get()),
               nullptr);
+}
+
+// The news switch decides both the registration and the fetch of the first frame.
+TEST_F(StartUpTest, TheNewsSwitchRegistersTheNewsHelperAndFetchesTheFeedOnTheFirstFrame) {
+    const std::string feed =
+        R"({"id": "1", "type": "text", "data": {"ok_button": {"action": "https://a.example"}}})";
+    LoopbackServer server({{"/b/s/notification.json", {"200 OK", "", feed, -1, 0}}});
+    for (const bool news : {false, true}) {
+        SCOPED_TRACE(news);
+        Restart();
+        EntryPointBase::ResetRegistryForTests();
+        Application* app =
+            LoadApp(std::string(R"("NewsNotify": )") + (news ? "true" : "false") +
+                    R"(, "BuildName": "b", "ShortName": "s", "NewsUrl": ")" + server.Url() + "\"");
+        ASSERT_NE(app, nullptr);
+        const auto& list = app->PromoNotifyManager->Notifies;
+        ASSERT_EQ(list.size(), news ? 2u : 1u);
+        EXPECT_EQ(list[0] == NewsHelper::Instance(), news);
+        EXPECT_EQ(typeid(*list.back()), typeid(CustomRateThisAppHelper));
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (news && !NewsHelper::Instance()->IsFetchOver &&
+               std::chrono::steady_clock::now() < until) {
+            Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        Steps(5);
+        EXPECT_EQ(server.Requests(), news ? 1 : 0);
+        EXPECT_EQ(NewsHelper::Instance()->IsFetched, news);
+    }
 }
 
 TEST_F(StartUpTest, TheMuteFlagsFollowTheStoredSwitches) {
@@ -318,7 +352,7 @@ TEST_F(GameTest, SplashThenTheMenuThenALetterFromTheMapAndBack) {
     ASSERT_EQ(E().Scenes().LoadSceneNow("Application"), "");
     auto* app = dynamic_cast<Application*>(EntryPointBase::Current.Get());
     ASSERT_NE(app, nullptr);
-    EXPECT_FALSE(app->NewsNotify);  // no feed address is configured
+    EXPECT_TRUE(app->NewsUrl.empty());  // no feed address is configured
     Steps(30);
     const tw::Image splash = Render();
     EXPECT_TRUE(Near(Pixel(splash, 10, 10), kSplashCream));
