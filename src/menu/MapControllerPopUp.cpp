@@ -77,11 +77,13 @@ void MapControllerPopUp::Start() {
 }
 
 void MapControllerPopUp::OnEnable() {
+    Relist();
     MoveToCurrentPart(true, [this] { SwitchMapInteraction(false, true); });
 }
 
 void MapControllerPopUp::OnDisable() {
     PopUpBase::OnDisable();
+    Unlist();
     StopMapRoutines();
     MapMove = false;
     IsMapBusy = false;

@@ -144,11 +144,14 @@ protected:
     void BindButton(Entity* button, PopUpResult result);
     // Shows or hides a scene object (none is skipped).
     static void Show(Entity* object, bool visible);
+    // For a popup kept across openings and shown and hidden by activation: leaves the
+    // open stack while hidden and joins it again, on top, when shown.
+    void Unlist();
+    void Relist();
 
 private:
     void AnimateOpen(Transform* target);
     void RaiseResult(PopUpResult result);
-    void Unlist();
     float SlideHeight() const;
 
     std::function<void()> _onPopupDestroy;

@@ -17,6 +17,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/skeleton/SkeletonGraphic.h"
 #include "platform/system/AppServices.h"
+#include "ui/PopUpBase.h"
 
 namespace tw::test {
 namespace {
@@ -53,6 +54,7 @@ TEST_F(MainMenuPageTest, FirstStartShowsTheTitleAndPlayOpensTheMapAsThePagesPopU
     EXPECT_TRUE(TitleFrozen(menu));
     ASSERT_EQ(menu->PopUps.size(), 1u);
     EXPECT_EQ(menu->PopUps[0].Get(), Map());
+    EXPECT_EQ(PopUpBase::Topmost(), Map());
     EXPECT_EQ(app_->AppOptions->LevelMapLaunches(), 1);
     EXPECT_EQ(promo_->calls, 1);
     EXPECT_FALSE(promo_->lastRunOnlyOnce);
@@ -64,6 +66,7 @@ TEST_F(MainMenuPageTest, FirstStartShowsTheTitleAndPlayOpensTheMapAsThePagesPopU
     EXPECT_FALSE(menu->IsMapShown());
     EXPECT_FALSE(TitleFrozen(menu));
     EXPECT_TRUE(menu->PopUps.empty());
+    EXPECT_EQ(PopUpBase::Topmost(), nullptr);  // a hidden map is no open popup
     EXPECT_FALSE(MainMenuPage::_isLevelMenuShowing);
     OpenMap();
     EXPECT_EQ(app_->AppOptions->LevelMapLaunches(), 2);
@@ -95,7 +98,10 @@ TEST_F(MainMenuPageTest, ALetterOpensTheGamePageAndComingBackReopensTheMapAtTheN
     // What the game page stores when F is traced.
     app_->AppOptions->OnLetterCompleted(6);
 
-    PressBack();
+    Input::Post(InputEvent::Touch(InputEventType::TouchDown, 0, {150 * kScale, 150 * kScale}));
+    Step();
+    Input::Post(InputEvent::Touch(InputEventType::TouchUp, 0, {150 * kScale, 150 * kScale}));
+    Step();  // the page's back button
     Steps(90);
     ASSERT_EQ(PageName(), "Main Menu");
     EXPECT_TRUE(Menu()->IsMapShown());

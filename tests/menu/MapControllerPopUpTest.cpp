@@ -183,6 +183,11 @@ TEST_F(MapControllerPopUpTest, TheHintComesAfterSevenSecondsWithoutATouchAndNotB
     Steps(int(0.4 * 60));
     ASSERT_TRUE(Hand()->IsAnimating());
     EXPECT_EQ(Hand()->TargetObject.Get(), Button(0)->LetterImage->GetEntity());
+    // Untouched, it comes again every seven seconds.
+    Steps(int(6.6 * 60));
+    EXPECT_EQ(Hand()->Animator->GetCurrentStateName(), "hand_Taps");
+    Steps(int(0.4 * 60));
+    EXPECT_EQ(Hand()->Animator->GetCurrentStateName(), "hand_Appears");
     // A touch puts it away and starts the seven seconds again.
     TapPixels({640, kSkyY});
     EXPECT_EQ(Hand()->Animator->GetCurrentStateName(), "hand_Idle");
