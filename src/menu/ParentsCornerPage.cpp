@@ -13,7 +13,6 @@
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture.h"
-#include "platform/scene/RectTransform.h"
 #include "ui/ProgressBar.h"
 #include "ui/SettingsButtonSimple.h"
 #include "ui/SettingsCheckbox.h"
@@ -175,13 +174,6 @@ void ParentsCornerPage::ShowProgress(bool animate) {
 TextPopUpBase* ParentsCornerPage::AskStartAgain() {
     TextPopUpBase* popup = CreatePopUp();
     if (!popup) return nullptr;
-    // Over the whole page, so its dimming layer covers the letters too.
-    if (RectTransform* r = popup->GetEntity()->GetRectTransform()) {
-        r->SetAnchorMin({0, 0});
-        r->SetAnchorMax({1, 1});
-        r->SetSizeDelta({0, 0});
-        r->SetAnchoredPosition({0, 0});
-    }
     popup->SetTitle("Start again?");
     popup->SetMessage(
         "All letters but A will be locked again. Sound and tracing settings stay as they are.");
