@@ -109,7 +109,8 @@ public:
     static PopUpBase* Topmost();
     // The back key: CloseAndDestroy(Dismissed) on the topmost popup. False when none.
     static bool CloseTopmost();
-    // Fits a canvas on the popup's own scene object to the screen (after moving it).
+    // Fits a canvas on the popup's own scene object to the screen (after moving it); a
+    // canvas nested in a page's canvas covers that canvas.
     void FitCanvas();
 
 protected:

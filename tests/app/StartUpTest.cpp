@@ -389,6 +389,7 @@ TEST_F(GameTest, SplashThenTheMenuThenALetterFromTheMapAndBack) {
     EXPECT_FALSE(Near(Pixel(Render(), 575, 331), kPlayGreen));  // the map again
     PressBack();                                                // closes the map
     EXPECT_TRUE(Near(Pixel(Render(), 575, 331), kPlayGreen));
+    PressBack();  // the exit promotion first, then out
     EXPECT_FALSE(E().App().QuitRequested());
     PressBack();
     EXPECT_TRUE(E().App().QuitRequested());
@@ -419,6 +420,8 @@ TEST_F(GameTest, PagePopUpsFromTheEntrysTemplatesCloseWithTheBackKey) {
         Steps(60);
         EXPECT_FALSE(top);
     }
+    EXPECT_FALSE(E().App().QuitRequested());
+    PressBack();  // the exit promotion first, then out
     EXPECT_FALSE(E().App().QuitRequested());
     PressBack();
     EXPECT_TRUE(E().App().QuitRequested());
