@@ -97,4 +97,29 @@ bool WriteWavFile(const std::string& path, const AudioData& data, std::string& e
     return true;
 }
 
+bool CheckWavChunks(const void* data, size_t size, std::string& error) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    if (size < 12 || std::memcmp(p, "RIFF", 4) != 0 || std::memcmp(p + 8, "WAVE", 4) != 0)
+        return true;
+    auto little32 = [p](size_t at) {
+        return uint32_t{p[at]} | (uint32_t{p[at + 1]} << 8) | (uint32_t{p[at + 2]} << 16) |
+               (uint32_t{p[at + 3]} << 24);
+    };
+    size_t at = 12;
+    while (size - at >= 8) {
+        const std::string id(reinterpret_cast<const char*>(p + at), 4);
+        const uint32_t length = little32(at + 4);
+        if (length > size - at - 8) {
+            error = "damaged WAV data (its \"" + id + "\" chunk declares " +
+                    std::to_string(length) + " bytes, " + std::to_string(size - at - 8) +
+                    " follow)";
+            return false;
+        }
+        if (id == "data") return true;
+        at += 8 + length + (length & 1u);  // chunks are padded to an even length
+        if (at > size) break;
+    }
+    return true;  // no data chunk: the reader says so
+}
+
 }  // namespace tw

@@ -35,7 +35,11 @@ bool DecodeAudioFile(const std::string& path, AudioData& out, std::string& error
 // Ogg Vorbis (OggVorbis.cpp): the decoder gets at most 64 MB, all freed when decoding
 // ends, whether it succeeds or fails; a stream cut short gives the sound up to the cut.
 bool DecodeOggVorbis(const void* data, size_t size, AudioData& out, std::string& error);
-// In the SDL backend.
+// False and a reason when RIFF WAVE bytes hold a chunk that declares more bytes than
+// follow it: SDL's reader takes the data chunk's declared length for its buffer, so 400
+// bytes declaring 3.8 GB would allocate 3.8 GB. Data that is not RIFF WAVE passes.
+bool CheckWavChunks(const void* data, size_t size, std::string& error);
+// In the SDL backend (after CheckWavChunks).
 bool DecodeWav(const void* data, size_t size, AudioData& out, std::string& error);
 
 // 16-bit PCM WAV: the 44-byte header, then the samples. WriteWavFile replaces the file;

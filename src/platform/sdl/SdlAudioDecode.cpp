@@ -14,6 +14,7 @@ bool DecodeWav(const void* data, size_t size, AudioData& out, std::string& error
         error = "WAV data larger than 2 GB";
         return false;
     }
+    if (!CheckWavChunks(data, size, error)) return false;
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (!rw) {
         error = SDL_GetError();

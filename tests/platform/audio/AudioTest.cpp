@@ -1,6 +1,7 @@
 // Audio clips from resources and bytes, audio sources on the engine's clock, and the
 // outputs, checked by state and by listening to the WAV output.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 
 #include "platform/assets/AssetStore.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioCodec.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Entity.h"
@@ -137,6 +139,20 @@ TEST_F(AudioClipTest, BadFilesGiveNoneAndAnErrorNamingThem) {
     log.Clear();
     EXPECT_EQ(E().Assets().Load<AudioClip>("Sounds/missing"), nullptr);
     EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+}
+
+// Found by the sound fuzzer: SDL's WAV reader takes the data chunk's declared length for
+// its buffer, so 400 bytes declaring 3.8 GB allocated 3.8 GB.
+TEST(WavCheckTest, AChunkLongerThanTheDataIsRefusedBeforeReading) {
+    std::string wav = WavOf(1, 1, 16, std::vector<uint8_t>(64, 0x10));
+    ASSERT_EQ(wav.substr(36, 4), "data");
+    std::string error;
+    EXPECT_TRUE(CheckWavChunks(wav.data(), wav.size(), error)) << error;
+    wav.replace(40, 4, std::string("\x20\x03\xea\xe4", 4));  // 3,840,541,472 bytes
+    AudioData out;
+    EXPECT_FALSE(DecodeAudio(wav.data(), wav.size(), out, error));
+    EXPECT_THAT(error, ::testing::HasSubstr("\"data\" chunk declares 3840541472 bytes, 64 follow"));
+    EXPECT_TRUE(out.samples.empty());
 }
 
 class AudioSourceTest : public AudioEngineTest {
