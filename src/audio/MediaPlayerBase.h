@@ -25,9 +25,9 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/scene/Entity.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TimeSpan.h"
+#include "platform/scene/Entity.h"
 
 namespace tw {
 
@@ -100,8 +100,11 @@ public:
         DeferredSoundPlay(name, static_cast<float>(delayMilliseconds) / 1000.0f, isStopAllSounds);
     }
 
-    // Every cached source stops and every sound line is forgotten.
-    virtual void StopAllSounds();
+    // Every cached source stops and every sound line is forgotten. Not virtual: the
+    // base's own stop-all forms (the one-argument plays, DeferredSoundPlay with
+    // isStopAllSounds, UIPlaySound) stop only what the base holds, so a derived player's
+    // own channels (the game's effects channel) are stopped only by its own StopAllSounds.
+    void StopAllSounds();
 
     // Plays `sounds` one after another: sound k starts at startTimeOffset + the sum,
     // over the sounds before it, of (clip length + offset); a missing sound counts as
