@@ -54,8 +54,8 @@ int Usage() {
                  "usage: tracewild [--headless] [--frames N] [--fullscreen] [--screenshot FILE] "
                  "[--size WxH]\n"
                  "                 [--scene NAME] [--assets DIR] [--seed N] [--audio-out FILE]\n"
-                 "                 [--native editor|desktop|default] [--lang NAME] [--letter A-Z]\n"
-                 "                 [--page TITLE] [--autoplay]\n");
+                 "                 [--native editor|desktop|default] [--lang NAME]\n"
+                 "                 [--letter A-Z] [--page TITLE] [--autoplay]\n");
     return 2;
 }
 

@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 #include "Catalogue.h"
@@ -103,10 +104,32 @@ struct Piece {
     double progress;
 };
 
-// Pieces at equal distances along the stroke (each in the middle of its share), with
-// the game parameter at which the pen reaches them.
+// The direction of segment i at its local parameter u (letter units).
+Point Direction(const Stroke& s, size_t i, double u) {
+    const double h = 1e-4;
+    const double u0 = std::max(0.0, u - h), u1 = std::min(1.0, u + h);
+    Point p = SegmentPoint(s.anchors[i], s.anchors[i + 1], u0);
+    Point q = SegmentPoint(s.anchors[i], s.anchors[i + 1], u1);
+    const double d = std::hypot(q.x - p.x, q.y - p.y);
+    return d > 0 ? Point{(q.x - p.x) / d, (q.y - p.y) / d} : Point{1, 0};
+}
+
+// Interior anchors where the stroke turns sharply (more than kCornerDegrees).
+constexpr double kCornerDegrees = 35.0;
+bool IsCorner(const Stroke& s, size_t anchor) {
+    if (anchor == 0 || anchor + 1 >= s.anchors.size()) return false;
+    const Point in = Direction(s, anchor - 1, 1.0), out = Direction(s, anchor, 0.0);
+    const double cosine = std::clamp(in.x * out.x + in.y * out.y, -1.0, 1.0);
+    return std::acos(cosine) * 180.0 / 3.14159265358979 > kCornerDegrees;
+}
+
+// Pieces at equal distances along the stroke, with the game parameter at which the pen
+// reaches each. The stroke is cut at its sharp corners, and each corner carries a piece,
+// so the pieces on either side of a corner keep their distance instead of crowding into
+// it; the stroke's own ends are half a step away (a piece at T 1 would never be reached:
+// the stroke is over at 97 %).
 std::vector<Piece> LayPieces(const GameCurve& curve) {
-    constexpr int kSamples = 2000;
+    constexpr int kSamples = 4000;
     std::vector<double> run(kSamples + 1, 0.0);
     std::vector<Point> pts(kSamples + 1);
     for (int i = 0; i <= kSamples; ++i) {
@@ -114,17 +137,45 @@ std::vector<Piece> LayPieces(const GameCurve& curve) {
         if (i > 0)
             run[i] = run[i - 1] + std::hypot(pts[i].x - pts[i - 1].x, pts[i].y - pts[i - 1].y);
     }
-    const double total = run.back();
-    const int count = std::max(1, static_cast<int>(std::lround(total / kPieceSpacing)));
-    std::vector<Piece> pieces;
-    size_t k = 1;
-    for (int i = 0; i < count; ++i) {
-        const double target = total * (i + 0.5) / count;
-        while (k < run.size() - 1 && run[k] < target)
-            ++k;
+    // The game parameter of a distance along the stroke, and back.
+    auto tAt = [&](double distance) {
+        size_t k = std::lower_bound(run.begin() + 1, run.end(), distance) - run.begin();
+        k = std::min(k, run.size() - 1);
         const double d = run[k] - run[k - 1];
-        const double u = d > 0 ? (target - run[k - 1]) / d : 0;
-        const double t = (k - 1 + u) / kSamples;
+        const double u = d > 0 ? std::clamp((distance - run[k - 1]) / d, 0.0, 1.0) : 0;
+        return (static_cast<double>(k - 1) + u) / kSamples;
+    };
+    auto distanceAt = [&](double t) {
+        const double x = t * kSamples;
+        const size_t k = std::min(static_cast<size_t>(x), static_cast<size_t>(kSamples - 1));
+        return run[k] + (run[k + 1] - run[k]) * (x - static_cast<double>(k));
+    };
+    // Where the runs between corners start and end, as distances.
+    std::vector<double> cuts{0.0};
+    double spanStart = 0;
+    for (size_t i = 0; i + 1 < curve.stroke.anchors.size(); ++i) {
+        spanStart += curve.spans[i] / curve.length;
+        if (IsCorner(curve.stroke, i + 1)) cuts.push_back(distanceAt(spanStart));
+    }
+    cuts.push_back(run.back());
+
+    std::vector<double> at;
+    for (size_t r = 0; r + 1 < cuts.size(); ++r) {
+        const double length = cuts[r + 1] - cuts[r];
+        const bool fromEnd = r == 0, toEnd = r + 2 == cuts.size();
+        // From a stroke end the first piece is half a step in, from a corner a whole
+        // step (the corner's own piece closes the run before); towards a corner the last
+        // piece sits on it, towards the stroke's end half a step short.
+        const double offset = fromEnd ? 0.5 : 1.0, tail = toEnd ? 0.5 : 0.0;
+        const int count =
+            std::max(1, static_cast<int>(std::lround(length / kPieceSpacing + 1 - offset - tail)));
+        const double step = length / (count - 1 + offset + tail);
+        for (int j = 0; j < count; ++j)
+            at.push_back(cuts[r] + (j + offset) * step);
+    }
+    std::vector<Piece> pieces;
+    for (double d : at) {
+        const double t = tAt(d);
         pieces.push_back({curve.At(t), t});
     }
     return pieces;
