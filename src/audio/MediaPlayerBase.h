@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -129,6 +130,11 @@ public:
     // Destroys every cached source, forgets all lines, empties the cache and releases
     // the assets nothing refers to any more.
     void Clear();
+    // Destroys the cached sources whose names begin with `prefix` and forgets them; the
+    // next unused-asset sweep frees their clips. For sounds that will not play again
+    // soon (the game page drops a finished letter's voice-overs, so the cache does not
+    // grow letter by letter). A sound line naming them plays nothing more of them.
+    void ReleaseSounds(std::string_view prefix);
     void Finalize() { Clear(); }
 
 protected:

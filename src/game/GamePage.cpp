@@ -16,6 +16,7 @@
 #include "game/WordController.h"
 #include "menu/OptionsProvider.h"
 #include "platform/assets/AssetStore.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/TypeBuilder.h"
@@ -93,6 +94,8 @@ void GamePage::OnNavigatedTo(std::any arg) {
     if (!_optionsProvider)
         _optionsProvider = std::dynamic_pointer_cast<OptionsProvider>(EntryPointBase::Options);
     _currentLetter = ChosenLetter(arg);
+    // Behind the loading screen: the first letter's assets cost no visible frame.
+    Prepare(_currentLetter);
     if (DraggablePoint) DraggablePoint->IsListenPointers = false;
     if (TasksManager) {
         std::vector<Ref<Entity>> buttons;
@@ -137,6 +140,42 @@ void GamePage::StartGame() {
     if (_appMediaPlayer) _appMediaPlayer->PlayCustomBackgroundMusic(_currentLetter.substr(0, 1));
     Screen::SetSleepTimeout(_cashedSleepTimeOut);
     EnsureBot();
+}
+
+void GamePage::Prepare(const std::string& letter) {
+    _prepared.clear();
+    for (int i = 0; PrepareOne(letter, i); ++i) {
+    }
+}
+
+Routine GamePage::PrepareLetter(std::string letter) {
+    _prepared.clear();
+    for (int i = 0; PrepareOne(letter, i); ++i)
+        co_await WaitNextFrame{};
+}
+
+bool GamePage::PrepareOne(const std::string& letter, int index) {
+    const std::string name = _lettersData.GetNameByLetter(letter);
+    Asset* asset = nullptr;
+    switch (index) {
+        case 0:
+            asset = LoadAsset<Template>(PatternTemplatesPath + letter);
+            break;
+        case 1:
+            asset = LoadAsset<Template>(CartoonTemplatesPath + name);
+            break;
+        case 2:
+            asset = LoadAsset<AudioClip>(std::string(SoundNames::AmbianceSoundsPath) +
+                                         SoundNames::AmbienceName(letter[0]));
+            break;
+        case 3:
+            asset = LoadAsset<AudioClip>(std::string(SoundNames::CartoonSounds) + letter);
+            break;
+        default:
+            return false;
+    }
+    if (asset) _prepared.push_back(asset);
+    return true;
 }
 
 void GamePage::EnsureBot() {
@@ -316,6 +355,11 @@ void GamePage::OnCartoonPreviewShown(const std::string& letter) {
     if (_currentCartoon) _currentCartoon->timeScale = 1;
     _cashedSleepTimeOut = Screen::GetSleepTimeout();
     Screen::SetSleepTimeout(SleepTimeout::NeverSleep);
+    // Asked once: a task manager may hand out letters from a queue.
+    _nextLetter = TasksManager ? TasksManager->GetNextLetter(_lettersData, _currentLetter)
+                               : _lettersData.GetNextLetter(_currentLetter);
+    if (!_lettersData.GetNameByLetter(_nextLetter).empty())
+        _preparing = StartRoutine(PrepareLetter(_nextLetter));
     // Without a cartoon the page must still go on.
     if (!_currentCartoon) OnCartoonEnd();
 }
@@ -324,13 +368,20 @@ void GamePage::OnCartoonEnd() {
     if (_cartoonEnded) return;
     _cartoonEnded = true;
     Screen::SetSleepTimeout(_cashedSleepTimeOut);
-    _currentLetter = TasksManager ? TasksManager->GetNextLetter(_lettersData, _currentLetter)
-                                  : _lettersData.GetNextLetter(_currentLetter);
+    _currentLetter = _nextLetter;
     if (_lettersData.GetNameByLetter(_currentLetter).empty()) {
         Log::Error("GamePage: the task manager gave no next letter; the page stops here", this);
         return;
     }
     ++_lettersPlayed;
+    // The finished letter's voice-overs are said; the cache would otherwise keep every
+    // letter's.
+    if (_appMediaPlayer) {
+        for (std::string_view folder :
+             {SoundNames::VoiceOversLetterNamesPath, SoundNames::VoiceOversLetterSoundsPath,
+              SoundNames::VoiceOversAnimalNamesPath})
+            _appMediaPlayer->ReleaseSounds(folder);
+    }
     _currentCartoon = nullptr;
     Release(_cartoonObject);
     Engine::Current().Assets().UnloadUnusedAssets();

@@ -47,6 +47,7 @@
 
 namespace tw {
 
+class Asset;
 class CurveHint;
 class DefaultGameTasksManager;
 class DragablePoint;
@@ -118,6 +119,11 @@ private:
     void OnCartoonEnd();
     void StartNextLetter();
     Routine PlayAppearingSoundAfter(float delay);
+    // Loads what `letter` will need (its letter object, cartoon, ambience and cartoon
+    // sound) and holds it until used: at once, or one asset a frame.
+    void Prepare(const std::string& letter);
+    Routine PrepareLetter(std::string letter);
+    bool PrepareOne(const std::string& letter, int index);
     Storyboard* AnimatingStoryboard();
     void Release(Ref<Entity>& object);
     std::string ChosenLetter(const std::any& arg);
@@ -127,6 +133,7 @@ private:
     Ref<SkeletonAnimation> _currentCartoon;
     Ref<Storyboard> _animatingStoryboard;
     std::string _currentLetter;
+    std::string _nextLetter;
     int _currentLetterIndex = 0;
     LetterData _lettersData;
     int _apearingSoundCounter = 1;
@@ -136,6 +143,10 @@ private:
     Ref<Entity> _patternObject;
     Ref<Entity> _cartoonObject;
     int _lettersPlayed = 0;
+    // What the next letter needs, loaded ahead (during the cartoon) so the letter change
+    // decodes nothing; held so the unused-asset sweep keeps it.
+    std::vector<Ref<Asset>> _prepared;
+    RoutineHandle _preparing;
     bool _cartoonEnded = false;
 };
 

@@ -269,6 +269,11 @@ TEST_F(GamePageTest, TheTenthLetterPlaysAppearingSoundOneAgain) {
     EXPECT_EQ(heard, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 1}));
     EXPECT_EQ(page->ApearingSoundCounter(), 2);
     onFrame_ = {};
+    // Only the letter in hand keeps its voice-overs cached, not the ten before it.
+    int voiceOvers = 0;
+    for (const auto& [name, source] : Player()->NameSoundMap)
+        voiceOvers += name.starts_with("VoiceOvers.");
+    EXPECT_LE(voiceOvers, 2);
 }
 
 // Leaving restores the sleep timeout (0 before any cartoon), stops the sounds and the
