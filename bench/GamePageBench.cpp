@@ -4,7 +4,8 @@
 //   BM_GamePageFrames     letters from W (the longest letter) on: frames while the bot
 //                         drags (pen, hint, pattern, storyboards, figures, sounds mixed)
 //                         and frames of the word, still and cartoon phases; mean and
-//                         worst, and heap allocations per tracing frame
+//                         worst, and heap allocations in tracing frames (per frame, and
+//                         the share of frames that allocate at all)
 //   BM_GamePageLetterChange  the frame in which a cartoon ends and the next letter and
 //                         its figures are loaded, and the worst of the 30 frames after it
 //   BM_GamePageAllLetters the bot plays all 26 letters from A: resident memory after each
@@ -69,6 +70,7 @@ void BM_GamePageFrames(benchmark::State& state) {
     }
     Stats tracing, word;
     uint64_t tracingAllocs = 0;
+    long allocatingFrames = 0;
     for (auto _ : state) {
         const int until = game.Page()->LettersPlayed() + 3;
         for (int f = 0; f < 3 * 1500 && game.Page()->LettersPlayed() < until; ++f) {
@@ -84,6 +86,7 @@ void BM_GamePageFrames(benchmark::State& state) {
             if (dragging && game.Bot()->IsDragging()) {
                 tracing.Add(us);
                 tracingAllocs += allocs;
+                allocatingFrames += allocs > 0;
             } else if (!listening) {
                 word.Add(us);
             }
@@ -93,6 +96,9 @@ void BM_GamePageFrames(benchmark::State& state) {
     state.counters["tracing_worst_us"] = tracing.worst;
     state.counters["tracing_allocs/frame"] =
         static_cast<double>(tracingAllocs) / static_cast<double>(std::max(tracing.n, 1L));
+    // Most tracing frames allocate nothing; the few that do start a stroke or a piece.
+    state.counters["tracing_allocating_frames_%"] = 100.0 * static_cast<double>(allocatingFrames) /
+                                                    static_cast<double>(std::max(tracing.n, 1L));
     state.counters["word_cartoon_mean_us"] = word.Mean();
     state.counters["word_cartoon_worst_us"] = word.worst;
 }

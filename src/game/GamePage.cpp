@@ -171,8 +171,15 @@ bool GamePage::PrepareOne(const std::string& letter, int index) {
         case 3:
             asset = LoadAsset<AudioClip>(std::string(SoundNames::CartoonSounds) + letter);
             break;
-        default:
-            return false;
+        default: {
+            // The tracing variants 1, 2, ... as far as they exist: decoded on the pen's
+            // first touch of a piece they would cost a tracing frame.
+            const std::string path = std::string(SoundNames::TracingPath) +
+                                     SoundNames::TracingSoundName(letter[0]) +
+                                     std::to_string(index - 3);
+            if (!Engine::Current().Assets().Exists(path, AudioClip::StaticType())) return false;
+            asset = LoadAsset<AudioClip>(path);
+        }
     }
     if (asset) _prepared.push_back(asset);
     return true;
