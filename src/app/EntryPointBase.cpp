@@ -19,6 +19,7 @@
 #include "platform/scene/Instantiate.h"
 #include "platform/scene/Transform.h"
 #include "platform/system/AppServices.h"
+#include "promotion/AppData.h"
 #include "resources/ResourcesLoaderBase.h"
 #include "resources/ResourcesLoaders.h"
 #include "storage/OptionsProviderBase.h"
@@ -63,6 +64,8 @@ void EntryPointBase::ResetRegistryForTests() {
     NewsHelper::ResetForTests();
     NotificationBase::Options.reset();
     NotifyManager::ResetForTests();
+    // The app catalogue is read once per process from the resources of its time.
+    AppData::ResetForTests();
 }
 
 void EntryPointBase::OnCreate() {

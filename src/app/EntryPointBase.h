@@ -76,8 +76,8 @@ public:
     // The loading screen shown during navigation; none without LoadingSplashScreenTemplate.
     inline static Ref<Entity> Loading;
 
-    // Test hook: empties every static above, so each test starts from a fresh process
-    // state. Never called by the game.
+    // Test hook: empties every static above (and forgets the app catalogue), so each
+    // test starts from a fresh process state. Never called by the game.
     static void ResetRegistryForTests();
 
     // Designer-set fields.

@@ -254,6 +254,12 @@ void PopUpBase::Unlist() {
     std::erase_if(Stack(), [this](const Ref<PopUpBase>& p) { return !p.Get() || p.Get() == this; });
 }
 
+void PopUpBase::Relist() {
+    if (_refused) return;
+    Unlist();
+    Stack().push_back(Ref<PopUpBase>(this));
+}
+
 void PopUpBase::OnDisable() {
     if (_onPopupDestroy) {
         auto callback = std::move(_onPopupDestroy);

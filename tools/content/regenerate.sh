@@ -34,7 +34,7 @@ cmake -S tools/content -B build/content-tool -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build/content-tool
 
 if [ $# -eq 0 ]; then
-  for d in Animals Backgrounds ChildLock Icon Letters LocalizedTextures Map Menu Patterns Sounds Splash UI Words; do
+  for d in Animals Backgrounds ChildLock Icon Letters LocalizedTextures Map Menu MoreGames Patterns Promotion Sounds Splash UI Words; do
     if [ -d "assets/Resources/$d" ]; then
       find "assets/Resources/$d" -type f ! -name '*.template.json' -delete
       find "assets/Resources/$d" -mindepth 1 -type d -empty -delete
