@@ -209,8 +209,7 @@ TEST_F(MediaPlayerBaseTest, ClearDestroysTheSourcesAndForgetsEverything) {
     player_->PlaySoundsLine({"two"});
     Ref<AudioSource> one = player_->NameSoundMap["one"];
     player_->Clear();
-    EXPECT_EQ(E().Assets().FindLoaded("Sounds/one", AudioClip::StaticType()), nullptr);
-    EXPECT_NE(E().Assets().FindLoaded("Sounds/two", AudioClip::StaticType()), nullptr);
+    EXPECT_FALSE(one);
     EXPECT_TRUE(player_->NameSoundMap.empty());
     EXPECT_EQ(player_->Lines(), 0u);
     Step();
