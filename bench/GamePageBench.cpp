@@ -8,8 +8,10 @@
 //                         the share of frames that allocate at all)
 //   BM_GamePageLetterChange  the frame in which a cartoon ends and the next letter and
 //                         its figures are loaded, and the worst of the 30 frames after it
-//   BM_GamePageAllLetters the bot plays all 26 letters from A: resident memory after each
-//                         letter (printed), its peak, and the change from letter 2 to 26
+//   BM_GamePageAllLetters the bot plays all 26 letters from A: resident memory a second
+//                         into each next letter (printed, after handing the allocator's
+//                         free memory back), the peak while the page plays (the menu page
+//                         before it not counted), the store's asset count
 
 #include <benchmark/benchmark.h>
 
@@ -140,6 +142,14 @@ void BM_GamePageAllLetters(benchmark::State& state) {
     }
     std::vector<double> rss;
     size_t assets2 = 0, assets26 = 0;
+    // The peak from here on: the menu page the game starts on is gone, the game page's
+    // own is what counts.
+    malloc_trim(0);
+    if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+    const double opened = StatusMiB("VmRSS");
     for (auto _ : state) {
         rss.clear();
         for (int letter = 1; letter <= 26; ++letter) {
@@ -159,6 +169,7 @@ void BM_GamePageAllLetters(benchmark::State& state) {
     }
     state.counters["assets_letter2"] = static_cast<double>(assets2);
     state.counters["assets_letter26"] = static_cast<double>(assets26);
+    state.counters["opened_MiB"] = opened;
     state.counters["peak_MiB"] = StatusMiB("VmHWM");
     state.counters["rss_letter2_MiB"] = rss.size() > 1 ? rss[1] : 0;
     state.counters["rss_letter26_MiB"] = rss.empty() ? 0 : rss.back();

@@ -139,6 +139,10 @@ void GamePage::StartGame() {
     }
     if (_appMediaPlayer) _appMediaPlayer->PlayCustomBackgroundMusic(_currentLetter.substr(0, 1));
     Screen::SetSleepTimeout(_cashedSleepTimeOut);
+    // The page before this one is gone by now, but the sweep after navigating away ran
+    // while its scene was still loaded: without this its pictures would stay until the
+    // first cartoon ends.
+    Engine::Current().Assets().UnloadUnusedAssets();
     EnsureBot();
 }
 
