@@ -160,19 +160,35 @@ Routine GamePage::PrepareLetter(std::string letter) {
 
 bool GamePage::PrepareOne(const std::string& letter, int index) {
     const std::string name = _lettersData.GetNameByLetter(letter);
+    const std::string ambience = SoundNames::AmbienceName(letter[0]);
     Asset* asset = nullptr;
     switch (index) {
-        case 0:
-            asset = LoadAsset<Template>(PatternTemplatesPath + letter);
+        // The letter object's large pictures first, each in a frame of its own, so the
+        // template's own load finds them decoded.
+        case 0: {
+            constexpr std::string_view suffix = "_ambiance";
+            const std::string theme = ambience.ends_with(suffix)
+                                          ? ambience.substr(0, ambience.size() - suffix.size())
+                                          : ambience;
+            asset = LoadAsset<Sprite>("Backgrounds/" + theme);
             break;
+        }
         case 1:
-            asset = LoadAsset<Template>(CartoonTemplatesPath + name);
+            asset = LoadAsset<Sprite>("Animals/Stills/" + name);
             break;
         case 2:
-            asset = LoadAsset<AudioClip>(std::string(SoundNames::AmbianceSoundsPath) +
-                                         SoundNames::AmbienceName(letter[0]));
+            asset = LoadAsset<Sprite>("Letters/" + letter);
             break;
         case 3:
+            asset = LoadAsset<Template>(PatternTemplatesPath + letter);
+            break;
+        case 4:
+            asset = LoadAsset<Template>(CartoonTemplatesPath + name);
+            break;
+        case 5:
+            asset = LoadAsset<AudioClip>(std::string(SoundNames::AmbianceSoundsPath) + ambience);
+            break;
+        case 6:
             asset = LoadAsset<AudioClip>(std::string(SoundNames::CartoonSounds) + letter);
             break;
         default: {
@@ -180,7 +196,7 @@ bool GamePage::PrepareOne(const std::string& letter, int index) {
             // first touch of a piece they would cost a tracing frame.
             const std::string path = std::string(SoundNames::TracingPath) +
                                      SoundNames::TracingSoundName(letter[0]) +
-                                     std::to_string(index - 3);
+                                     std::to_string(index - 6);
             if (!Engine::Current().Assets().Exists(path, AudioClip::StaticType())) return false;
             asset = LoadAsset<AudioClip>(path);
         }
