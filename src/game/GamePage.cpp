@@ -63,6 +63,19 @@ A* LoadAsset(const std::string& path) {
     return Engine::Current().Assets().Load<A>(path);
 }
 
+// A linear fade from 0 to 1 over `seconds`, starting `delay` seconds after Begin, each
+// value handed to `apply`.
+template <class F>
+void AddFade(Storyboard* storyboard, float seconds, float delay, F apply) {
+    auto fade = std::make_shared<DoubleAnimation>();
+    fade->From = 0.0f;
+    fade->To = 1.0f;
+    fade->Duration = TimeSpan::FromSeconds(seconds);
+    fade->BeginTime = TimeSpan::FromSeconds(-delay);
+    fade->Tick += std::move(apply);
+    storyboard->Children.push_back(std::move(fade));
+}
+
 }  // namespace
 
 void GamePage::SetAutoplayOption(bool on) {
@@ -283,15 +296,10 @@ void GamePage::ChangeBackground(Sprite* newBackground, bool animate) {
         return;
     }
     Storyboard* storyboard = AnimatingStoryboard();
-    auto fade = std::make_shared<DoubleAnimation>();
-    fade->From = 0.0f;
-    fade->To = 1.0f;
-    fade->Duration = TimeSpan::FromSeconds(BackgroundsAnimationTime);
     Ref<SpriteRenderer> front = Background2;
-    fade->Tick += [front](float v) {
+    AddFade(storyboard, BackgroundsAnimationTime, 0, [front](float v) {
         if (front) front->color = Color(1, 1, 1, v);
-    };
-    storyboard->Children.push_back(fade);
+    });
     Ref<SpriteRenderer> back = Background1;
     Ref<Sprite> sprite = newBackground;
     storyboard->Completed.Add(this, [back, sprite](Storyboard*) {
@@ -353,16 +361,11 @@ void GamePage::ShowCartoonPreview(const std::string& letter, float delay) {
     }
 
     Storyboard* storyboard = AnimatingStoryboard();
-    auto fade = std::make_shared<DoubleAnimation>();
-    fade->From = 0.0f;
-    fade->To = 1.0f;
-    fade->Duration = TimeSpan::FromSeconds(CartoonPreviewAnimationTime);
-    fade->BeginTime = TimeSpan::FromSeconds(-delay);
+    // Starts when the voice-overs have ended.
     Ref<LetterTask> task = _currentLetterTask;
-    fade->Tick += [task](float v) {
+    AddFade(storyboard, CartoonPreviewAnimationTime, delay, [task](float v) {
         if (task && task->NextAnimalPreview) task->NextAnimalPreview->color = Color(1, 1, 1, v);
-    };
-    storyboard->Children.push_back(fade);
+    });
     Ref<GamePage> self = this;
     storyboard->Completed.Add(this, [self, letter](Storyboard*) {
         if (self) self->OnCartoonPreviewShown(letter);
