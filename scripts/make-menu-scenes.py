@@ -67,6 +67,29 @@ def sprite_button(name, up, pressed, pos, anchor, size, extra=(), obj_id=None, o
     return o
 
 
+def parents_button():
+    """The parents' corner, behind the hold-to-unlock gate."""
+    label = {"name": "Label", "rect": True,
+             "transform": {"anchorMin": [0.06, 0.12], "anchorMax": [0.94, 0.92],
+                           "pivot": [0.5, 0.5], "anchoredPosition": [0, 0], "sizeDelta": [0, 0]},
+             "components": [{"type": "UIText", "fields": {
+                 "text": "Parents", "fontSize": 52, "color": "#FFFFFF",
+                 "font": "Fonts/Andika-Bold", "alignment": "MiddleCenter",
+                 "raycastTarget": False}}]}
+    return {"name": "Parents", "rect": True,
+            "transform": {"anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+                          "anchoredPosition": [-470, -150], "sizeDelta": [380, 130]},
+            "components": [
+                {"type": "UIImage", "fields": {"raycastTarget": True,
+                                               "sprite": {"asset": "UI/Buttons", "name": "wide"},
+                                               "color": "#8E5CD9"}},
+                {"type": "UIButtonNavigateTo", "fields": {
+                    "UseChildLock": True, "ChildLockBannerShift": [-0.6, -1.2],
+                    "TargetPage": {"SceneTitle": "Parents' corner", "SceneName": "ParentsCorner",
+                                   "SceneGuid": "page-parents"}}}],
+            "children": [label]}
+
+
 def page_canvas():
     """A page's canvas, 2048 units across every screen, as the map needs."""
     return [{"type": "Canvas"},
@@ -224,9 +247,10 @@ def menu_scene():
             sprite_button("Sound", "sound_on", "sound_on_pressed", (380, -150), (0, 1), (200, 200),
                           extra=[toggle("sound_on", "sound_off")], obj_id=sound_id),
             sprite_button("More Games", "more_games", "more_games_pressed", (-150, -150), (1, 1),
-                          (200, 200), extra=[{"type": "UIButtonLockable",
+                          (200, 200), extra=[{"type": "UIButtonMoreGames",
                                               "fields": {"UseChildLock": True}}],
                           obj_id=more_id),
+            parents_button(),
             {"id": map_id, "template": "Prefabs/LevelMap", "active": False}]}
     return {"format": "tracewild-scene", "version": 1, "objects": [root]}
 

@@ -1,5 +1,7 @@
 #include "menu/MainMenuPage.h"
 
+#include "promotion/UIButtonMoreGames.h"
+
 #include <algorithm>
 #include <string>
 
@@ -53,7 +55,9 @@ void MainMenuPage::OnCreate() {
         const EntryPointBase* entry = EntryPointBase::Current.Get();
         if (entry && !entry->ShowExternalLinks) {
             more->GetEntity()->SetActive(false);
-        } else {
+        } else if (!dynamic_cast<UIButtonMoreGames*>(more)) {
+            // The game's button opens its own list of the makers' apps (each app's store
+            // page behind the lock again); a plain lockable button goes to the store.
             more->Click.Add(this, [this](Object*) { OnMoreGamesClicked(); });
         }
     }

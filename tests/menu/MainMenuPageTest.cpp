@@ -18,6 +18,8 @@
 #include "platform/render/Sprite.h"
 #include "platform/skeleton/SkeletonGraphic.h"
 #include "platform/system/AppServices.h"
+#include "promotion/MoreGamesPopUp.h"
+#include "promotion/UIButtonMoreGames.h"
 #include "ui/PopUpBase.h"
 
 namespace tw::test {
@@ -73,11 +75,14 @@ TEST_F(MainMenuPageTest, FirstStartShowsTheTitleAndPlayOpensTheMapAsThePagesPopU
     EXPECT_EQ(app_->AppOptions->LevelMapLaunches(), 2);
     EXPECT_EQ(promo_->calls, 2);
 
-    // The back key closes the map first, then quits from the title screen.
+    // The back key closes the map first; on the title screen it offers the exit
+    // promotion once, and the next press quits.
     PressBack();
     EXPECT_FALSE(menu->IsMapShown());
     EXPECT_FALSE(E().App().QuitRequested());
     EXPECT_TRUE(Map() != nullptr);  // kept for the next opening
+    PressBack();
+    EXPECT_FALSE(E().App().QuitRequested());
     PressBack();
     EXPECT_TRUE(E().App().QuitRequested());
 }
@@ -162,14 +167,19 @@ TEST_F(MainMenuPageTest, MoreGamesActsOnlyAfterTheHoldAndIsAbsentWithoutExternal
     EXPECT_TRUE(more->GetEntity()->ActiveInHierarchy());
     EXPECT_TRUE(more->UseChildLock);
     const Vector2 at{1280 - 150 * kScale, 150 * kScale};
+    // It opens the game's list of the makers' apps (the list's items lead out, each behind
+    // the lock again), and only after the hold.
+    EXPECT_NE(dynamic_cast<UIButtonMoreGames*>(more), nullptr);
+    auto panelOpen = [] { return dynamic_cast<MoreGamesPopUp*>(PopUpBase::Topmost()) != nullptr; };
     TapPixels(at);
     Steps(10);
-    EXPECT_FALSE(log.ContainsFragment("ShowPublisherApps"));
+    EXPECT_FALSE(panelOpen());
     Input::Post(InputEvent::Touch(InputEventType::TouchDown, 0, {at.x, at.y}));
     Steps(int(2.2 * 60));
     Input::Post(InputEvent::Touch(InputEventType::TouchUp, 0, {at.x, at.y}));
-    Step();
-    EXPECT_TRUE(log.ContainsFragment("ShowPublisherApps"));
+    Steps(60);
+    EXPECT_TRUE(panelOpen());
+    EXPECT_FALSE(log.ContainsFragment("ShowPublisherApps"));  // nothing opened outside
 
     RestartProcess();
     StartGame([](Application& app) { app.ShowExternalLinks = false; });

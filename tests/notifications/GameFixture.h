@@ -55,7 +55,7 @@ protected:
         app_->NewsUrl = newsUrl;
         Steps(5 * 60);
         // The download runs in real time: a few more frames with pauses until it ends.
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!newsUrl.empty() && !NewsHelper::Instance()->IsFetchOver &&
                std::chrono::steady_clock::now() < until) {
             Step();

@@ -51,7 +51,7 @@ protected:
         ASSERT_EQ(E().Scenes().LoadSceneNow("Application"), "");
         Steps(5 * 60);
         ASSERT_NE(Page(), nullptr);
-        ASSERT_EQ(Page()->GetEntity()->GetName(), "Start Page");
+        ASSERT_EQ(Page()->GetEntity()->GetName(), "Main Menu");
     }
     PageBase* Page() {
         auto* nav = dynamic_cast<NavigationController*>(EntryPointBase::NavigationController.get());

@@ -185,7 +185,10 @@ TEST_F(UIMoreGamesTest, TheModularLearningAppsBlockWhereTheStoreHasIt) {
 // The shipped start page: the more-games button behind the child lock.
 class MoreGamesPageTest : public ShippedGameTest {
 protected:
-    Entity* Button() { return Page()->GetEntity()->FindChild("MoreGames"); }
+    Entity* Button() {
+        auto* button = Page()->GetEntity()->GetComponentInChildren<UIButtonMoreGames>(true);
+        return button ? button->GetEntity() : nullptr;
+    }
     MoreGamesPopUp* Panel() {
         if (Page()->PopUps.empty()) return nullptr;
         return dynamic_cast<MoreGamesPopUp*>(Page()->PopUps.back().Get());
