@@ -101,6 +101,7 @@ void GamePage::OnCreate() {
 
 void GamePage::OnNavigatedTo(std::any arg) {
     PageBase::OnNavigatedTo(arg);
+    _left = false;
     _apearingSoundCounter = 1;
     if (auto* app = dynamic_cast<Application*>(EntryPointBase::Current.Get()))
         _optionsProvider = app->AppOptions;
@@ -309,6 +310,7 @@ void GamePage::ChangeBackground(Sprite* newBackground, bool animate) {
 }
 
 void GamePage::OnLetterComplete(const std::string& letter, TimeSpan span) {
+    if (_left) return;
     if (DraggablePoint) DraggablePoint->IsListenPointers = false;
     _currentLetterIndex = _lettersData.GetIndexByFirstLetter(_currentLetter);
     if (_optionsProvider) {
@@ -374,6 +376,7 @@ void GamePage::ShowCartoonPreview(const std::string& letter, float delay) {
 }
 
 void GamePage::OnCartoonPreviewShown(const std::string& letter) {
+    if (_left) return;
     if (_appMediaPlayer)
         _appMediaPlayer->PlayCartoonSound(std::string(SoundNames::CartoonSounds) + letter);
     if (_currentCartoon) _currentCartoon->SetAlpha(1);
@@ -395,7 +398,7 @@ void GamePage::OnCartoonPreviewShown(const std::string& letter) {
 }
 
 void GamePage::OnCartoonEnd() {
-    if (_cartoonEnded) return;
+    if (_cartoonEnded || _left) return;
     _cartoonEnded = true;
     Screen::SetSleepTimeout(_cashedSleepTimeOut);
     _currentLetter = _nextLetter;
@@ -430,6 +433,15 @@ void GamePage::StartNextLetter() {
 
 void GamePage::OnNavigatedFrom() {
     PageBase::OnNavigatedFrom();
+    // The scene goes a frame or more later: no appearing sound, still picture, cartoon or
+    // next letter may start in between, and the bot lets go.
+    _left = true;
+    StopAllRoutines();
+    for (Storyboard* storyboard : GetEntity()->GetComponents<Storyboard>())
+        storyboard->Stop();
+    _animatingStoryboard = nullptr;
+    if (auto* bot = GetEntity()->GetComponent<TracingBot>()) bot->SetEnabled(false);
+    if (DraggablePoint) DraggablePoint->IsListenPointers = false;
     if (_appMediaPlayer) _appMediaPlayer->StopAllSounds();
     if (_currentLetterTask) _currentLetterTask->StopAll();
     Screen::SetSleepTimeout(_cashedSleepTimeOut);

@@ -148,6 +148,8 @@ private:
     std::vector<Ref<Asset>> _prepared;
     RoutineHandle _preparing;
     bool _cartoonEnded = false;
+    // Navigated from: the page waits for its scene to go, nothing of the game goes on.
+    bool _left = false;
 };
 
 }  // namespace tw

@@ -279,20 +279,26 @@ TEST_F(GamePageTest, TheTenthLetterPlaysAppearingSoundOneAgain) {
 // Leaving restores the sleep timeout (0 before any cartoon), stops the sounds and the
 // task, and releases the letter and the cartoon.
 TEST_F(GamePageTest, LeavingDuringTheCartoonAndBeforeAnyCartoon) {
+    enum class When { Tracing, VoiceOvers, Cartoon };
     struct Case {
-        const char* when;
-        bool duringCartoon;
+        const char* name;
+        When when;
     };
-    for (const Case& c : {Case{"during the cartoon", true}, Case{"before any cartoon", false}}) {
-        SCOPED_TRACE(c.when);
+    for (const Case& c :
+         {Case{"during the cartoon", When::Cartoon}, Case{"before any cartoon", When::Tracing},
+          Case{"during the voice-overs", When::VoiceOvers}}) {
+        SCOPED_TRACE(c.name);
         Shutdown();
         Boot(7);
         GamePage* page = Open("B");
         ASSERT_NE(page, nullptr);
-        if (c.duringCartoon) {
+        if (c.when == When::Cartoon) {
             ASSERT_TRUE(StepUntil([&] { return CartoonPlaying(); }, 2400, "the cartoon"));
             EXPECT_EQ(Screen::GetSleepTimeout(), SleepTimeout::NeverSleep);
             EXPECT_TRUE(Player()->EffectsChannel()->IsPlaying());
+        } else if (c.when == When::VoiceOvers) {
+            ASSERT_TRUE(StepUntil([&] { return Options()->CompletedLevels() == 1; }, 2400,
+                                  "the letter to complete"));
         } else {
             Steps(20);
             Screen::SetSleepTimeout(SleepTimeout::SystemSetting);
@@ -306,6 +312,13 @@ TEST_F(GamePageTest, LeavingDuringTheCartoonAndBeforeAnyCartoon) {
             EXPECT_FALSE(source && source->IsPlaying()) << name;
         EXPECT_FALSE(pattern);
         EXPECT_FALSE(cartoon);
+        // Nothing of the game goes on on the page it went back to.
+        Steps(8 * 60);
+        EXPECT_FALSE(Player()->EffectsChannel()->IsPlaying());
+        for (const auto& [name, source] : Player()->NameSoundMap)
+            EXPECT_FALSE(name.starts_with("Effects/Appearing") && source && source->IsPlaying())
+                << name;
+        EXPECT_EQ(Options()->CompletedLevels(), c.when == When::Tracing ? 0 : 1);
     }
 }
 
