@@ -17,6 +17,7 @@
 #include "game/SoundNames.h"
 #include "game/WordController.h"
 #include "game/WritingPattern.h"
+#include "menu/EasyTracing.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/render/Material.h"
@@ -176,8 +177,8 @@ void LetterTask::InitCurrentCurve() {
     ShowCurvePointsAnimation();
     if (_curveHint)
         _curveHint->CountHintPoints = static_cast<int>(_currentCurve->length() * HintCountCoef);
-    // Hook: the stored easy-tracing option of the progress options sets _dragablePoint->EasyMode
-    // here.
+    // The parents' easy-tracing switch, read per stroke so a change shows at the next one.
+    EasyTracing::ApplyTo(*_dragablePoint);
     _dragablePoint->Init(_currentCurve.Get());
     _dragablePoint->NearlyEndAction = [self = Ref<LetterTask>(this)] {
         if (self) self->InitNextCurve();

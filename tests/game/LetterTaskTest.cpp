@@ -6,10 +6,13 @@
 #include <cmath>
 #include <string>
 
+#include "app/Application.h"
+#include "app/EntryPointBase.h"
 #include "game/LetterFixture.h"
 #include "game/PatternPart.h"
 #include "game/WordController.h"
 #include "game/WritingPattern.h"
+#include "menu/OptionsProvider.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Log.h"
 
@@ -262,6 +265,23 @@ TEST_F(LetterTaskTest, TheNextLetterTakesThePenOverBeforeTheLastIsGone) {
     AddBot(6);
     ASSERT_GE(StepUntil([&] { return completions > 0; }, 60 * 20), 0);
     EXPECT_EQ(next->IndexCurrentCurve, static_cast<int>(next->Curves.size()));
+}
+
+// The parents' easy-tracing switch reaches the pen at each stroke.
+TEST_F(LetterTaskTest, TheStoredEasyTracingSwitchSetsThePensEasyMode) {
+    auto* app = dynamic_cast<Application*>(EntryPointBase::Current.Get());
+    ASSERT_TRUE(app && app->AppOptions);
+    app->AppOptions->SetEasyTracing(true);
+    pen->EasyMode = false;
+    LetterTask* task = Load("A");
+    ASSERT_NE(task, nullptr);
+    Start(task, "ANTELOPE");
+    Step();
+    EXPECT_TRUE(pen->EasyMode);
+    app->AppOptions->SetEasyTracing(false);
+    AddBot(3);
+    ASSERT_GE(StepUntil([&] { return task->IndexCurrentCurve == 1; }, 60 * 10), 0);
+    EXPECT_FALSE(pen->EasyMode);
 }
 
 }  // namespace
