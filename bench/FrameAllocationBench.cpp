@@ -63,10 +63,7 @@ BENCHMARK(BM_TracingFrameAllocations)->Unit(benchmark::kMicrosecond);
 // running around the tracing): frames while the bot drags, W and the letters after it.
 void BM_GamePageTracingFrameAllocations(benchmark::State& state) {
     bench::GameSession game("W");
-    if (!game.Error().empty()) {
-        state.SkipWithError(game.Error().c_str());
-        return;
-    }
+    if (!game.Opened(state)) return;
     int frames = 0;
     uint64_t allocations = 0;
     for (auto _ : state) {

@@ -66,10 +66,7 @@ struct Stats {
 
 void BM_GamePageFrames(benchmark::State& state) {
     bench::GameSession game("W");
-    if (!game.Error().empty()) {
-        state.SkipWithError(game.Error().c_str());
-        return;
-    }
+    if (!game.Opened(state)) return;
     Stats tracing, word;
     uint64_t tracingAllocs = 0;
     long allocatingFrames = 0;
@@ -108,10 +105,7 @@ BENCHMARK(BM_GamePageFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_GamePageLetterChange(benchmark::State& state) {
     bench::GameSession game("A");
-    if (!game.Error().empty()) {
-        state.SkipWithError(game.Error().c_str());
-        return;
-    }
+    if (!game.Opened(state)) return;
     Stats change, after;
     for (auto _ : state) {
         const int before = game.Page()->LettersPlayed();
@@ -136,10 +130,7 @@ BENCHMARK(BM_GamePageLetterChange)->Unit(benchmark::kMillisecond)->Iterations(12
 
 void BM_GamePageAllLetters(benchmark::State& state) {
     bench::GameSession game("A");
-    if (!game.Error().empty()) {
-        state.SkipWithError(game.Error().c_str());
-        return;
-    }
+    if (!game.Opened(state)) return;
     std::vector<double> rss;
     size_t assets2 = 0, assets26 = 0;
     // The peak from here on: the menu page the game starts on is gone, the game page's

@@ -54,6 +54,11 @@ public:
     TracingBot* Bot() { return Page() ? Page()->GetEntity()->GetComponent<TracingBot>() : nullptr; }
     // Empty, or why the page is not there.
     const std::string& Error() const { return error_; }
+    // False, with the benchmark skipped, when the page is not there.
+    bool Opened(benchmark::State& state) const {
+        if (!error_.empty()) state.SkipWithError(error_.c_str());
+        return error_.empty();
+    }
 
 private:
     BenchEngine engine_;
