@@ -11,16 +11,31 @@ TW_REGISTER_TYPE(AudioClip) {}
 namespace {
 
 const bool registered = [] {
-    AssetStore::RegisterKind({&AudioClip::StaticType(),
-                              {".ogg", ".wav"},
-                              [](std::string bytes, const ResourceSource& source,
-                                 std::string& error) -> std::unique_ptr<Asset> {
-                                  std::string why;
-                                  auto clip = AudioClip::FromBytes(bytes.data(), bytes.size(),
-                                                                   source.stem, why);
-                                  if (!clip) error = source.name + ": " + why;
-                                  return clip;
-                              }});
+    ResourceKind kind{&AudioClip::StaticType(),
+                      {".ogg", ".wav"},
+                      [](std::string bytes, const ResourceSource& source,
+                         std::string& error) -> std::unique_ptr<Asset> {
+                          std::string why;
+                          auto clip =
+                              AudioClip::FromBytes(bytes.data(), bytes.size(), source.stem, why);
+                          if (!clip) error = source.name + ": " + why;
+                          return clip;
+                      }};
+    kind.prepare = [](std::string bytes, const std::string& name,
+                      std::string& error) -> std::shared_ptr<void> {
+        auto data = std::make_shared<AudioData>();
+        if (DecodeAudio(bytes.data(), bytes.size(), *data, error)) return data;
+        error = name + ": " + error;
+        return nullptr;
+    };
+    kind.finish = [](std::shared_ptr<void> prepared, const ResourceSource& source,
+                     std::string&) -> std::unique_ptr<Asset> {
+        auto clip =
+            std::make_unique<AudioClip>(std::move(*static_cast<AudioData*>(prepared.get())));
+        clip->SetName(source.stem);
+        return clip;
+    };
+    AssetStore::RegisterKind(std::move(kind));
     return true;
 }();
 
