@@ -5,8 +5,9 @@
 //                         cut), the three voice-overs, three tracing notes, the ambience
 //                         loop and the cartoon sound; then the letter template when it
 //                         exists. The store is emptied outside the timing.
-//   AsyncLetterA          the same set asked for with LoadAsync, stepped frames until
-//                         every load is done (the decoding spread over the loader's workers)
+//   AsyncLetterA          the same set asked for with LoadAsync, frames stepped (1 ms apart)
+//                         until every load is done, the decoding spread over the loader's
+//                         workers; counters: the frames it took and the longest frame
 //   LetterChangeA         the letter change once the set was prepared asynchronously: the
 //                         same Load calls, now cache hits (and the template when it exists)
 //   DecodePicture/<name>  the platform's picture decoder alone on each picture's bytes
@@ -14,8 +15,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -101,30 +105,41 @@ std::vector<AssetLoadPtr> AskSet(Engine& engine) {
     return loads;
 }
 
-int StepUntilDone(Engine& engine, const std::vector<AssetLoadPtr>& loads) {
+// Frames stepped until every load is done, each followed by a millisecond's rest (the
+// rest of a real frame), so the main thread does not crowd the workers; the longest
+// frame is the cost of the hand-offs.
+int StepUntilDone(Engine& engine, const std::vector<AssetLoadPtr>& loads, double* worstMs) {
     int frames = 0;
     for (;;) {
         bool done = true;
         for (const AssetLoadPtr& l : loads)
             done = done && l->IsDone();
         if (done) return frames;
+        const auto start = std::chrono::steady_clock::now();
         engine.Step(1.0 / 60);
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+        if (worstMs) *worstMs = std::max(*worstMs, ms);
         ++frames;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 
 void AsyncLetterA(benchmark::State& state) {
     auto engine = MakeEngine();
     int frames = 0;
+    double worst = 0;
     for (auto _ : state) {
         std::vector<AssetLoadPtr> loads = AskSet(*engine);
-        frames = StepUntilDone(*engine, loads);
+        frames = StepUntilDone(*engine, loads, &worst);
         state.PauseTiming();
         loads.clear();
         Empty(*engine);
         state.ResumeTiming();
     }
     state.counters["frames"] = frames;
+    state.counters["worst_frame_ms"] = worst;
 }
 BENCHMARK(AsyncLetterA)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -134,7 +149,7 @@ void LetterChangeA(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         std::vector<AssetLoadPtr> loads = AskSet(*engine);
-        StepUntilDone(*engine, loads);
+        StepUntilDone(*engine, loads, nullptr);
         state.ResumeTiming();
         if (!LoadSet(*engine, withTemplate)) state.SkipWithError("an asset of A is missing");
         state.PauseTiming();
@@ -144,7 +159,8 @@ void LetterChangeA(benchmark::State& state) {
     }
     state.SetLabel(withTemplate ? "with the template" : "no template yet");
 }
-BENCHMARK(LetterChangeA)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Few iterations: each prepares the set untimed first (about 40 ms).
+BENCHMARK(LetterChangeA)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30);
 
 std::string Bytes(const std::string& file) {
     std::string bytes;
