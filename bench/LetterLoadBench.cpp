@@ -12,6 +12,8 @@
 //                         same Load calls, now cache hits (and the template when it exists)
 //   DecodePicture/<name>  the platform's picture decoder alone on each picture's bytes
 //   DecodeSound/<name>    making each clip from its bytes (streamed clips: opening only)
+//   StartStreamedVoice/<name>  a mixer voice of a streamed clip started (its decoder
+//                         opened) and its first 800 frames (1/60 s at 48 kHz) rendered
 
 #include <benchmark/benchmark.h>
 
@@ -19,12 +21,13 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/assets/AssetStore.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/core/TextFile.h"
 #include "platform/display/Image.h"
 #include "platform/render/Sprite.h"
@@ -202,6 +205,24 @@ BENCHMARK_CAPTURE(DecodeSound, Ambience, std::string("Sounds/Ambiance/meadow_amb
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(DecodeSound, Cartoon, std::string("Sounds/Cartoons/A.ogg"))
     ->Unit(benchmark::kMillisecond);
+
+// Starting a streamed sound (its decoder opened) and rendering its first 60th of a second.
+void StartStreamedVoice(benchmark::State& state, const std::string& file) {
+    std::string error;
+    auto data = std::make_shared<AudioData>();
+    if (!OpenAudio(Bytes(file), *data, error)) state.SkipWithError(error.c_str());
+    std::vector<float> out(800 * 2);
+    for (auto _ : state) {
+        AudioMixer mixer(48000, 2);
+        mixer.Start(data, 0, 0.0, true, 1.0f);
+        mixer.Render(out.data(), 800);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK_CAPTURE(StartStreamedVoice, Ambience, std::string("Sounds/Ambiance/meadow_ambiance.ogg"))
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(StartStreamedVoice, Cartoon, std::string("Sounds/Cartoons/A.ogg"))
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tw

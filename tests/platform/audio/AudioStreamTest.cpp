@@ -47,6 +47,8 @@ TEST(AudioStreamTest, StreamedClipsSoundLikeWholeOnes) {
     const Case cases[] = {
         {"Sounds/Ambiance/meadow_ambiance.ogg", 44100, 2, 0.0, true},   // the file's rate
         {"Sounds/Ambiance/meadow_ambiance.ogg", 48000, 2, 3.25, true},  // resampled
+        // Half a frame in: the first block looks back across the loop to the last frame.
+        {"Sounds/Ambiance/meadow_ambiance.ogg", 48000, 2, 0.5 / 44100, true},
         {"Sounds/Cartoons/A.ogg", 48000, 1, 0.0, false},
         {"Sounds/Cartoons/A.ogg", 22050, 2, 1.0, true},
     };
