@@ -8,6 +8,8 @@ void AssetLoad::Finish(Asset* asset, std::string error) {
     asset_ = Ref<Asset>(asset);
     error_ = std::move(error);
     Completed.Invoke(this);
+    // Raised once: handlers holding the request no longer keep it alive.
+    Completed.Clear();
 }
 
 }  // namespace tw

@@ -28,7 +28,8 @@ public:
     // Why it failed; empty on success and for a plain missing resource.
     const std::string& Error() const { return error_; }
 
-    // Raised once, on the main thread, when the load finishes (also on failure).
+    // Raised once, on the main thread, when the load finishes (also on failure); its
+    // handlers are dropped after that.
     Event<AssetLoad*> Completed;
 
     // The store's side.

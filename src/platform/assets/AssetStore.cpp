@@ -224,7 +224,7 @@ AssetLoadPtr AssetStore::LoadAsync(std::string_view rawPath, const TypeInfo& typ
     if (kind->partOf) {
         // A sprite: its texture is what takes the time.
         AssetLoadPtr container = LoadAsync(path, *kind->partOf);
-        container->Completed += [this, request, path, &type, container](AssetLoad* done) {
+        container->Completed += [this, request, path, &type](AssetLoad* done) {
             std::string why = done->Error();
             Asset* asset = why.empty() ? Load(path, type, why) : nullptr;
             // The container's use was the request's; the part holds its own.
