@@ -322,8 +322,17 @@ void AudioMixer::MixVoice(Voice& v, float* out, int64_t b0, int64_t b1) {
     const size_t count = static_cast<size_t>(last - first + 1);
     const size_t ch = static_cast<size_t>(v.data->channels);
     if (streamed_.size() < count * ch) streamed_.resize(count * ch);
+    // A loop's first block on a whole frame looks back across its start to the clip's
+    // last frame with a weight of exactly 0: zero, instead of decoding the whole sound.
+    const bool lookBackUnweighted = v.loop && first < 0 && (p0 & kFractionMask) == 0;
     for (size_t i = 0; i < count; ++i) {
-        const int16_t* frame = v.stream->Frame(whole.Index(first + static_cast<int64_t>(i)));
+        const int64_t at = first + static_cast<int64_t>(i);
+        if (at < 0 && lookBackUnweighted) {
+            for (size_t c = 0; c < ch; ++c)
+                streamed_[i * ch + c] = 0;
+            continue;
+        }
+        const int16_t* frame = v.stream->Frame(whole.Index(at));
         for (size_t c = 0; c < ch; ++c)
             streamed_[i * ch + c] = frame[c];
     }

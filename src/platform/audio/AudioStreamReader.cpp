@@ -11,12 +11,11 @@ std::unique_ptr<AudioStreamReader> AudioStreamReader::Open(const AudioData& data
     std::string error;
     std::unique_ptr<OggVorbisStream> stream = OggVorbisStream::Open(data.encoded, error);
     if (!stream) return nullptr;
-    return std::unique_ptr<AudioStreamReader>(
-        new AudioStreamReader(std::move(stream), data.Frames()));
+    return std::unique_ptr<AudioStreamReader>(new AudioStreamReader(std::move(stream)));
 }
 
-AudioStreamReader::AudioStreamReader(std::unique_ptr<OggVorbisStream> stream, int64_t frames)
-    : stream_(std::move(stream)), channels_(stream_->Channels()), frames_(frames) {
+AudioStreamReader::AudioStreamReader(std::unique_ptr<OggVorbisStream> stream)
+    : stream_(std::move(stream)), channels_(stream_->Channels()) {
     window_.resize(static_cast<size_t>(kBlock + kKeep) * channels_);
     silence_.assign(static_cast<size_t>(channels_), 0);
     head_.resize(static_cast<size_t>(kKeep) * channels_);
@@ -45,27 +44,9 @@ void AudioStreamReader::Refill() {
     if (n == 0) ended_ = true;
 }
 
-const int16_t* AudioStreamReader::TailFrame(int64_t index) {
-    const size_t ch = static_cast<size_t>(channels_);
-    if (tailStart_ < 0) {
-        tailStart_ = std::max<int64_t>(frames_ - kKeep, 0);
-        tail_.assign(static_cast<size_t>(frames_ - tailStart_) * ch, 0);
-        if (stream_->Seek(tailStart_))
-            stream_->Read(tail_.data(), static_cast<int>(frames_ - tailStart_));
-        // Sequential again from the start: the window is near it whenever the tail is
-        // asked for this far ahead, and a sequential decode is the reference.
-        Rewind();
-    }
-    return tail_.data() + static_cast<size_t>(index - tailStart_) * ch;
-}
-
 const int16_t* AudioStreamReader::Frame(int64_t index) {
     const size_t ch = static_cast<size_t>(channels_);
     if (index < headFrames_) return head_.data() + static_cast<size_t>(index) * ch;
-    if (index >= frames_ - kKeep && index >= end_ + 2 * kBlock && index < frames_)
-        return TailFrame(index);
-    if (tailStart_ >= 0 && index >= tailStart_ && index < frames_ && index >= end_)
-        return tail_.data() + static_cast<size_t>(index - tailStart_) * ch;
     if (index < start_) Rewind();
     while (index >= end_ && !ended_)
         Refill();

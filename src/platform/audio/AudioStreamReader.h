@@ -2,10 +2,9 @@
 // A voice's window onto a streamed sound (AudioData::Streamed): frames by clip position,
 // decoded ahead in blocks of 4096 frames, the last few kept for the resampler's look-back
 // and the first few kept for a loop's wrap. A position before the window starts the
-// stream over (a loop's next cycle, a voice moved back). The clip's last few frames,
-// asked for far ahead of the window (a loop's first block looks back across its start),
-// are fetched once by a seek instead of decoding the whole sound. Past the stream's real
-// end, should a damaged file end early, frames read as silence.
+// stream over (a loop's next cycle, a voice moved back); a position far ahead decodes up
+// to it. Past the stream's real end, should a damaged file end early, frames read as
+// silence. (No seeking: stb_vorbis's page search asserts on damaged data.)
 
 #include <cstdint>
 #include <memory>
@@ -25,21 +24,17 @@ public:
     const int16_t* Frame(int64_t index);
 
 private:
-    AudioStreamReader(std::unique_ptr<OggVorbisStream> stream, int64_t frames);
+    explicit AudioStreamReader(std::unique_ptr<OggVorbisStream> stream);
     void Refill();
     void Rewind();
-    const int16_t* TailFrame(int64_t index);
 
     static constexpr int kBlock = 4096;
     static constexpr int64_t kKeep = 8;  // frames kept behind and at the start
 
     std::unique_ptr<OggVorbisStream> stream_;
     int channels_;
-    int64_t frames_;
     std::vector<int16_t> head_;  // the first kKeep frames
     int64_t headFrames_ = 0;
-    std::vector<int16_t> tail_;  // the last kKeep frames, once asked for
-    int64_t tailStart_ = -1;
     std::vector<int16_t> window_;  // frames [start_, end_)
     int64_t start_ = 0, end_ = 0;
     bool ended_ = false;

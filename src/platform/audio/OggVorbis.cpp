@@ -326,10 +326,4 @@ void OggVorbisStream::Rewind() {
     stb_vorbis_seek_start(decoder_->v);
 }
 
-bool OggVorbisStream::Seek(int64_t frame) {
-    if (frame < 0 || frame > UINT_MAX) return false;
-    VorbisHeap::Scope use(decoder_->heap);
-    return stb_vorbis_seek(decoder_->v, static_cast<unsigned int>(frame)) != 0;
-}
-
 }  // namespace tw

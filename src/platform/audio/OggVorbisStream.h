@@ -4,8 +4,7 @@
 // and its own decoder heap (at most 64 MB, about 200 kB for the game's sounds), freed
 // together when the stream is destroyed, whatever state a damaged stream left it in.
 //
-// Reading is sequential from the start; Rewind starts over, Seek moves anywhere (a
-// search over the pages, about a block's decoding). The samples are the ones
+// Reading is sequential from the start; Rewind starts over. The samples are the ones
 // DecodeOggVorbis gives, in the same order. Not thread-safe: one stream, one thread.
 
 #include <cstdint>
@@ -32,8 +31,6 @@ public:
     // damaged).
     int Read(int16_t* out, int frames);
     void Rewind();
-    // Moves to `frame` (exact to the sample); false when the data does not allow it.
-    bool Seek(int64_t frame);
 
 private:
     struct Decoder;
