@@ -49,27 +49,7 @@ bool OpenAudio(std::string bytes, AudioData& out, std::string& error) {
         static_cast<double>(stream->DeclaredFrames()) / std::max(stream->SampleRate(), 1);
     // Without a declared length there is no loop length either: decoded whole, through
     // the stream already open (the same reads DecodeOggVorbis makes).
-    if (seconds <= kStreamAboveSeconds) {
-        AudioData whole;
-        whole.channels = stream->Channels();
-        whole.sampleRate = stream->SampleRate();
-        const auto ch = static_cast<size_t>(whole.channels);
-        // A damaged last page can claim 2^32 frames: the room kept is also bounded by what
-        // the data could plausibly hold (far below 64 frames a byte).
-        whole.samples.reserve(
-            std::min<size_t>(static_cast<size_t>(stream->DeclaredFrames()), shared->size() * 64) *
-            ch);
-        std::vector<int16_t> chunk(4096 * ch);
-        for (int n; (n = stream->Read(chunk.data(), 4096)) > 0;)
-            whole.samples.insert(whole.samples.end(), chunk.begin(),
-                                 chunk.begin() + static_cast<ptrdiff_t>(n) * whole.channels);
-        if (whole.samples.empty()) {
-            error = "Ogg Vorbis stream without sound";
-            return false;
-        }
-        out = std::move(whole);
-        return true;
-    }
+    if (seconds <= kStreamAboveSeconds) return stream->ReadAll(out, error);
     AudioData result;
     result.channels = stream->Channels();
     result.sampleRate = stream->SampleRate();

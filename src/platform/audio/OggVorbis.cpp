@@ -223,49 +223,12 @@ bool DecodeOggVorbis(const void* data, size_t size, AudioData& out, std::string&
         error = "Ogg Vorbis data larger than 2 GB";
         return false;
     }
-    if (!CheckCommentPacket(static_cast<const uint8_t*>(data), size, error)) return false;
-    VorbisHeap heap;  // declared first: outlives the decoder, frees what it leaves
-    VorbisHeap::Scope use(heap);
-    int code = 0;
-    stb_vorbis* v = stb_vorbis_open_memory(static_cast<const unsigned char*>(data),
-                                           static_cast<int>(size), &code, nullptr);
-    if (!v) {
-        error = OpenError(code);
-        return false;
-    }
-    struct Closer {
-        stb_vorbis* v;
-        ~Closer() { stb_vorbis_close(v); }
-    } closer{v};
-    const stb_vorbis_info info = stb_vorbis_get_info(v);
-    AudioData result;
-    result.channels = std::min(info.channels, 2);  // stb mixes further channels down
-    result.sampleRate = static_cast<int>(info.sample_rate);
-    if (result.channels <= 0 || result.sampleRate <= 0) {
-        error = "Ogg Vorbis stream without channels or sample rate";
-        return false;
-    }
-    // The length from the last page is a hint; decoding goes on until the stream ends.
-    // A damaged page can claim 2^32 frames, so the room kept is also bounded by what the
-    // data could plausibly hold (far below 64 frames a byte).
-    const unsigned int hint = stb_vorbis_stream_length_in_samples(v);
-    (void)stb_vorbis_get_error(v);  // a missing last page is no fault of the stream
-    const size_t room = std::min<size_t>(hint, size * 64);
-    result.samples.reserve(room * static_cast<size_t>(result.channels));
-    std::vector<short> chunk(4096 * static_cast<size_t>(result.channels));
-    for (;;) {
-        const int frames = stb_vorbis_get_samples_short_interleaved(
-            v, result.channels, chunk.data(), static_cast<int>(chunk.size()));
-        if (frames <= 0) break;
-        result.samples.insert(result.samples.end(), chunk.begin(),
-                              chunk.begin() + static_cast<ptrdiff_t>(frames) * result.channels);
-    }
-    if (result.samples.empty()) {
-        error = "Ogg Vorbis stream without sound";
-        return false;
-    }
-    out = std::move(result);
-    return true;
+    // The stream decodes from its own copy: a sound's encoded bytes are a small part of
+    // its samples.
+    if (!data) size = 0;
+    auto bytes = std::make_shared<const std::string>(static_cast<const char*>(data), size);
+    std::unique_ptr<OggVorbisStream> stream = OggVorbisStream::Open(std::move(bytes), error);
+    return stream && stream->ReadAll(out, error);
 }
 
 struct OggVorbisStream::Decoder {
@@ -319,6 +282,30 @@ int OggVorbisStream::Read(int16_t* out, int frames) {
     const int n =
         stb_vorbis_get_samples_short_interleaved(decoder_->v, channels_, out, frames * channels_);
     return std::max(n, 0);
+}
+
+bool OggVorbisStream::ReadAll(AudioData& out, std::string& error) {
+    AudioData result;
+    result.channels = channels_;
+    result.sampleRate = sampleRate_;
+    const auto ch = static_cast<size_t>(channels_);
+    // The declared length is a hint; decoding goes on until the stream ends. A damaged
+    // page can claim 2^32 frames, so the room kept is also bounded by what the data could
+    // plausibly hold (far below 64 frames a byte).
+    const size_t room =
+        std::min<size_t>(static_cast<size_t>(declaredFrames_), decoder_->bytes->size() * 64);
+    result.samples.reserve(room * ch);
+    std::vector<int16_t> chunk(4096 * ch);
+    for (int n; (n = Read(chunk.data(), 4096)) > 0;) {
+        result.samples.insert(result.samples.end(), chunk.begin(),
+                              chunk.begin() + static_cast<ptrdiff_t>(n) * channels_);
+    }
+    if (result.samples.empty()) {
+        error = "Ogg Vorbis stream without sound";
+        return false;
+    }
+    out = std::move(result);
+    return true;
 }
 
 void OggVorbisStream::Rewind() {

@@ -13,6 +13,8 @@
 
 namespace tw {
 
+struct AudioData;
+
 class OggVorbisStream {
 public:
     // Checks the headers and opens the decoder; none and a reason for damaged data.
@@ -31,6 +33,9 @@ public:
     // damaged).
     int Read(int16_t* out, int frames);
     void Rewind();
+    // Decodes from here to the end into `out` (a whole sound); false and a reason when
+    // it gives no sound at all.
+    bool ReadAll(AudioData& out, std::string& error);
 
 private:
     struct Decoder;
