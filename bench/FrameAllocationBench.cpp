@@ -16,6 +16,7 @@
 #include "support/BenchEngine.h"
 #include "support/CountingAllocator.h"
 #include "support/GameSession.h"
+#include "support/SteadyFrames.h"
 
 namespace tw {
 namespace {
@@ -40,22 +41,9 @@ void BM_TracingFrameAllocations(benchmark::State& state) {
     bot->Pen = demo->Pen;
     // Into the first stroke's drag: the first frames make the candidates and the caches.
     engine.StepFrames(30);
-    int frames = 0;
-    uint64_t allocations = 0;
-    for (auto _ : state) {
-        bench::CountAllocations count;
-        engine.Step();
-        allocations += count.All();
-        ++frames;
-        if (!bot->IsDragging()) {
-            // Between strokes (new candidates, a new stroke's caches): not steady.
-            state.PauseTiming();
-            engine.StepFrames(30);
-            state.ResumeTiming();
-        }
-    }
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(allocations) / std::max(frames, 1));
+    // Between strokes (new candidates, a new stroke's caches) is not steady.
+    bench::StepSteadyFrames(
+        state, engine, [&] { return bot->IsDragging(); }, 30);
 }
 BENCHMARK(BM_TracingFrameAllocations)->Unit(benchmark::kMicrosecond);
 

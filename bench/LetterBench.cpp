@@ -21,6 +21,7 @@
 #include "platform/scene/SceneManager.h"
 #include "support/BenchEngine.h"
 #include "support/CountingAllocator.h"
+#include "support/SteadyFrames.h"
 
 namespace tw {
 namespace {
@@ -50,23 +51,7 @@ void BM_LetterTracingFrame(benchmark::State& state) {
     for (int i = 0; i < 60 * 10 && !dragging(); ++i)
         engine.Step();
     engine.StepFrames(10);
-    int frames = 0;
-    uint64_t allocations = 0;
-    for (auto _ : state) {
-        bench::CountAllocations count;
-        engine.Step();
-        allocations += count.All();
-        ++frames;
-        if (!dragging()) {
-            state.PauseTiming();
-            for (int i = 0; i < 60 * 20 && !dragging(); ++i)
-                engine.Step();
-            engine.StepFrames(10);
-            state.ResumeTiming();
-        }
-    }
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(allocations) / std::max(frames, 1));
+    bench::StepSteadyFrames(state, engine, dragging);
     LetterOption::ResetForTests();
     EntryPointBase::ResetRegistryForTests();
 }
