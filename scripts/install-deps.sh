@@ -17,6 +17,8 @@ packages=(
   xvfb xauth libgl1-mesa-dri
   # jni.h, libjvm and javac: the native bridge's JNI side is tested in a real Java VM.
   default-jdk-headless
+  # The Debian package (scripts/package.sh): dpkg-shlibdeps, and its entry's checks.
+  dpkg-dev desktop-file-utils appstream file
 )
 
 missing=()

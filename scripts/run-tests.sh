@@ -16,6 +16,10 @@ for preset in release asan; do
     XDG_DATA_HOME="$(mktemp -d)" SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x800x24" build/release/tracewild --frames 30 --screenshot "$shot"
     test -s "$shot"
   fi
+  if [ "$preset" = release ]; then
+    echo "== $preset: the Debian package, extracted and run from its prefix"
+    scripts/package.sh --check
+  fi
 done
 
 # Short fuzz runs of the file readers (longer runs: see docs/benchmarks.md).

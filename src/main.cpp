@@ -14,12 +14,15 @@
 //   --lang NAME                      the interface language for this run instead of the
 //                                    system's: English, German, French, Spanish (or a
 //                                    locale code such as de); others show English
+// Assets: --assets DIR, else $TRACEWILD_ASSETS, else an installed copy beside the binary
+// (<prefix>/bin/tracewild -> <prefix>/share/tracewild/assets), else the source tree's.
 // Preferences (progress, sound switches, launch count) live in the user's data folder:
 // $XDG_DATA_HOME/tracewild/preferences.db, else ~/.local/share/tracewild/.
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "platform/audio/AudioModule.h"
@@ -83,6 +86,16 @@ std::string PreferencesPath() {
     // The engine's services know the data folder (and make it); this copy is only asked.
     const tw::AppServices services;
     return services.PersistentDataPath() + "/preferences.db";
+}
+
+// The assets of an installed game, found from the running binary so it starts from any
+// folder; "" when this binary is not installed with them.
+std::string InstalledAssetsFolder() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    const std::filesystem::path dir = exe.parent_path().parent_path() / "share/tracewild/assets";
+    return std::filesystem::is_directory(dir / "Scenes", ec) ? dir.string() : std::string();
 }
 
 bool ParseSize(const char* text, int& w, int& h) {
@@ -153,6 +166,9 @@ int main(int argc, char** argv) {
         }
     }
     options.headless = headless;
+    const char* assetsEnv = std::getenv("TRACEWILD_ASSETS");
+    if (options.assetsFolder.empty() && !(assetsEnv && *assetsEnv))
+        options.assetsFolder = InstalledAssetsFolder();
     options.preferencesPath = PreferencesPath();
     tw::Engine engine(options);
     if (language) engine.App().SetSystemLanguage(*language);
