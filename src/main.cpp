@@ -37,6 +37,14 @@
 #include "promotion/NativePluginFactory.h"
 #include "ui/AppLocalizer.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <algorithm>
+
+#include "platform/scene/Scene.h"
+#endif
+
 namespace {
 
 tw::Engine* running = nullptr;
@@ -97,6 +105,35 @@ std::string InstalledAssetsFolder() {
     const std::filesystem::path dir = exe.parent_path().parent_path() / "share/tracewild/assets";
     return std::filesystem::is_directory(dir / "Scenes", ec) ? dir.string() : std::string();
 }
+
+#ifdef __EMSCRIPTEN__
+// The browser owns the frame loop and calls this once per display refresh. A hidden tab
+// gets no frames; its long pause counts as a quarter second, not a burst of fixed steps.
+// The page reads the frame's cost and the first frame's time (the web test, benchmarks).
+// The page also learns the loaded scenes ("Application,StartPage"), for its test.
+void WebFrame(void* arg) {
+    static double last = -1;
+    static std::string shownScenes;
+    tw::Engine& engine = *static_cast<tw::Engine*>(arg);
+    const double now = emscripten_get_now();
+    engine.Step(last < 0 ? 0.0 : std::min(now - last, 250.0) / 1000.0);
+    const double cost = emscripten_get_now() - now;
+    last = now;
+    std::string scenes;
+    for (size_t i = 0; i < engine.Scenes().SceneCount(); ++i)
+        scenes += (i ? "," : "") + engine.Scenes().GetSceneAt(i)->GetName();
+    const bool changed = scenes != shownScenes;
+    if (changed) shownScenes = scenes;
+    EM_ASM(
+        {
+            if (!Module.tracewildFirstFrame) Module.tracewildFirstFrame = performance.now();
+            (Module.tracewildFrameMs = Module.tracewildFrameMs || []).push($0);
+            if (Module.tracewildFrameMs.length > 600) Module.tracewildFrameMs.shift();
+            if ($1) Module.tracewildScenes = UTF8ToString($2);
+        },
+        cost, changed, shownScenes.c_str());
+}
+#endif
 
 bool ParseSize(const char* text, int& w, int& h) {
     return std::sscanf(text, "%dx%d", &w, &h) == 2 && w > 0 && h > 0 && w <= 16384 && h <= 16384;
@@ -211,6 +248,11 @@ int main(int argc, char** argv) {
         for (long f = 0; f < (frames < 0 ? 1 : frames) && !engine.App().QuitRequested(); ++f)
             engine.Step(1.0 / 60.0);
     } else {
+#ifdef __EMSCRIPTEN__
+        // Does not return: main's locals (the engine) stay alive for the page's life. A
+        // page cannot close itself, so a quit request is left unanswered there.
+        emscripten_set_main_loop_arg(WebFrame, &engine, 0, true);
+#endif
         running = &engine;
         std::signal(SIGINT, OnSignal);
         std::signal(SIGTERM, OnSignal);

@@ -1,0 +1,24 @@
+# The browser build (emscripten; scripts/build-web.sh configures it against the web
+# libraries it builds). The game links into tracewild.html/.js/.wasm, with the assets
+# packed as a preloaded file system in tracewild.data mounted at /assets.
+
+# The game catches exceptions (bad input never reaches the frame loop): emscripten
+# only aborts on a throw unless every object is built with them.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+function(tw_web_program target)
+  set_target_properties(${target} PROPERTIES SUFFIX ".html")
+  set(web ${CMAKE_SOURCE_DIR}/web)
+  target_link_options(${target} PRIVATE
+    "SHELL:--preload-file ${TW_WEB_ASSETS_SOURCE}@/assets"
+    # Content sources and the tool script are not read by the game.
+    "SHELL:--exclude-file *.svg" "SHELL:--exclude-file *.sh" "SHELL:--exclude-file .keep"
+    "SHELL:--shell-file ${web}/shell.html" "SHELL:--pre-js ${web}/pre.js"
+    -lidbfs.js -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sSTACK_SIZE=1048576
+    -sEXIT_RUNTIME=0 "-sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,addRunDependency,removeRunDependency]"
+    -O2)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/shell.html ${web}/pre.js)
+  # The static libraries' own needs, which their pkg-config files keep private.
+  target_link_libraries(${target} PRIVATE freetype z)
+endfunction()

@@ -1,0 +1,49 @@
+// Runs before main(): brings the saved progress back from IndexedDB, keeps it there
+// after each write, and starts the sound on the first touch, click or key press.
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  // AppServices keeps the preferences in $XDG_DATA_HOME/tracewild.
+  ENV.XDG_DATA_HOME = '/data';
+  FS.mkdir('/data');
+  FS.mount(IDBFS, {}, '/data');
+  addRunDependency('tracewild-saved-data');
+  FS.syncfs(true, function (err) {
+    if (err) console.warn('tracewild: the saved progress could not be read: ' + err);
+    removeRunDependency('tracewild-saved-data');
+  });
+
+  // A flushed write is a burst of writes to the database and its log inside one frame:
+  // one save to IndexedDB runs after it, and another if more arrived while saving.
+  var queued = false, saving = false, again = false;
+  Module.tracewildSaves = 0;
+  function save() {
+    queued = false;
+    if (saving) { again = true; return; }
+    saving = true;
+    FS.syncfs(false, function (err) {
+      saving = false;
+      if (err) console.warn('tracewild: the progress could not be saved: ' + err);
+      else Module.tracewildSaves++;
+      if (again) { again = false; queue(); }
+    });
+  }
+  function queue() {
+    if (!queued) { queued = true; setTimeout(save, 0); }
+  }
+  function onData(path) { if (path && path.indexOf('/data/') === 0) queue(); }
+  FS.trackingDelegate['onWriteToFile'] = onData;
+  FS.trackingDelegate['onDeletePath'] = onData;
+  FS.trackingDelegate['onMovePath'] = function (from, to) { onData(from); onData(to); };
+});
+
+// Browsers keep a page's sound off until the person touches it.
+(function () {
+  function startSound() {
+    var sdl = Module['SDL2'];
+    var ctx = sdl && sdl.audioContext;
+    if (ctx && ctx.state === 'suspended') ctx.resume();
+  }
+  ['pointerdown', 'touchstart', 'touchend', 'mousedown', 'keydown'].forEach(function (type) {
+    document.addEventListener(type, startSound, true);
+  });
+})();
