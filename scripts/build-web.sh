@@ -17,6 +17,10 @@ out="$root/build/web"
 jobs="${TW_JOBS:-6}"
 [ "${TW_WEB_CLEAN:-0}" = 1 ] && rm -rf "$deps" "$out"
 
+# emscripten's JavaScript tools need acorn, which Debian keeps in /usr/share/nodejs (a
+# node not from Debian does not look there).
+export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+
 run_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
 need=()
@@ -95,7 +99,8 @@ cmake_web libzip -DENABLE_BZIP2=OFF -DENABLE_LZMA=OFF -DENABLE_ZSTD=OFF -DENABLE
   -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF \
   -DHAVE_SIZEOF_OFF_T=TRUE -DSIZEOF_OFF_T=8 -DHAVE_SIZEOF_SIZE_T=TRUE -DSIZEOF_SIZE_T=4
 cmake_web box2d -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
-cmake_web freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+# FreeType inflates with the zlib above (its own copy would clash with it at link time).
+cmake_web freetype -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 cmake_web libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
 cmake_web libsdl2-image -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF \
@@ -103,6 +108,11 @@ cmake_web libsdl2-image -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_VENDORED=OFF -DSD
   -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_JPG=ON -DSDL2IMAGE_PNG=ON -DSDL2_DIR="$prefix/lib/cmake/SDL2"
 cmake_web libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF \
   -DSDL2_DIR="$prefix/lib/cmake/SDL2"
+# Their CMake files install no pkg-config files for static builds; the game reads those.
+for lib in SDL2_image:2.6.3 SDL2_ttf:2.20.1; do
+  printf 'prefix=%s\nName: %s\nDescription: %s for the web\nVersion: %s\nRequires: sdl2\nLibs: -L${prefix}/lib -l%s\nCflags: -I${prefix}/include/SDL2\n' \
+    "$prefix" "${lib%%:*}" "${lib%%:*}" "${lib##*:}" "${lib%%:*}" >"$prefix/lib/pkgconfig/${lib%%:*}.pc"
+done
 
 # SQLite: its amalgamation is generated on the host (tclsh), then compiled for the web.
 if [ ! -f "$deps/.sqlite3.built" ]; then

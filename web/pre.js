@@ -30,10 +30,16 @@ Module.preRun.push(function () {
   function queue() {
     if (!queued) { queued = true; setTimeout(save, 0); }
   }
-  function onData(path) { if (path && path.indexOf('/data/') === 0) queue(); }
-  FS.trackingDelegate['onWriteToFile'] = onData;
-  FS.trackingDelegate['onDeletePath'] = onData;
-  FS.trackingDelegate['onMovePath'] = function (from, to) { onData(from); onData(to); };
+  function onData(path) { if (typeof path === 'string' && path.indexOf('/data/') === 0) queue(); }
+  // The system calls reach the file system through these three (looked up at each call).
+  var write = FS.write, rename = FS.rename, unlink = FS.unlink;
+  FS.write = function (stream) {
+    var written = write.apply(FS, arguments);
+    onData(stream && stream.path);
+    return written;
+  };
+  FS.rename = function (from, to) { rename.apply(FS, arguments); onData(from); onData(to); };
+  FS.unlink = function (path) { unlink.apply(FS, arguments); onData(path); };
 });
 
 // Browsers keep a page's sound off until the person touches it.
