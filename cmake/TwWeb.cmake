@@ -21,6 +21,7 @@ function(tw_web_program target)
     "SHELL:--shell-file ${web}/shell.html" "SHELL:--pre-js ${web}/pre.js"
     # SDL2's helpers (web/library.js says why).
     "SHELL:--js-library ${web}/library.js" "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[tracewild_sdl_helpers]"
+    # MINIFY_HTML=0: Debian's emscripten calls its HTML minifier wrongly.
     -lidbfs.js -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
     -sEXIT_RUNTIME=0 -sMINIFY_HTML=0 "-sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,addRunDependency,removeRunDependency]"
     -O2)

@@ -41,8 +41,8 @@ int main(int argc, char** argv) {
             code = 1;
             continue;
         }
-        const std::string dir =
-            std::string(argv[2]) + "/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
+        const std::string dir = std::string(argv[2]) + "/" + std::to_string(size) + "x" +
+                                std::to_string(size) + "/apps";
         std::error_code ec;
         std::filesystem::create_directories(dir, ec);
         const std::string path = dir + "/" + argv[3];

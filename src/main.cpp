@@ -113,9 +113,13 @@ std::string InstalledAssetsFolder() {
 // The page also learns the loaded scenes ("Application,StartPage"), for its test.
 void WebFrame(void* arg) {
     static double last = -1;
+    static double start = -1;
     static std::string shownScenes;
     tw::Engine& engine = *static_cast<tw::Engine*>(arg);
     const double now = emscripten_get_now();
+    if (start < 0) start = now;
+    // Real time since the first frame, as Engine::Run keeps it on the desktop.
+    engine.GetTime().realtime = (now - start) / 1000.0;
     engine.Step(last < 0 ? 0.0 : std::min(now - last, 250.0) / 1000.0);
     const double cost = emscripten_get_now() - now;
     last = now;

@@ -4,6 +4,10 @@ Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   // AppServices keeps the preferences in $XDG_DATA_HOME/tracewild.
   ENV.XDG_DATA_HOME = '/data';
+  // SDL's WebGL renderer shows the first pictures enlarged and then stops updating them
+  // (headless Chromium, SwiftShader); its software renderer draws correctly. ?renderer=webgl
+  // brings the WebGL one back, for trying on real GPUs.
+  if (location.search.indexOf('renderer=webgl') < 0) ENV.SDL_RENDER_DRIVER = 'software';
   FS.mkdir('/data');
   FS.mount(IDBFS, {}, '/data');
   addRunDependency('tracewild-saved-data');

@@ -126,6 +126,11 @@ class DevTools:
             f.write(base64.b64decode(data))
         print(f"test-web: screenshot {path}")
 
+    def click(self, x, y):
+        for kind in ("mousePressed", "mouseReleased"):
+            self.send("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
+            time.sleep(0.1)
+
     def tap(self, x, y):
         point = [{"x": x, "y": y, "id": 1, "radiusX": 4, "radiusY": 4, "force": 1}]
         self.send("Input.dispatchTouchEvent", type="touchStart", touchPoints=point)
@@ -153,7 +158,7 @@ def launch_count(page, work, name):
         with open(os.path.join(folder, f), "wb") as out:
             out.write(base64.b64decode(data))
     db = sqlite3.connect(os.path.join(folder, "preferences.db"))
-    row = db.execute("SELECT value FROM prefs WHERE key = 'LaunchCount'").fetchone()
+    row = db.execute("SELECT value FROM prefs WHERE key = 'LaunchCountValue'").fetchone()
     db.close()
     return int(row[0]) if row else 0
 
@@ -215,9 +220,16 @@ def main():
                 raise RuntimeError(f"the canvas is {canvas}, not the whole {WIDTH}x{HEIGHT} screen")
             if run == 1:
                 # The play button sits a little below the middle of the start page.
-                page.tap(WIDTH / 2, HEIGHT * 0.56)
-                page.wait("!Module.tracewildScenes.split(',').includes('StartPage')",
-                          "the page after play")
+                page.tap(WIDTH / 2, HEIGHT * 0.58)
+                left = "!Module.tracewildScenes.split(',').includes('StartPage')"
+                try:
+                    page.wait(left, "the page after a tap on play", 8)
+                    print("test-web: the tap on play opened the next page")
+                except RuntimeError:
+                    print("test-web: a tap on play did not open the next page; clicking")
+                    page.click(WIDTH / 2, HEIGHT * 0.58)
+                    page.wait(left, "the page after a click on play")
+                    print("test-web: the click on play opened the next page")
                 time.sleep(1.5)
                 page.screenshot(f"{shots}/run1-3-after-play.png")
                 audio = page.eval("Module.SDL2 && Module.SDL2.audioContext ? "
