@@ -17,6 +17,10 @@ packages=(
   xvfb xauth libgl1-mesa-dri
   # jni.h, libjvm and javac: the native bridge's JNI side is tested in a real Java VM.
   default-jdk-headless
+  # Serves the development news feed (tools/news-feed) on the loopback address.
+  python3
+  # The notification tests check that a default run of the game opens no network socket.
+  strace
   # The Debian package (scripts/package.sh): dpkg-shlibdeps, and its entry's checks.
   dpkg-dev desktop-file-utils appstream file
 )

@@ -180,29 +180,42 @@ def image_popup():
     write("ImagePopUp", b.obj("ImagePopUp", {}, comps, [gray, message]))
 
 
-def simple_image_popup():
-    b = Builder()
-    gray_image = b.comp("UIImage", color=DIM)
-    gray = b.obj("GrayBackground", stretch(), [gray_image])
-    colored = b.obj("ColoredBackground", stretch(), [frame(b)])
-    ribbon = b.obj("Ribbon", at((0, 6), (572, 92), (0.5, 1), (0.5, 0.5)), [
-        b.comp("UIImage", sprite=sprite("UI/Popup", "ribbon"))], [
-        b.obj("Title", stretch((0.1, 0.12), (0.9, 0.9)), [text(b, "For grown-ups", 44)])])
-    foreground = b.obj("Foreground", at((0, 40), (560, 330)), [
-        b.comp("UIImage", sprite="Animals/Stills/PARROT", preserveAspect=True, raycastTarget=False)])
-    yes, _ = button(b, "YesButton", "Yes", at((220, 45), (250, 100), (0.5, 0)))
-    later, _ = button(b, "LaterButton", "Later", at((0, 45), (180, 100), (0.5, 0)), "#A8DCFF")
-    cancel, _ = button(b, "CancelButton", "No", at((-220, 45), (250, 100), (0.5, 0)), "#C9C9C9")
-    close = cross(b, "CancelCrossButton", at((-10, -10), (100, 100), (1, 1), (1, 1)))
+def write_simple_image_popup(b, name, gray, gray_image, colored, foreground, extras, yes, later,
+                             cancel, close):
+    """A simple image popup's widget (frame, picture, `extras`, buttons) and canvas."""
     widget = b.obj("PopUpWidget", at((0, 0), (902, 622)), [],
-                   [colored, foreground, ribbon, yes, later, cancel, close])
+                   [colored, foreground] + extras + [yes, later, cancel, close])
     comps, container = canvas_components(b, scaled=True)
     comps.append(b.comp(
         "SimpleImagePopUp", Container=ref(container), ColoredBackground=ref(colored),
         Foreground=ref(foreground), PopUpWidget=ref(widget), GrayBackground=ref(gray_image),
         YesButton=ref(yes), LaterButton=ref(later), CancelButton=ref(cancel),
         CancelCrossButton=ref(close)))
-    write("SimpleImagePopUp", b.obj("SimpleImagePopUp", {}, comps, [gray, widget]))
+    write(name, b.obj(name, {}, comps, [gray, widget]))
+
+
+def simple_image_frame(b, title, title_size):
+    """The dimming layer, the coloured frame and the titled ribbon of a simple image popup."""
+    gray_image = b.comp("UIImage", color=DIM)
+    gray = b.obj("GrayBackground", stretch(), [gray_image])
+    colored = b.obj("ColoredBackground", stretch(), [frame(b)])
+    ribbon = b.obj("Ribbon", at((0, 6), (572, 92), (0.5, 1), (0.5, 0.5)), [
+        b.comp("UIImage", sprite=sprite("UI/Popup", "ribbon"))], [
+        b.obj("Title", stretch((0.1, 0.12), (0.9, 0.9)), [text(b, title, title_size)])])
+    return gray, gray_image, colored, ribbon
+
+
+def simple_image_popup():
+    b = Builder()
+    gray, gray_image, colored, ribbon = simple_image_frame(b, "For grown-ups", 44)
+    foreground = b.obj("Foreground", at((0, 40), (560, 330)), [
+        b.comp("UIImage", sprite="Animals/Stills/PARROT", preserveAspect=True, raycastTarget=False)])
+    yes, _ = button(b, "YesButton", "Yes", at((220, 45), (250, 100), (0.5, 0)))
+    later, _ = button(b, "LaterButton", "Later", at((0, 45), (180, 100), (0.5, 0)), "#A8DCFF")
+    cancel, _ = button(b, "CancelButton", "No", at((-220, 45), (250, 100), (0.5, 0)), "#C9C9C9")
+    close = cross(b, "CancelCrossButton", at((-10, -10), (100, 100), (1, 1), (1, 1)))
+    write_simple_image_popup(b, "SimpleImagePopUp", gray, gray_image, colored, foreground,
+                             [ribbon], yes, later, cancel, close)
 
 
 def demo_scene():
@@ -244,6 +257,38 @@ def demo_scene():
         f.write("\n")
 
 
+def rate_us_popup():
+    """The game's rate prompt (the entry's RateUsTemplate) from the content's rate art:
+    the owl, a heart and five stars. Rate is a hold-to-unlock button with the lock on;
+    the game gives Later no handler, so it stays out of sight."""
+    b = Builder()
+    gray, gray_image, colored, ribbon = simple_image_frame(b, "Do you like the game?", 40)
+    foreground = b.obj("Foreground", at((-250, 40), (260, 290)), [
+        b.comp("UIImage", sprite=sprite("UI/Rate", "owl"), preserveAspect=True, raycastTarget=False)])
+    art = [b.obj("Star%d" % (i + 1), at((-45 + i * 100, 120), (96, 92)), [
+        b.comp("UIImage", sprite=sprite("UI/Rate", "star_full"), preserveAspect=True,
+               raycastTarget=False)]) for i in range(5)]
+    art.append(b.obj("Message", at((200, -10), (500, 150)), [
+        text(b, "Grown-ups: if the game makes your child smile, please rate it in the store.",
+             32, "#5A3A22")]))
+    art.append(b.obj("Heart", at((-110, 170), (70, 60)), [
+        b.comp("UIImage", sprite=sprite("UI/Rate", "heart"), preserveAspect=True,
+               raycastTarget=False)]))
+    yes, _ = button(b, "YesButton", "Rate", at((220, 45), (250, 100), (0.5, 0)))
+    yes["components"].append(b.comp(
+        "UIButtonLockable", UseChildLock=True, ShowBanner=True, UnlockHoldMilliseconds=2000,
+        ChildLockTemplate={"template": "ChildLock/BalloonBanner"}, ChildLockBannerShift=[0, 1.2]))
+    later, _ = button(b, "LaterButton", "Later", at((0, 45), (180, 100), (0.5, 0)), "#A8DCFF",
+                      active=False)
+    cancel, _ = button(b, "CancelButton", "Not now", at((-220, 45), (250, 100), (0.5, 0)),
+                       "#C9C9C9")
+    close = cross(b, "CancelCrossButton", at((-10, -10), (100, 100), (1, 1), (1, 1)))
+    for o in (later, cancel, close):
+        o["components"].append(b.comp("UIButtonSimple"))
+    write_simple_image_popup(b, "RateUsPopUp", gray, gray_image, colored, foreground,
+                             art + [ribbon], yes, later, cancel, close)
+
+
 def ref_id(component):
     return {"ref": component["id"]}
 
@@ -254,4 +299,5 @@ if __name__ == "__main__":
     input_popup()
     image_popup()
     simple_image_popup()
+    rate_us_popup()
     demo_scene()

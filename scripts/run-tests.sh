@@ -25,11 +25,15 @@ done
 # Short fuzz runs of the file readers (longer runs: see docs/benchmarks.md).
 echo "== fuzz: short runs"
 [ -f build/fuzz/build.ninja ] || cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$jobs" --target fuzz_sprite_meta fuzz_asset_bundle
+cmake --build --preset fuzz -j "$jobs" --target fuzz_sprite_meta fuzz_asset_bundle fuzz_news_feed fuzz_apps_data
 corpus="$(mktemp -d)"
-mkdir -p "$corpus/meta" "$corpus/bundle"
+mkdir -p "$corpus/meta" "$corpus/bundle" "$corpus/news" "$corpus/appsdata"
 build/fuzz/tools/fuzz/fuzz_sprite_meta -max_total_time=10 -timeout=10 -rss_limit_mb=1024 \
   "$corpus/meta" tools/fuzz/corpus/meta
 build/fuzz/tools/fuzz/fuzz_asset_bundle -max_total_time=10 -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
   "$corpus/bundle" build/fuzz/tests/bundles
+build/fuzz/tools/fuzz/fuzz_news_feed -max_total_time=10 -timeout=10 -rss_limit_mb=1024 -max_len=65536 \
+  "$corpus/news" tools/fuzz/corpus/news
+build/fuzz/tools/fuzz/fuzz_apps_data -max_total_time=10 -timeout=10 -rss_limit_mb=1024 \
+  "$corpus/appsdata" tools/fuzz/corpus/appsdata
 rm -rf "$corpus"

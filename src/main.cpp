@@ -14,6 +14,7 @@
 //   --lang NAME                      the interface language for this run instead of the
 //                                    system's: English, German, French, Spanish (or a
 //                                    locale code such as de); others show English
+//   --letter K                       the letter the letter demo starts with
 // Assets: --assets DIR, else $TRACEWILD_ASSETS, else an installed copy beside the binary
 // (<prefix>/bin/tracewild -> <prefix>/share/tracewild/assets), else the source tree's.
 // Preferences (progress, sound switches, launch count) live in the user's data folder:
@@ -25,6 +26,7 @@
 #include <filesystem>
 #include <string>
 
+#include "game/LetterOption.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/core/Log.h"
@@ -58,7 +60,8 @@ int Usage() {
                  "usage: tracewild [--headless] [--frames N] [--fullscreen] [--screenshot FILE] "
                  "[--size WxH]\n"
                  "                 [--scene NAME] [--assets DIR] [--seed N] [--audio-out FILE]\n"
-                 "                 [--native editor|desktop|default] [--lang NAME]\n");
+                 "                 [--native editor|desktop|default] [--lang NAME]\n"
+                 "                 [--letter A-Z]\n");
     return 2;
 }
 
@@ -180,6 +183,10 @@ int main(int argc, char** argv) {
             const char* v = next();
             if (!v) return Usage();
             scene = v;
+        } else if (a == "--letter") {
+            // The letter the letter demo (and the game page) starts with, A to Z.
+            const char* v = next();
+            if (!v || !tw::LetterOption::Set(v)) return Usage();
         } else if (a == "--assets") {
             const char* v = next();
             if (!v) return Usage();

@@ -1,10 +1,14 @@
 #include "app/Application.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
 #include "audio/MediaPlayer.h"
 #include "menu/OptionsProvider.h"
+#include "notifications/CustomNotifyManager.h"
+#include "notifications/CustomRateThisAppHelper.h"
+#include "notifications/NotificationBase.h"
 #include "platform/core/TypeBuilder.h"
 #include "promotion/NativePluginFactory.h"
 
@@ -19,12 +23,28 @@ void Application::OnCreate() {
     Current = this;
     AppOptions = std::make_shared<OptionsProvider>();
     Options = AppOptions;
+    NotificationBase::Options = AppOptions;
     ApplicationBase::OnCreate();
     AppMediaPlayer = std::make_shared<tw::MediaPlayer>(GetEntity(), "Sounds/");
     MediaPlayer = AppMediaPlayer;
     AppMediaPlayer->SetIsMuted(!AppOptions->PlaySounds());
     AppMediaPlayer->SetIsMusicMuted(!AppOptions->PlayBackgroundMusic());
     NativePlugin = NativePluginFactory().GetNativePlugin();
+}
+
+void Application::FillNotifies() {
+    PromoNotifyManager = std::make_shared<CustomNotifyManager>();
+    ApplicationBase::FillNotifies();
+    auto& list = PromoNotifyManager->Notifies;
+    const auto rate = std::find_if(list.begin(), list.end(), [](const auto& helper) {
+        return dynamic_cast<RateThisAppHelper*>(helper.get()) != nullptr;
+    });
+    if (rate == list.end()) return;
+    list.erase(rate);
+    auto custom = std::make_shared<CustomRateThisAppHelper>();
+    custom->Priority = 10;
+    custom->Status = NotifyStatus::Optional;
+    list.push_back(std::move(custom));
 }
 
 std::shared_ptr<INativePlugin> Application::GetNativePlugin() {

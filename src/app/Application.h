@@ -44,6 +44,10 @@ public:
 
 protected:
     void OnCreate() override;
+    // The game's promotion manager (CustomNotifyManager), the framework's registration,
+    // then the game's rate prompt (CustomRateThisAppHelper, priority 10) in place of the
+    // framework's.
+    void FillNotifies() override;
 };
 
 }  // namespace tw

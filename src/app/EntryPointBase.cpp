@@ -5,14 +5,21 @@
 #include "navigation/NavigationControl.h"
 #include "navigation/NavigationController.h"
 #include "navigation/SplashScreenPageBase.h"
+#include "notifications/HttpFetch.h"
+#include "notifications/NewsHelper.h"
+#include "notifications/NotificationBase.h"
 #include "notifications/NotifyManager.h"
+#include "notifications/RateThisAppHelper.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/display/Image.h"
 #include "platform/display/Screen.h"
+#include "platform/render/Texture.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Instantiate.h"
 #include "platform/scene/Transform.h"
 #include "platform/system/AppServices.h"
+#include "promotion/AppData.h"
 #include "resources/ResourcesLoaderBase.h"
 #include "resources/ResourcesLoaders.h"
 #include "storage/OptionsProviderBase.h"
@@ -54,6 +61,11 @@ void EntryPointBase::ResetRegistryForTests() {
     MediaPlayer.reset();
     ResourcesLoader.reset();
     Loading.Reset();
+    NewsHelper::ResetForTests();
+    NotificationBase::Options.reset();
+    NotifyManager::ResetForTests();
+    // The app catalogue is read once per process from the resources of its time.
+    AppData::ResetForTests();
 }
 
 void EntryPointBase::OnCreate() {
@@ -74,6 +86,8 @@ void EntryPointBase::OnCreate() {
     InitAppNotifyManager = std::make_shared<NotifyManager>();
     PromoNotifyManager = std::make_shared<NotifyManager>();
     FillNotifies();
+    InitAppNotifyManager->Init();
+    PromoNotifyManager->Init();
 
     if (Screen::Width() <= 800) app.DecreaseLevel();
 }
@@ -103,8 +117,7 @@ void EntryPointBase::CreateSplashScreen() {
 
 void EntryPointBase::Start() {
     if (LoadingSplashScreenTemplate && !Loading) CreateLoadingScreen();
-    // The news feed is fetched by the news helper when NewsNotify is set; this build has
-    // no news helper yet, so nothing is fetched.
+    if (NewsNotify && !NewsUrl.empty()) StartNewsFetch();
     InitNavigationController();
     if (ResourcesLoader) ResourcesLoader->SetNavigationController(NavigationController);
     if (_splashMissing) {
@@ -184,18 +197,60 @@ void EntryPointBase::SetReturnFromStoreAction(Action<> action) {
     ReturnFromStoreAction = std::move(action);
 }
 
+std::string EntryPointBase::NewsAddress() const {
+    return NewsUrl + "/" + BuildName + "/" + ShortName + "/" + NewsJsonFile;
+}
+
+void EntryPointBase::StartNewsFetch() {
+    StartRoutine(NewsHelper::Instance()->FetchNotification(NewsAddress(), this));
+}
+
+void EntryPointBase::FillNotifies() {
+    if (NewsNotify) {
+        const auto& news = NewsHelper::Instance();
+        news->Priority = 20;
+        news->Status = NotifyStatus::Optional;
+        PromoNotifyManager->Notifies.push_back(news);
+    }
+    if (RateAppNotify) {
+        auto rate = std::make_shared<RateThisAppHelper>();
+        rate->Priority = 10;
+        rate->Status = NotifyStatus::Optional;
+        PromoNotifyManager->Notifies.push_back(std::move(rate));
+    }
+}
+
 namespace {
 
-Routine WaitOneFrame() {
-    co_await WaitNextFrame{};
+// Pictures larger than this on a side are refused: the popup never needs them.
+constexpr int kMaxPictureSide = 4096;
+
+Routine LoadPicture(std::string url, Action<Ref<Asset>> action) {
+    auto fetch = std::make_shared<HttpFetch>(url, HttpFetch::MaxPictureBytes);
+    co_await RunHttpFetch(fetch);
+    Ref<Asset> result;
+    Image image;
+    std::string error = fetch->Error();
+    if (fetch->Succeeded() &&
+        DecodeImage(fetch->Body().data(), fetch->Body().size(), image, error)) {
+        if (image.width > kMaxPictureSide || image.height > kMaxPictureSide) {
+            error = "larger than " + std::to_string(kMaxPictureSide) + " pixels on a side";
+        } else {
+            Texture* texture = Texture::Create(0, 0, "News picture");
+            texture->SetImage(std::move(image));
+            result = texture;
+        }
+    } else if (fetch->Succeeded()) {
+        error = "not a picture (" + error + ")";
+    }
+    if (!result) tw::Log::Warning("The picture " + url + " could not be loaded: " + error);
+    action.Invoke(result);
 }
 
 }  // namespace
 
 RoutineHandle EntryPointBase::BackgroundLoadImage(std::string imageUrl, Action<Ref<Asset>> action) {
-    (void)imageUrl;
-    (void)action;
-    return StartRoutine(WaitOneFrame());
+    return StartRoutine(LoadPicture(std::move(imageUrl), std::move(action)));
 }
 
 }  // namespace tw

@@ -21,9 +21,13 @@
 // a return-from-store action stored, it runs once at the end of that frame and is
 // cleared.
 //
-// Not in this build yet: the news fetch of the first frame and the news and
-// rate-this-app helpers FillNotifies registers (their helpers do not exist), so the two
-// managers start empty and nothing goes to the network.
+// News: on the first frame, with NewsNotify set and NewsUrl not empty, the news helper's
+// fetch routine runs on this component for NewsUrl/BuildName/ShortName/NewsJsonFile.
+// NewsUrl is empty by default and in the shipped scene, so a default run makes no
+// network connection (docs/notifications.md says how to point the game at a feed).
+// FillNotifies registers the news helper (priority 20, NewsNotify) and the rate-this-app
+// helper (priority 10, RateAppNotify) with the promotion manager; the start-up manager
+// stays empty. Both managers are then Init()ed, the start-up manager first.
 //
 // A splash switched on without a usable template (none, or no SplashScreenPageBase on
 // it) logs an error, and the app starts as soon as the start page is ready.
@@ -72,13 +76,14 @@ public:
     // The loading screen shown during navigation; none without LoadingSplashScreenTemplate.
     inline static Ref<Entity> Loading;
 
-    // Test hook: empties every static above, so each test starts from a fresh process
-    // state. Never called by the game.
+    // Test hook: empties every static above (and forgets the app catalogue), so each
+    // test starts from a fresh process state. Never called by the game.
     static void ResetRegistryForTests();
 
     // Designer-set fields.
     // Base address of the news feed; the feed is NewsUrl/BuildName/ShortName/NewsJsonFile.
-    std::string NewsUrl = "https://news.vantrel.example/notifications";
+    // Empty: no feed is fetched.
+    std::string NewsUrl;
     std::string ShortName;
     // Also this app's key in the promotions' build relations.
     std::string BuildName;
@@ -140,10 +145,16 @@ public:
     // Writes `text` to the engine log (info).
     virtual void Log(std::string_view text);
 
+    // NewsUrl/BuildName/ShortName/NewsJsonFile.
+    std::string NewsAddress() const;
+    // Starts the news helper's fetch routine on this component for NewsAddress() (the
+    // first frame does this when NewsNotify is set and NewsUrl is not empty).
+    void StartNewsFetch();
     // The action to run when the user comes back from a store page; replaces an earlier one.
     void SetReturnFromStoreAction(Action<> action);
-    // Would fetch a picture for the news; fetches nothing: a routine on this component
-    // waits one frame and ends, and `action` (the picture or none) is never called.
+    // Fetches a picture (http(s), at most 4 MiB, PNG or JPEG) in a routine on this
+    // component, polled once per frame, and calls `action` once with the new texture, or
+    // with none after a warning when the picture cannot be fetched or decoded.
     RoutineHandle BackgroundLoadImage(std::string imageUrl, Action<Ref<Asset>> action);
 
 protected:
@@ -152,8 +163,8 @@ protected:
     void OnCreate() override;
     void Start() override;
     void OnApplicationFocus(bool hasFocus) override;
-    // Registers the notification helpers with the managers.
-    virtual void FillNotifies() {}
+    // Registers the notification helpers with the managers (see above).
+    virtual void FillNotifies();
 
     // Designer-set: the feed file's name.
     std::string NewsJsonFile = "notification.json";

@@ -18,6 +18,7 @@ TW_REGISTER_TYPE(TracingBot) {
     type.Field("Seed", &TracingBot::Seed);
     type.Field("Speed", &TracingBot::Speed);
     type.Field("Noise", &TracingBot::Noise);
+    type.Field("LiftEarlyAt", &TracingBot::LiftEarlyAt);
 }
 
 namespace {
@@ -100,6 +101,10 @@ void TracingBot::BeginTry() {
 void TracingBot::Drag(float dt) {
     DragablePoint* pen = Pen.Get();
     BezierCurve* curve = pen->Curve.Get();
+    if (LiftEarlyAt > 0 && tries_ == 1 && pen->T >= LiftEarlyAt) {
+        Lift();
+        return;
+    }
     if (pen->T >= kLiftAt) {
         // At the end marker: rest on it for a moment, then lift.
         Post(static_cast<int>(InputEventType::TouchMove), curve->GetPointAt(1.0f));

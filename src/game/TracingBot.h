@@ -36,6 +36,9 @@ public:
     float Lead = 0.012f;        // how far the finger runs ahead of the pen (parameter)
     float JitterPixels = 3.0f;  // largest sideways error of the finger, in screen pixels
     bool Noise = true;          // off: a steady hand (no jitter, pause or slip)
+    // Above 0: the first try of every stroke lifts as soon as the pen reaches this T (a
+    // child letting go just short of the end); the next tries go on to the end.
+    float LiftEarlyAt = 0;
 
     // Tries per taken stroke, in order (1 is a stroke traced at the first try).
     const std::vector<int>& StrokeTries() const { return strokeTries_; }

@@ -13,6 +13,7 @@ constexpr const char* kLevelMapLaunches = "LevelsMapLaunches";
 constexpr const char* kCompletedLevels = "CompletedLevels";
 constexpr const char* kPlayBackgroundMusic = "PlayBackgroundMusic";
 constexpr const char* kPlaySounds = "PlaySounds";
+constexpr const char* kEasyTracing = "EasyTracing";
 
 }  // namespace
 
@@ -56,6 +57,19 @@ bool OptionsProvider::PlaySounds() const {
 }
 void OptionsProvider::SetPlaySounds(bool value) {
     Save(kPlaySounds, value);
+}
+
+bool OptionsProvider::EasyTracing() const {
+    return GetValue<bool>(kEasyTracing, false);
+}
+void OptionsProvider::SetEasyTracing(bool value) {
+    Save(kEasyTracing, value);
+}
+
+void OptionsProvider::ResetProgress() {
+    SetOpenLevels(0);
+    SetLastOpenLevel(0);
+    SetCompletedLevels(0);
 }
 
 bool OptionsProvider::IsLetterNumber(int letterNumber, const char* what) {

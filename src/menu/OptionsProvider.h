@@ -35,6 +35,10 @@ public:
     // Sounds switched on ("PlaySounds", Boolean, true).
     bool PlaySounds() const;
     void SetPlaySounds(bool value);
+    // The pen's easy mode on the game page, set in the parents' corner ("EasyTracing",
+    // Boolean, false): released past the middle of a stroke, the pen slides on to its end.
+    bool EasyTracing() const;
+    void SetEasyTracing(bool value);
 
     // The progress rules, for the pages that apply them. Letter numbers outside 1..26 are
     // refused with a warning and change nothing.
@@ -45,6 +49,9 @@ public:
     // rises to it (it never goes down). The completion count is separate
     // (CountCompletedLevel), as the game page counts it when the cartoon is prepared.
     void OnLetterCompleted(int letterNumber);
+    // Starting again from A: OpenLevels, LastOpenLevel and CompletedLevels back to 0.
+    // Sound switches, easy tracing, launch counts and everything else stay.
+    void ResetProgress();
     // CompletedLevels += 1.
     void CountCompletedLevel();
     // LevelMapLaunches += 1; only when the map is opened for the child, not preloaded.

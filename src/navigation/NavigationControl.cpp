@@ -9,6 +9,7 @@
 #include "platform/display/Input.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Time.h"
+#include "promotion/PromotionsHelper.h"
 #include "resources/ResourcesLoaderSettingsBase.h"
 #include "ui/ImagePopUpBase.h"
 #include "ui/InputPopUpBase.h"
@@ -139,7 +140,8 @@ void NavigationControl::Update() {
 }
 
 void NavigationControl::ShowExitPromotion() {
-    if (const auto nav = EntryPointBase::NavigationController) nav->GoBack();
+    PromotionsHelper helper;
+    helper.PreparePromotion(this);
 }
 
 }  // namespace tw

@@ -86,8 +86,8 @@ protected:
 
     void OnCreate() override;
     void Update() override;
-    // The exit promotion of the start page; with nothing to promote it goes back, which
-    // quits.
+    // The exit promotion of the start page (PromotionsHelper); with nothing to promote it
+    // goes back, which quits.
     virtual void ShowExitPromotion();
 
     Ref<ResourcesLoaderSettingsBase> _resourcesLoaderSettings;

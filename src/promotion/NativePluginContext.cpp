@@ -3,6 +3,7 @@
 #include "app/EntryPointBase.h"
 #include "platform/scene/Engine.h"
 #include "platform/system/AppServices.h"
+#include "promotion/AppData.h"
 
 namespace tw {
 
@@ -12,8 +13,7 @@ NativePluginContext NativePluginContext::FromEngine() {
         const EntryPointBase* entry = EntryPointBase::Current.Get();
         return entry ? entry->BuildName : std::string();
     };
-    // The app catalogue owns this app's package id; it is not read by this build yet.
-    context.AppId = [] { return std::string(); };
+    context.AppId = [] { return AppData::GetId().value_or(std::string()); };
     context.OpenAddress = [](const std::string& address) {
         if (Engine* engine = Engine::CurrentOrNull()) engine->App().OpenURL(address);
     };

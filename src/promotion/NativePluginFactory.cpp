@@ -28,6 +28,7 @@ std::shared_ptr<INativePlugin> MakeAndroid(
 
 std::shared_ptr<INativePlugin> NativePluginFactory::GetNativePlugin() {
     if (_curentNativePlugin) return _curentNativePlugin;
+    if (pluginMaker_) return _curentNativePlugin = pluginMaker_();
     switch (choice_) {
         case NativePluginKind::Android:
             _curentNativePlugin = MakeAndroid(javaBridgeSource_);
@@ -49,6 +50,7 @@ std::shared_ptr<INativePlugin> NativePluginFactory::GetNativePlugin() {
 void NativePluginFactory::ResetForTests() {
     choice_ = PlatformDefault;
     javaBridgeSource_ = nullptr;
+    pluginMaker_ = nullptr;
 }
 
 }  // namespace tw

@@ -30,8 +30,13 @@ public:
     static void SetJavaBridgeSource(std::function<std::shared_ptr<IJavaBridge>()> source) {
         javaBridgeSource_ = std::move(source);
     }
-    // Test hook: the platform's choice and no Java side.
+    // Test hook: the platform's choice and no Java side (and no plugin maker).
     static void ResetForTests();
+    // Test hook: every new factory's plugin comes from `make` (a fake store, say) until
+    // ResetForTests.
+    static void SetPluginMakerForTests(std::function<std::shared_ptr<INativePlugin>()> make) {
+        pluginMaker_ = std::move(make);
+    }
 
     static constexpr NativePluginKind PlatformDefault =
 #ifdef __ANDROID__
@@ -45,6 +50,7 @@ private:
 
     inline static NativePluginKind choice_ = PlatformDefault;
     inline static std::function<std::shared_ptr<IJavaBridge>()> javaBridgeSource_;
+    inline static std::function<std::shared_ptr<INativePlugin>()> pluginMaker_;
 };
 
 }  // namespace tw

@@ -4,7 +4,6 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/TypeBuilder.h"
-#include "platform/gui/Canvas.h"
 #include "platform/gui/CanvasGroup.h"
 #include "platform/gui/UIImage.h"
 #include "platform/gui/UIText.h"
@@ -71,8 +70,10 @@ void ImagePopUp::SetTexture(Texture* texture) {
     message->SetSprite(sprite);
     message->color = Color::White();
     message->SetNativeSize();
-    const Canvas* canvas = GetComponentInParent<Canvas>();
-    const float s = canvas ? canvas->GetScaleFactor() : 1.0f;
+    // Screen pixels per unit where the picture is drawn: the scale factor of a canvas of
+    // its own, or of the page canvas it is nested in (a nested canvas keeps factor 1).
+    const float lossy = GetTransform()->GetLossyScale().x;
+    const float s = lossy > 0 ? lossy : 1.0f;
     const Vector2 screen = Stretch::ScreenSize();
     // The margin stays in screen pixels (not divided by the canvas scale).
     const float m = screen.x / 100.0f * static_cast<float>(MarginPercent);

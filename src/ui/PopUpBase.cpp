@@ -1,5 +1,7 @@
 #include "ui/PopUpBase.h"
 
+#include "platform/scene/RectTransform.h"
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -120,7 +122,23 @@ void PopUpBase::Start() {
 }
 
 void PopUpBase::FitCanvas() {
-    if (Canvas* canvas = GetComponent<Canvas>()) canvas->FitToScreen();
+    Canvas* canvas = GetComponent<Canvas>();
+    if (!canvas) return;
+    if (canvas->IsRootCanvas()) {
+        canvas->FitToScreen();
+        return;
+    }
+    // Inside a page's canvas the popup is laid out by it: cover the whole of it, so the
+    // dimming layer hides the page and the panel centres on the screen.
+    if (RectTransform* rect = GetEntity()->GetRectTransform()) {
+        rect->SetAnchorMin({0, 0});
+        rect->SetAnchorMax({1, 1});
+        rect->SetPivot({0.5f, 0.5f});
+        rect->SetSizeDelta({0, 0});
+        rect->SetAnchoredPosition({0, 0});
+        rect->SetLocalScale({1, 1, 1});
+        rect->SetLocalRotation(Quaternion::Identity());
+    }
 }
 
 float PopUpBase::SlideHeight() const {
@@ -234,6 +252,12 @@ void PopUpBase::Show(Entity* object, bool visible) {
 
 void PopUpBase::Unlist() {
     std::erase_if(Stack(), [this](const Ref<PopUpBase>& p) { return !p.Get() || p.Get() == this; });
+}
+
+void PopUpBase::Relist() {
+    if (_refused) return;
+    Unlist();
+    Stack().push_back(Ref<PopUpBase>(this));
 }
 
 void PopUpBase::OnDisable() {

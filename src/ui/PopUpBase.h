@@ -109,7 +109,8 @@ public:
     static PopUpBase* Topmost();
     // The back key: CloseAndDestroy(Dismissed) on the topmost popup. False when none.
     static bool CloseTopmost();
-    // Fits a canvas on the popup's own scene object to the screen (after moving it).
+    // Fits a canvas on the popup's own scene object to the screen (after moving it); a
+    // canvas nested in a page's canvas covers that canvas.
     void FitCanvas();
 
 protected:
@@ -144,11 +145,14 @@ protected:
     void BindButton(Entity* button, PopUpResult result);
     // Shows or hides a scene object (none is skipped).
     static void Show(Entity* object, bool visible);
+    // For a popup kept across openings and shown and hidden by activation: leaves the
+    // open stack while hidden and joins it again, on top, when shown.
+    void Unlist();
+    void Relist();
 
 private:
     void AnimateOpen(Transform* target);
     void RaiseResult(PopUpResult result);
-    void Unlist();
     float SlideHeight() const;
 
     std::function<void()> _onPopupDestroy;

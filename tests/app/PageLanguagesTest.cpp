@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "app/ApplicationBase.h"
 #include "app/EntryPointBase.h"
 #include "demos/DemoSceneTest.h"
 #include "navigation/NavigationController.h"
@@ -66,6 +67,12 @@ TEST_F(PageLanguagesTest, EachLanguageOnTheStartAndSecondPage) {
         SCOPED_TRACE(c.folder);
         E().App().SetSystemLanguage(c.device);
         ASSERT_EQ(E().Scenes().LoadSceneNow("Application"), "");
+        // The plain start page and its second page, in place of the menu.
+        auto* app = dynamic_cast<ApplicationBase*>(EntryPointBase::Current.Get());
+        ASSERT_NE(app, nullptr);
+        app->StartPage.SceneTitle = "Start";
+        app->StartPage.SceneName = "StartPage";
+        app->StartPage.SceneGuid = "page-start";
         Steps(5 * 60);
         ASSERT_EQ(Page()->GetEntity()->GetName(), "Start Page");
         EXPECT_EQ(Shown("Logo"), std::string("LocalizedTextures/") + c.folder + "/Menu/Logo");

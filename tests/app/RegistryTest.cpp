@@ -16,12 +16,13 @@
 #include "navigation/NavigationControllerBase.h"
 #include "navigation/PageBase.h"
 #include "navigation/UIButtonSimple.h"
+#include "notifications/HttpFetch.h"
 #include "notifications/NotifyManager.h"
 #include "platform/assets/AssetStore.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeBuilder.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/core/TypeBuilder.h"
 #include "promotion/NativePluginFactory.h"
 #include "resources/ResourcesLoaderBase.h"
 #include "support/AudioListen.h"
@@ -108,7 +109,8 @@ protected:
 TEST_F(RegistryTest, DesignerFieldsStartAtTheirDefaults) {
     Application* app = LoadApp("{}");
     ASSERT_NE(app, nullptr);
-    EXPECT_THAT(app->NewsUrl, ::testing::StartsWith("https://"));
+    // No feed unless the scene names one: a default run stays off the network.
+    EXPECT_EQ(app->NewsUrl, "");
     EXPECT_EQ(FieldOf<std::string>(app, "NewsJsonFile"), "notification.json");
     EXPECT_EQ(app->ShortName, "");
     EXPECT_EQ(app->BuildName, "");
@@ -305,16 +307,20 @@ TEST_F(RegistryTest, SetterCopiesItsTemplatesAndClickSoundIntoTheApplication) {
     EXPECT_EQ(app->ClickSound, setter->ClickSound);
 }
 
-TEST_F(RegistryTest, BackgroundLoadImageWaitsOneFrameAndNeverCallsBack) {
+TEST_F(RegistryTest, BackgroundLoadImageRefusesAnAddressThatIsNotHttpAndCallsBackOnceWithNone) {
     auto* app = Entity::Create("App")->AddComponent<Application>();
+    const int started = HttpFetch::StartedCount();
     int calls = 0;
-    RoutineHandle h =
-        app->BackgroundLoadImage("https://feeds.test/bg.png", [&](Ref<Asset>) { ++calls; });
-    EXPECT_TRUE(h.IsRunning());
-    Step();
+    bool gotNone = false;
+    RoutineHandle h = app->BackgroundLoadImage("file:///etc/hostname", [&](Ref<Asset> t) {
+        ++calls;
+        gotNone = !t;
+    });
+    Steps(3);
     EXPECT_FALSE(h.IsRunning());
-    Steps(10);
-    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(gotNone);
+    EXPECT_EQ(HttpFetch::StartedCount(), started);
 }
 
 TEST_F(RegistryTest, LogWritesAnInfoLineNamingTheEntry) {

@@ -1,23 +1,28 @@
 // The entry component's start-up: what it builds on creation and on its first frame,
 // when the app counts as started (with and without the splash), the splash's fade, the
 // return-from-store action, the quality step, the launch count across two real runs of
-// the game, and the shipped game from splash to its second page and back.
+// the game, and the shipped game from splash to the menu, a letter and back.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Application.h"
 #include "audio/MediaPlayer.h"
 #include "demos/DemoSceneTest.h"
+#include "menu/MainMenuPage.h"
 #include "menu/OptionsProvider.h"
 #include "navigation/NavigationController.h"
 #include "navigation/PageBase.h"
 #include "navigation/SplashScreenPage.h"
+#include "notifications/CustomRateThisAppHelper.h"
+#include "notifications/NewsHelper.h"
 #include "notifications/NotifyManager.h"
 #include "platform/assets/AssetStore.h"
 #include "platform/audio/AudioClip.h"
@@ -32,6 +37,7 @@
 #include "platform/system/AppServices.h"
 #include "platform/system/Preferences.h"
 #include "support/EngineTest.h"
+#include "support/LoopbackServer.h"
 #include "support/PageScenes.h"
 #include "support/ScreenTest.h"
 #include "ui/ImagePopUpBase.h"
@@ -121,6 +127,35 @@ TEST_F(StartUpTest, CreationBuildsTheServicesBeforeAnyPageShows) {
     EXPECT_FALSE(EntryPointBase::Loading->ActiveSelf());
     EXPECT_NE(dynamic_cast<NavigationController*>(EntryPointBase::NavigationController.get()),
               nullptr);
+}
+
+// The news switch decides both the registration and the fetch of the first frame.
+TEST_F(StartUpTest, TheNewsSwitchRegistersTheNewsHelperAndFetchesTheFeedOnTheFirstFrame) {
+    const std::string feed =
+        R"({"id": "1", "type": "text", "data": {"ok_button": {"action": "https://a.example"}}})";
+    LoopbackServer server({{"/b/s/notification.json", {"200 OK", "", feed, -1, 0}}});
+    for (const bool news : {false, true}) {
+        SCOPED_TRACE(news);
+        Restart();
+        EntryPointBase::ResetRegistryForTests();
+        Application* app =
+            LoadApp(std::string(R"("NewsNotify": )") + (news ? "true" : "false") +
+                    R"(, "BuildName": "b", "ShortName": "s", "NewsUrl": ")" + server.Url() + "\"");
+        ASSERT_NE(app, nullptr);
+        const auto& list = app->PromoNotifyManager->Notifies;
+        ASSERT_EQ(list.size(), news ? 2u : 1u);
+        EXPECT_EQ(list[0] == NewsHelper::Instance(), news);
+        EXPECT_EQ(typeid(*list.back()), typeid(CustomRateThisAppHelper));
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (news && !NewsHelper::Instance()->IsFetchOver &&
+               std::chrono::steady_clock::now() < until) {
+            Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        Steps(5);
+        EXPECT_EQ(server.Requests(), news ? 1 : 0);
+        EXPECT_EQ(NewsHelper::Instance()->IsFetched, news);
+    }
 }
 
 TEST_F(StartUpTest, TheMuteFlagsFollowTheStoredSwitches) {
@@ -282,13 +317,15 @@ TEST(GameProcessTest, EachRunOfTheGameCountsOneLaunchInTheUsersDataFolder) {
     EXPECT_EQ(prefs.GetString("LaunchCountType"), "Int");
 }
 
-// The shipped game, drawn headless: the splash with the game's name, the start page,
-// the loading screen, the second page, and back.
+// The shipped game, drawn headless: the splash with the game's name, the menu page, the
+// level map, the loading screen, a letter's page, and back.
 class GameTest : public DemoSceneTest {
 protected:
     void TearDown() override {
         DemoSceneTest::TearDown();
         EntryPointBase::ResetRegistryForTests();
+        NavigationControllerBase::ResetStackForTests();
+        MainMenuPage::_isLevelMenuShowing = false;
     }
     void PressBack() {
         Input::Post(InputEvent::Key(InputEventType::KeyDown, KeyCode::Escape));
@@ -310,41 +347,50 @@ constexpr Rgba8 kSplashCream{255, 248, 231, 255};
 constexpr Rgba8 kSky{191, 233, 253, 255};
 constexpr Rgba8 kPlayGreen{81, 206, 102, 255};
 
-TEST_F(GameTest, SplashThenStartPageThenSecondPageAndBack) {
+TEST_F(GameTest, SplashThenTheMenuThenALetterFromTheMapAndBack) {
     E().App().SetRecordOpenedUrls(true);
     ASSERT_EQ(E().Scenes().LoadSceneNow("Application"), "");
     auto* app = dynamic_cast<Application*>(EntryPointBase::Current.Get());
     ASSERT_NE(app, nullptr);
-    EXPECT_FALSE(app->NewsNotify);  // no feed address is configured
+    EXPECT_TRUE(app->NewsUrl.empty());  // no feed address is configured
     Steps(30);
     const tw::Image splash = Render();
     EXPECT_TRUE(Near(Pixel(splash, 10, 10), kSplashCream));
-    EXPECT_EQ(PageName(), "Start Page");  // loaded under the splash
+    EXPECT_EQ(PageName(), "Main Menu");  // loaded under the splash
 
     Steps(4 * 60);
     const tw::Image start = Render();
     EXPECT_TRUE(Near(Pixel(start, 10, 300), kSky));
-    EXPECT_TRUE(Near(Pixel(start, 590, 450), kPlayGreen));
+    EXPECT_TRUE(Near(Pixel(start, 575, 331), kPlayGreen));
 
-    Tap(640, 450);  // the play button, with the click
-    bool clicked = false;
-    for (AudioSource* source : app->GetEntity()->GetComponentsInChildren<AudioSource>(true)) {
-        clicked = clicked || (source->IsPlaying() && source->GetClip() &&
-                              source->GetClip()->GetPath() == "Sounds/Effects/Click");
-    }
-    EXPECT_TRUE(clicked);
+    auto clicked = [&] {
+        bool any = false;
+        for (AudioSource* source : app->GetEntity()->GetComponentsInChildren<AudioSource>(true)) {
+            any = any || (source->IsPlaying() && source->GetClip() &&
+                          source->GetClip()->GetPath() == "Sounds/Effects/Click");
+        }
+        return any;
+    };
+    Tap(640, 331);  // play opens the map, with the click
+    EXPECT_TRUE(clicked());
+    EXPECT_FALSE(Near(Pixel(Render(), 575, 331), kPlayGreen));
+    EXPECT_EQ(PageName(), "Main Menu");
+    Steps(30);
+    Tap(175, 657);  // A, the next letter
+    EXPECT_TRUE(clicked());
     const tw::Image loading = Render();
     EXPECT_TRUE(Near(Pixel(loading, 640, 300), kSky));  // the loading screen's sky
-    EXPECT_FALSE(Near(Pixel(loading, 590, 450), kPlayGreen));
     Steps(60);
-    EXPECT_EQ(PageName(), "Second Page");
-    const tw::Image second = Render();
-    EXPECT_FALSE(Near(Pixel(second, 590, 450), kPlayGreen));
+    EXPECT_EQ(PageName(), "Game Page");
 
     PressBack();
     Steps(60);
-    EXPECT_EQ(PageName(), "Start Page");
-    EXPECT_TRUE(Near(Pixel(Render(), 590, 450), kPlayGreen));
+    EXPECT_EQ(PageName(), "Main Menu");
+    EXPECT_FALSE(Near(Pixel(Render(), 575, 331), kPlayGreen));  // the map again
+    PressBack();                                                // closes the map
+    EXPECT_TRUE(Near(Pixel(Render(), 575, 331), kPlayGreen));
+    PressBack();  // the exit promotion first, then out
+    EXPECT_FALSE(E().App().QuitRequested());
     PressBack();
     EXPECT_TRUE(E().App().QuitRequested());
     EXPECT_TRUE(E().App().OpenedUrls().empty());
@@ -370,10 +416,12 @@ TEST_F(GameTest, PagePopUpsFromTheEntrysTemplatesCloseWithTheBackKey) {
     for (const Ref<PopUpBase>& top : {simple, input, image, text}) {
         PressBack();
         EXPECT_TRUE(top->IsClosing());
-        EXPECT_EQ(PageName(), "Start Page");
+        EXPECT_EQ(PageName(), "Main Menu");
         Steps(60);
         EXPECT_FALSE(top);
     }
+    EXPECT_FALSE(E().App().QuitRequested());
+    PressBack();  // the exit promotion first, then out
     EXPECT_FALSE(E().App().QuitRequested());
     PressBack();
     EXPECT_TRUE(E().App().QuitRequested());

@@ -125,6 +125,7 @@ TEST(LayeringTest, LibrariesStayInTheirFolders) {
         {"<zip.h", {"src/platform/assets", "tests/resources", "tools"}},
         {"<sqlite3.h", {"src/platform/system", "tests/platform/system", "bench"}},
         {"<jni.h", {"src/promotion/jni", "tests/promotion/jni"}},
+        {"<curl/", {"src/notifications"}},
     };
     std::vector<std::string> faults;
     for (const char* top : {"src", "demos", "tests", "bench", "tools/fuzz"}) {

@@ -15,7 +15,9 @@
 #include "platform/core/TypeInfo.h"
 #include "platform/display/Input.h"
 #include "platform/gui/Button.h"
+#include "platform/gui/Canvas.h"
 #include "platform/gui/CanvasGroup.h"
+#include "platform/gui/CanvasScaler.h"
 #include "platform/gui/InputField.h"
 #include "platform/gui/UIImage.h"
 #include "platform/gui/UIText.h"
@@ -459,6 +461,28 @@ TEST_F(PopUpTest, ATemplateMissingAPartIsRefusedAndLeavesNothing) {
         E().Assets().UnloadUnusedAssets();
         Step();
     }
+}
+
+// On a page, the popup sits inside the page's canvas (scaled for another resolution) and
+// must still dim the whole screen.
+TEST_F(PopUpTest, OnAPageCanvasTheDimmingCoversTheScreen) {
+    Entity* pageCanvas = Entity::Create("PageCanvas", nullptr, true);
+    pageCanvas->AddComponent<Canvas>();
+    pageCanvas->AddComponent<CanvasScaler>()->referenceResolution = {2048, 1536};
+    page_ = Entity::Create("Page", pageCanvas, true);
+    page_->GetRectTransform()->SetAnchorMin({0, 0});
+    page_->GetRectTransform()->SetAnchorMax({1, 1});
+    page_->GetRectTransform()->SetSizeDelta({0, 0});
+    Steps(2);
+    TextPopUp* popup = Text();
+    ASSERT_NE(popup, nullptr);
+    Steps(60);
+    Vector3 corners[4];
+    popup->GrayBackground->GetEntity()->GetRectTransform()->GetWorldCorners(corners);
+    EXPECT_LE(corners[0].x, 0.5f);
+    EXPECT_LE(corners[0].y, 0.5f);
+    EXPECT_GE(corners[2].x, 1279.5f);
+    EXPECT_GE(corners[2].y, 799.5f);
 }
 
 TEST_F(PopUpTest, ATemplateWithoutThePopupOrMissingIsNamed) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Regenerates the game's generated content under assets/Resources/ (and docs/letters.png)
 # from tools/content/sources: installs the Debian packages the tool needs, builds it and
-# runs it. With --only NAME[,NAME] (letters, words, art, localized, sounds, speech; art makes the
+# runs it. With --only NAME[,NAME] (letters, words, art, localized, sounds, speech, patterns; art makes the
 # figures from the rig sketches as well) just those parts are made again and nothing is
 # removed; without it the tool's folders are cleared first, so nothing stale stays behind.
 # Templates (*.template.json) in those folders are written by hand or by other scripts
@@ -34,7 +34,7 @@ cmake -S tools/content -B build/content-tool -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build/content-tool
 
 if [ $# -eq 0 ]; then
-  for d in Animals Backgrounds ChildLock Icon Letters LocalizedTextures Map Menu Patterns Sounds Splash UI Words; do
+  for d in Animals Backgrounds ChildLock Icon Letters LocalizedTextures Map Menu MoreGames Patterns Promotion Sounds Splash UI Words; do
     if [ -d "assets/Resources/$d" ]; then
       find "assets/Resources/$d" -type f ! -name '*.template.json' -delete
       find "assets/Resources/$d" -mindepth 1 -type d -empty -delete

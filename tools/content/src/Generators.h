@@ -11,5 +11,6 @@ void GenerateSounds(const Paths& paths);     // music, ambience, tracing, effect
 void GenerateSpeech(const Paths& paths);     // voice-overs through Festival
 void GenerateArt(const Paths& paths);        // animals, scenery, interface, figures
 void GenerateLocalized(const Paths& paths);  // pictures with words, per interface language
+void GeneratePatterns(const Paths& paths);   // the letters' objects (templates)
 
 }  // namespace content

@@ -1,6 +1,7 @@
 // twcontent: regenerates the game's letters, pictures, figures and sounds from
 // tools/content/sources.
-//   twcontent --root REPO [--work DIR] [--only letters,words,sounds,speech,art,localized]
+//   twcontent --root REPO [--work DIR]
+//             [--only letters,words,sounds,speech,art,localized,patterns]
 
 #include <iostream>
 #include <set>
@@ -34,7 +35,7 @@ int main(int argc, char** argv) {
                 only.insert(part);
         } else {
             std::cerr << "usage: twcontent --root REPO [--work DIR] [--only "
-                         "letters,words,sounds,speech,art,localized]\n";
+                         "letters,words,sounds,speech,art,localized,patterns]\n";
             return 2;
         }
     }
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
         if (wanted("words")) GenerateWords(paths);
         if (wanted("art")) GenerateArt(paths);
         if (wanted("localized")) GenerateLocalized(paths);
+        if (wanted("patterns")) GeneratePatterns(paths);
         if (wanted("sounds")) GenerateSounds(paths);
         if (wanted("speech")) GenerateSpeech(paths);
     } catch (const std::exception& e) {

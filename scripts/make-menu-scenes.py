@@ -1,0 +1,291 @@
+#!/usr/bin/env python3
+"""Writes the menu page scene, the level map template and the tap hint template.
+
+The letter buttons stand where assets/Resources/Map/Layout.json puts them (pixels of each
+2048 x 1536 part, y down from the top). Run from anywhere; the files are committed:
+
+    scripts/make-menu-scenes.py
+"""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+RES = os.path.join(ROOT, "Resources")
+PART_W, PART_H = 2048, 1536
+PARTS = 6
+ANTURAGE = ["Butterfly", "Bee", "Bird"]
+
+_next_id = [100]
+
+
+def new_id():
+    _next_id[0] += 1
+    return _next_id[0]
+
+
+def sheet(path, name):
+    return {"asset": path, "name": name}
+
+
+def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5), anchor_max=None):
+    return {"anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor),
+            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def stretch():
+    return {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
+
+
+def image(sprite, raycast=False, color=None):
+    fields = {"raycastTarget": raycast}
+    if sprite is not None:
+        fields["sprite"] = sprite
+    if color is not None:
+        fields["color"] = color
+    return {"type": "UIImage", "fields": fields}
+
+
+def figure(data, time_scale=1, obj_id=None, loop=True, animation="animation"):
+    c = {"type": "SkeletonGraphic",
+         "fields": {"skeletonData": data, "startingAnimation": animation,
+                    "startingLoop": loop, "timeScale": time_scale}}
+    if obj_id is not None:
+        c["id"] = obj_id
+    return c
+
+
+def sprite_button(name, up, pressed, pos, anchor, size, extra=(), obj_id=None, on_click=None):
+    button = {"type": "Button", "fields": {
+        "transition": "SpriteSwap", "spriteState": {"pressedSprite": sheet("UI/Buttons", pressed)}}}
+    if on_click:
+        button["fields"]["onClick"] = on_click
+    o = {"name": name, "rect": True, "transform": rect(anchor, pos, size),
+         "components": [image(sheet("UI/Buttons", up), raycast=True), button] + list(extra) +
+                       [{"type": "ClickSound"}]}
+    if obj_id is not None:
+        o["id"] = obj_id
+    return o
+
+
+def parents_button():
+    """The parents' corner, behind the hold-to-unlock gate."""
+    label = {"name": "Label", "rect": True,
+             "transform": {"anchorMin": [0.06, 0.12], "anchorMax": [0.94, 0.92],
+                           "pivot": [0.5, 0.5], "anchoredPosition": [0, 0], "sizeDelta": [0, 0]},
+             "components": [{"type": "UIText", "fields": {
+                 "text": "Parents", "fontSize": 52, "color": "#FFFFFF",
+                 "font": "Fonts/Andika-Bold", "alignment": "MiddleCenter",
+                 "raycastTarget": False}}]}
+    return {"name": "Parents", "rect": True,
+            "transform": {"anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+                          "anchoredPosition": [-470, -150], "sizeDelta": [380, 130]},
+            "components": [
+                {"type": "UIImage", "fields": {"raycastTarget": True,
+                                               "sprite": {"asset": "UI/Buttons", "name": "wide"},
+                                               "color": "#8E5CD9"}},
+                {"type": "UIButtonNavigateTo", "fields": {
+                    "UseChildLock": True, "ChildLockBannerShift": [-0.6, -1.2],
+                    "TargetPage": {"SceneTitle": "Parents' corner", "SceneName": "ParentsCorner",
+                                   "SceneGuid": "page-parents"}}}],
+            "children": [label]}
+
+
+def page_canvas():
+    """A page's canvas, 2048 units across every screen, as the map needs."""
+    return [{"type": "Canvas"},
+            {"type": "CanvasScaler", "fields": {"uiScaleMode": "ScaleWithScreenSize",
+                                                "referenceResolution": [PART_W, PART_H],
+                                                "screenMatchMode": "MatchWidthOrHeight",
+                                                "matchWidthOrHeight": 0}}]
+
+
+def tap_hand(hint_id):
+    with open(os.path.join(RES, "UI", "Hint", "TapHandParts.json")) as f:
+        parts = json.load(f)["parts"]
+    sizes = {"hand": (168, 244), "hand_press": (168, 205), "tap_ring": (158, 158)}
+    children = []
+    for p in parts:
+        children.append({
+            "name": p["path"], "rect": True,
+            "transform": rect((0.5, 0.5), (p["x"], p["y"]), sizes[p["spriteName"]]),
+            "components": [image(sheet(p["sprite"], p["spriteName"]), color=[1, 1, 1, 0])]})
+    return {"name": "Tap Hand", "rect": True, "transform": rect((0.5, 0.5), (0, 0), (10, 10)),
+            "children": [{"id": hint_id, "name": "Hand", "rect": True,
+                          "transform": rect((0.5, 0.5), (0, 0), (10, 10)),
+                          "components": [{"type": "TapHandHint"},
+                                         {"type": "Animator",
+                                          "fields": {"controller": "UI/Hint/TapHand"}}],
+                          "children": children}]}
+
+
+def letter_button(entry, index):
+    letter = entry["letter"]
+    px, py = entry["pixels"]
+    button_id, letter_id, dotted_id, decor_id, own_id, near_id, comp_id = (new_id() for _ in range(7))
+    kind = ANTURAGE[index % len(ANTURAGE)]
+    side = -1 if index % 2 else 1
+    return button_id, {
+        "id": button_id, "name": letter, "rect": True,
+        "transform": rect((0.5, 0.5), (px - PART_W / 2, PART_H / 2 - py), (236, 236)),
+        "components": [
+            {"id": comp_id, "type": "LoadLevelButton", "fields": {
+                "LetterImage": {"ref": letter_id}, "DottedLetter": {"ref": dotted_id},
+                "LetterCharacterParent": {"ref": decor_id},
+                "SkeletonGraphic": {"ref": own_id},
+                "AnturageSkeletonGraphic": [{"ref": near_id}]}},
+            {"type": "Button", "fields": {
+                "targetGraphic": {"ref": letter_id},
+                "onClick": [{"target": {"ref": comp_id}, "operation": "OnLevelButtonClick"}]}},
+            {"type": "ClickSound"}],
+        "children": [
+            {"id": decor_id, "name": "Decor", "rect": True, "transform": rect(size=(236, 236)),
+             "children": [
+                 {"id": own_id, "name": "Stars", "rect": True, "transform": rect(size=(10, 10)),
+                  "components": [figure("Map/Figures/LetterButton")]},
+                 {"name": "Check", "rect": True, "transform": rect(pos=(92, -92), size=(96, 96)),
+                  "components": [image(sheet("Map/Decor", "check"))]},
+                 {"id": near_id, "name": kind, "rect": True,
+                  "transform": rect(pos=(side * 150, 130), size=(10, 10)),
+                  "components": [figure("Map/Figures/" + kind, time_scale=0)]}]},
+            {"id": letter_id, "name": "Letter", "rect": True, "transform": rect(size=(236, 236)),
+             "components": [image(sheet("Map/Letters", letter), raycast=True)]},
+            {"id": dotted_id, "name": "Dotted", "rect": True, "transform": rect(size=(236, 236)),
+             "components": [image(sheet("Map/DottedLetters", letter + "_dotted"))],
+             "children": [{"name": "Lock", "rect": True,
+                           "transform": rect(pos=(92, -92), size=(72, 72)),
+                           "components": [image(sheet("Map/Decor", "lock"))]}]}]}
+
+
+def level_map():
+    with open(os.path.join(RES, "Map", "Layout.json")) as f:
+        layout = json.load(f)["letters"]
+    map_id, reporter_id, hint_id, hand_id, bg_id, speaker_id = 1, 2, 3, 4, 5, 6
+    anchors, buttons, parts = [], [], []
+    for part in range(PARTS):
+        anchor_id = new_id()
+        anchors.append({"ref": anchor_id})
+        children = []
+        for i, entry in enumerate(layout):
+            if entry["part"] == part:
+                bid, obj = letter_button(entry, i)
+                buttons.append({"ref": bid})
+                children.append(obj)
+        parts.append({"id": anchor_id, "name": "Part%d" % part, "rect": True,
+                      "transform": rect((0, 0.5), (PART_W * part + PART_W / 2, 0), (PART_W, PART_H)),
+                      "children": children})
+    scenery = [{"name": "Scenery%d" % p, "rect": True,
+                "transform": rect((0, 0.5), (PART_W * p + PART_W / 2, 0), (PART_W, PART_H)),
+                "components": [image("Map/Scenery%d" % p)]} for p in range(PARTS)]
+    root = {
+        "id": map_id, "name": "Level Map", "rect": True, "transform": stretch(),
+        "components": [
+            {"id": 10, "type": "MapControllerPopUp", "fields": {
+                "PointerManipulationReporter": {"ref": reporter_id},
+                "TapHintController": {"ref": hint_id},
+                "Background": {"ref": bg_id},
+                "LoadLevelButtons": buttons, "BackgroundTransforms": anchors,
+                "SpeakersGraphic": {"ref": speaker_id}}},
+            {"id": reporter_id, "type": "PointerManipulationReporter"}],
+        "children": [
+            {"name": "Viewport", "rect": True, "transform": rect(size=(PART_W, PART_H)),
+             "children": [{"id": bg_id, "name": "Background", "rect": True,
+                           "transform": rect((0.5, 0.5), (-PART_W / 2, 0), (PART_W * PARTS, PART_H),
+                                             pivot=(0, 0.5)),
+                           "components": [image(None, raycast=True, color=[0.55, 0.8, 0.45, 1])],
+                           "children": scenery + parts}]},
+            {"name": "Speaker", "rect": True, "transform": rect((1, 1), (-220, -250), (10, 10)),
+             "components": [figure("Menu/Figures/Speaker", obj_id=speaker_id, animation="idle")]},
+            sprite_button("Home", "home", "home_pressed", (150, -150), (0, 1), (200, 200),
+                          extra=[{"type": "UIButtonSimple"}]),
+            {"id": hint_id, "name": "Hint", "rect": True, "transform": stretch(),
+             "components": [{"type": "TapHintController", "fields": {"TapHandHint": {"ref": hand_id}}}],
+             "children": [tap_hand(hand_id)]}]}
+    return {"format": "tracewild-template", "version": 1, "objects": [root]}
+
+
+def hint_template():
+    return {"format": "tracewild-template", "version": 1, "objects": [tap_hand(1)]}
+
+
+def menu_scene():
+    page_id, play_id, more_id, music_id, sound_id, map_id = 2, 10, 11, 12, 13, 14
+    figures = []
+    title = []
+    for i, (name, x) in enumerate([("TitleMonkey", -620), ("TitleZebra", 0), ("TitleParrot", 620)]):
+        fid = 20 + i
+        figures.append({"ref": fid})
+        place = dict(rect(pos=(x, -480), size=(10, 10)), localScale=[0.85, 0.85, 1])
+        title.append({"name": name, "rect": True, "transform": place,
+                      "components": [figure("Menu/Figures/" + name, obj_id=fid)]})
+    toggle = lambda on, off: {"type": "ToggleContoller", "fields": {
+        "Sprite1_normal": sheet("UI/Buttons", on), "Sprite1_pressed": sheet("UI/Buttons", on + "_pressed"),
+        "Sprite2_normal": sheet("UI/Buttons", off), "Sprite2_pressed": sheet("UI/Buttons", off + "_pressed")}}
+    link = {"SceneTitle": "Menu", "SceneName": "MainMenu", "SceneGuid": "page-menu"}
+    root = {
+        "id": 1, "name": "Main Menu", "rect": True,
+        "components": [
+            *page_canvas(),
+            # The title picture comes and goes with the page.
+            {"type": "ResourcesLoaderSettingsCanvas", "fields": {"ImagesToLoad": [
+                {"Path": "Menu/Background.png",
+                 "ObjectsToLoading": [{"Component": {"ref": 31}, "SpriteName": "Background"}]}]}},
+            {"id": page_id, "type": "MainMenuPage", "fields": {
+                "PageBaseLink": link, "PlayButton": {"ref": play_id},
+                "MoreGamesButton": {"ref": more_id}, "MusicButton": {"ref": music_id},
+                "SoundButton": {"ref": sound_id}, "MapControllerPopUp": {"ref": map_id},
+                "MainMenuAnimations": figures}}],
+        "children": [
+            {"name": "Background", "rect": True, "transform": rect(size=(PART_W, PART_H)),
+             "components": [dict(image(None), id=31)]},
+            {"name": "Logo", "rect": True, "transform": rect(pos=(0, 390), size=(1000, 240)),
+             "components": [image("Menu/Logo"),
+                            {"type": "ImageLocalizer", "fields": {"SubfolderName": "Menu"}}]}] + title + [
+            sprite_button("Play", "play", "play_pressed", (0, 110), (0.5, 0.5), (300, 301),
+                          obj_id=play_id),
+            sprite_button("Music", "music_on", "music_on_pressed", (150, -150), (0, 1), (200, 200),
+                          extra=[toggle("music_on", "music_off")], obj_id=music_id),
+            sprite_button("Sound", "sound_on", "sound_on_pressed", (380, -150), (0, 1), (200, 200),
+                          extra=[toggle("sound_on", "sound_off")], obj_id=sound_id),
+            sprite_button("More Games", "more_games", "more_games_pressed", (-150, -150), (1, 1),
+                          (200, 200), extra=[{"type": "UIButtonMoreGames",
+                                              "fields": {"UseChildLock": True}}],
+                          obj_id=more_id),
+            parents_button(),
+            {"id": map_id, "template": "Prefabs/LevelMap", "active": False}]}
+    return {"format": "tracewild-scene", "version": 1, "objects": [root]}
+
+
+def game_placeholder():
+    link = {"SceneTitle": "Game", "SceneName": "Game", "SceneGuid": "page-game"}
+    return {"format": "tracewild-scene", "version": 1, "objects": [{
+        "id": 1, "name": "Game Page", "rect": True,
+        "components": [
+            *page_canvas(),
+            {"id": 2, "type": "LetterPlaceholderPage", "fields": {"PageBaseLink": link,
+                                                                  "Title": {"ref": 3}}}],
+        "children": [
+            {"name": "Background", "rect": True, "transform": rect(size=(PART_W, PART_H)),
+             "components": [image("Backgrounds/meadow")]},
+            {"id": 3, "name": "Title", "rect": True, "transform": rect(pos=(0, 0), size=(1200, 600)),
+             "components": [{"type": "UIText", "fields": {"text": "", "fontSize": 480,
+                                                          "alignment": "MiddleCenter",
+                                                          "font": "Fonts/Andika-Bold",
+                                                          "color": "#4A3B36"}}]},
+            sprite_button("Back", "back", "back_pressed", (150, -150), (0, 1), (200, 200),
+                          extra=[{"type": "UIButtonGoBack"}])]}]}
+
+
+def write(path, doc):
+    path = os.path.join(ROOT, path)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(doc, f, indent=1)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    write("Resources/Prefabs/LevelMap.template.json", level_map())
+    write("Resources/Prefabs/Hints/TapHandHint.template.json", hint_template())
+    write("Scenes/MainMenu.json", menu_scene())
+    if not os.path.exists(os.path.join(ROOT, "Scenes", "Game.json")) or os.environ.get("TW_GAME_PLACEHOLDER"):
+        write("Scenes/Game.json", game_placeholder())

@@ -1,0 +1,21 @@
+#pragma once
+// The letter asked for on the command line (tracewild --letter K): the letter demo and
+// the game page start with it. Process-wide, like the other start-up choices.
+
+#include <string>
+#include <string_view>
+
+namespace tw {
+
+struct LetterOption {
+    // Takes one letter A to Z (either case); anything else is refused and changes nothing.
+    static bool Set(std::string_view value);
+    // "A" .. "Z", or empty when none was asked for.
+    static const std::string& Chosen() { return chosen_; }
+    static void ResetForTests() { chosen_.clear(); }
+
+private:
+    inline static std::string chosen_;
+};
+
+}  // namespace tw

@@ -1,0 +1,157 @@
+#include "menu/MainMenuPage.h"
+
+#include "promotion/UIButtonMoreGames.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app/Application.h"
+#include "audio/MediaPlayer.h"
+#include "childlock/ExternalLinkButtons.h"
+#include "childlock/UIButtonLockable.h"
+#include "menu/MapControllerPopUp.h"
+#include "menu/OptionsProvider.h"
+#include "menu/ToggleContoller.h"
+#include "navigation/UIButtonSimple.h"
+#include "notifications/NotifyManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/gui/Button.h"
+#include "platform/scene/Entity.h"
+#include "platform/skeleton/SkeletonGraphic.h"
+#include "promotion/INativePlugin.h"
+#include "promotion/NativePluginFactory.h"
+
+namespace tw {
+
+TW_REGISTER_TYPE(MainMenuPage) {
+    type.Field("PlayButton", &MainMenuPage::PlayButton)
+        .Field("MoreGamesButton", &MainMenuPage::MoreGamesButton)
+        .Field("MusicButton", &MainMenuPage::MusicButton)
+        .Field("SoundButton", &MainMenuPage::SoundButton)
+        .Field("MapControllerPopUp", &MainMenuPage::MapControllerPopUp)
+        .Field("ButtonHome", &MainMenuPage::ButtonHome)
+        .Field("MainMenuAnimations", &MainMenuPage::MainMenuAnimations);
+}
+TW_REGISTER_EXTERNAL_LINK_FIELD(MainMenuPage, MoreGamesButton)
+
+void MainMenuPage::OnCreate() {
+    PageBase::OnCreate();
+    if (!MapControllerPopUp)
+        MapControllerPopUp = GetEntity()->GetComponentInChildren<tw::MapControllerPopUp>(true);
+    tw::MapControllerPopUp* map = MapControllerPopUp.Get();
+    if (!ButtonHome && map)
+        ButtonHome = map->GetEntity()->GetComponentInChildren<UIButtonSimple>(true);
+    if (Button* play = PlayButton.Get())
+        play->Click.Add(this, [this] { UpdateLevelMenuView(true, false); });
+    if (UIButtonSimple* home = ButtonHome.Get())
+        home->Click.Add(this, [this](Object*) { UpdateLevelMenuView(false, false); });
+    if (map) map->OnCloseAction.Add(this, [this] { UpdateLevelMenuView(false, false); });
+    if (!map) Log::Error(GetEntity()->GetName() + ": the menu page has no level map", this);
+
+    auto* app = dynamic_cast<Application*>(EntryPointBase::Current.Get());
+    if (app) _appMediaPlayer = app->AppMediaPlayer;
+    if (UIButtonLockable* more = MoreGamesButton.Get()) {
+        const EntryPointBase* entry = EntryPointBase::Current.Get();
+        if (entry && !entry->ShowExternalLinks) {
+            more->GetEntity()->SetActive(false);
+        } else if (!dynamic_cast<UIButtonMoreGames*>(more)) {
+            // The game's button opens its own list of the makers' apps (each app's store
+            // page behind the lock again); a plain lockable button goes to the store.
+            more->Click.Add(this, [this](Object*) { OnMoreGamesClicked(); });
+        }
+    }
+}
+
+void MainMenuPage::Update() {
+    PageBase::Update();
+    if (tw::MapControllerPopUp* map = MapControllerPopUp.Get()) {
+        HasPopUps();  // drops the popups that are gone
+        map->SetCoveredByPopUp(PopUps.size() > 1);
+    }
+}
+
+void MainMenuPage::OnNavigatedTo(std::any arg) {
+    UpdateLevelMenuView(true, true);
+    PageBase::OnNavigatedTo(std::move(arg));
+    auto* app = dynamic_cast<Application*>(EntryPointBase::Current.Get());
+    if (app) _optionsProvider = app->AppOptions;
+    UpdateLevelMenuView(_isLevelMenuShowing, false);
+    SetupSoundButtons();
+    if (_appMediaPlayer) _appMediaPlayer->PlayMainBackgroundMusic();
+    if (tw::MapControllerPopUp* map = MapControllerPopUp.Get()) {
+        const int open = _optionsProvider ? _optionsProvider->OpenLevels() : 0;
+        const int last = _optionsProvider ? _optionsProvider->LastOpenLevel() : 0;
+        map->InitMap(open, _isLevelMenuShowing ? last : open);
+    }
+}
+
+bool MainMenuPage::IsMapShown() const {
+    const tw::MapControllerPopUp* map = MapControllerPopUp.Get();
+    return map && map->GetEntity()->ActiveSelf();
+}
+
+void MainMenuPage::UpdateLevelMenuView(bool show, bool preload) {
+    tw::MapControllerPopUp* map = MapControllerPopUp.Get();
+    if (!map) return;
+    const Ref<PopUpBase> asPopUp = map;
+    if (show) {
+        map->GetEntity()->SetActive(true);
+        SetMainMenuAnimationsState(true);
+        if (std::find(PopUps.begin(), PopUps.end(), asPopUp) == PopUps.end())
+            PopUps.push_back(asPopUp);
+        if (!preload) {
+            if (_optionsProvider) _optionsProvider->CountLevelMapLaunch();
+            if (EntryPointBase* entry = EntryPointBase::Current.Get()) {
+                if (entry->PromoNotifyManager) entry->PromoNotifyManager->ShowPopUps(false);
+            }
+            _isLevelMenuShowing = true;
+        }
+    } else {
+        SetMainMenuAnimationsState(false);
+        map->GetEntity()->SetActive(false);
+        std::erase(PopUps, asPopUp);
+        if (!preload) _isLevelMenuShowing = false;
+    }
+    ShowSpeakerState();
+}
+
+void MainMenuPage::ShowSpeakerState() {
+    const tw::MapControllerPopUp* map = MapControllerPopUp.Get();
+    SkeletonGraphic* speaker = map ? map->SpeakersGraphic.Get() : nullptr;
+    if (!speaker) return;
+    const bool off = _appMediaPlayer && _appMediaPlayer->IsMusicMuted();
+    speaker->GetAnimationState().SetAnimation(0,
+                                              off ? tw::MapControllerPopUp::SpeakersOffAnimationName
+                                                  : tw::MapControllerPopUp::SpeakersOnAnimationName,
+                                              true);
+}
+
+void MainMenuPage::SetMainMenuAnimationsState(bool freeze) {
+    for (const Ref<SkeletonGraphic>& figure : MainMenuAnimations) {
+        if (SkeletonGraphic* f = figure.Get()) f->freeze = freeze;
+    }
+}
+
+void MainMenuPage::SetupSoundButtons() {
+    std::shared_ptr<tw::MediaPlayer> player = _appMediaPlayer;
+    if (ToggleContoller* music = MusicButton.Get()) {
+        music->InitStates(!(player && player->IsMusicMuted()), [player](bool wasOn) {
+            if (player) player->SetIsMusicMuted(wasOn);
+        });
+    }
+    if (ToggleContoller* sound = SoundButton.Get()) {
+        sound->InitStates(!(player && player->IsMuted()), [player](bool wasOn) {
+            if (player) player->SetIsMuted(wasOn);
+        });
+    }
+}
+
+void MainMenuPage::OnMoreGamesClicked() {
+    auto* app = dynamic_cast<Application*>(EntryPointBase::Current.Get());
+    std::shared_ptr<INativePlugin> plugin =
+        app ? app->GetNativePlugin() : NativePluginFactory().GetNativePlugin();
+    if (plugin) plugin->ShowPublisherApps();
+}
+
+}  // namespace tw

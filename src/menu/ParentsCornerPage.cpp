@@ -1,0 +1,191 @@
+#include "menu/ParentsCornerPage.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "app/EntryPointBase.h"
+#include "audio/MediaPlayer.h"
+#include "menu/OptionsProvider.h"
+#include "navigation/UIButtonSimple.h"
+#include "platform/core/Log.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/gui/UIText.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Texture.h"
+#include "ui/ProgressBar.h"
+#include "ui/SettingsButtonSimple.h"
+#include "ui/SettingsCheckbox.h"
+#include "ui/SettingsHelper.h"
+#include "ui/SettingsTitle.h"
+#include "ui/StripItemBase.h"
+#include "ui/StripManager.h"
+#include "ui/TextPopUpBase.h"
+#include "util/EntityExtendetMethods.h"
+
+namespace tw {
+
+TW_REGISTER_TYPE(ParentsCornerPage) {
+    type.Field("Settings", &ParentsCornerPage::Settings);
+    type.Field("Strip", &ParentsCornerPage::Strip);
+    type.Field("LetterItemTemplate", &ParentsCornerPage::LetterItemTemplate);
+    type.Field("Letters", &ParentsCornerPage::Letters);
+    type.Field("Progress", &ParentsCornerPage::Progress);
+    type.Field("Summary", &ParentsCornerPage::Summary);
+}
+
+namespace {
+
+constexpr int kLetters = OptionsProvider::LettersCount;
+
+std::shared_ptr<MediaPlayer> Player() {
+    return std::dynamic_pointer_cast<MediaPlayer>(EntryPointBase::MediaPlayer);
+}
+
+SettingsTitle* AddTitle(SettingsHelper& settings, const std::string& text) {
+    SettingsTitle* title = settings.AddControl<SettingsTitle>();
+    if (title) title->SetLabel(text);
+    return title;
+}
+
+}  // namespace
+
+OptionsProvider* ParentsCornerPage::Options() {
+    return dynamic_cast<OptionsProvider*>(EntryPointBase::Options.get());
+}
+
+std::string ParentsCornerPage::SummaryText(int completed) {
+    return std::to_string(completed) + " of " + std::to_string(kLetters) + " letters completed";
+}
+
+void ParentsCornerPage::Start() {
+    if (!Options()) {
+        Log::Error(
+            "ParentsCornerPage: no options store (start the app from its application scene); "
+            "the switches are not shown.",
+            this);
+    } else {
+        BuildSettings();
+    }
+    BuildStrip();
+    if (Progress) {
+        Progress->ItemsCount = kLetters;
+        Progress->DrawProgressItems();
+    }
+    ShowProgress(false);
+}
+
+void ParentsCornerPage::Update() {
+    PageBase::Update();
+    // The letters read the fingers themselves; an open popup must not scroll them.
+    if (StripManager* strip = Strip.Get()) strip->IsManipulationsEnabled = !HasPopUps();
+}
+
+void ParentsCornerPage::BuildSettings() {
+    SettingsHelper* settings = Settings.Get();
+    if (!settings) {
+        Log::Error("ParentsCornerPage: Settings is not set; the switches are not shown.", this);
+        return;
+    }
+    OptionsProvider* options = Options();
+    AddTitle(*settings, "Sound");
+    if ((MusicSwitch = settings->AddControl<SettingsCheckbox>())) {
+        MusicSwitch->SetLabel("Music");
+        MusicSwitch->InitValue(options->PlayBackgroundMusic());
+        MusicSwitch->OnChange.Add(this, [this](bool on) { SetMusic(on); });
+    }
+    if ((SoundsSwitch = settings->AddControl<SettingsCheckbox>())) {
+        SoundsSwitch->SetLabel("Sounds");
+        SoundsSwitch->InitValue(options->PlaySounds());
+        SoundsSwitch->OnChange.Add(this, [this](bool on) { SetSounds(on); });
+    }
+    AddTitle(*settings, "Tracing");
+    if ((EasyTracingSwitch = settings->AddControl<SettingsCheckbox>())) {
+        EasyTracingSwitch->SetLabel("Easy tracing");
+        EasyTracingSwitch->InitValue(options->EasyTracing());
+        EasyTracingSwitch->OnChange.Add(this, [](bool on) {
+            if (OptionsProvider* o = Options()) o->SetEasyTracing(on);
+        });
+    }
+    if ((StartAgainButton = settings->AddControl<SettingsButtonSimple>())) {
+        if (StartAgainButton->Label) StartAgainButton->Label->text = "Start again from A";
+        if (UIButtonSimple* button = StartAgainButton->UiButtonSimple.Get())
+            button->Click.Add(this, [this](Object*) { AskStartAgain(); });
+    }
+}
+
+void ParentsCornerPage::SetMusic(bool on) {
+    if (auto player = Player())
+        player->SetIsMusicMuted(!on);  // stores PlayBackgroundMusic too
+    else if (OptionsProvider* o = Options())
+        o->SetPlayBackgroundMusic(on);
+}
+
+void ParentsCornerPage::SetSounds(bool on) {
+    if (auto player = Player())
+        player->SetIsMuted(!on);  // stores PlaySounds too
+    else if (OptionsProvider* o = Options())
+        o->SetPlaySounds(on);
+}
+
+void ParentsCornerPage::BuildStrip() {
+    StripManager* strip = Strip.Get();
+    if (!strip || !strip->Strip || !LetterItemTemplate) {
+        Log::Error(
+            "ParentsCornerPage: Strip or LetterItemTemplate is not set; the letters are not shown.",
+            this);
+        return;
+    }
+    for (int i = 0; i < kLetters; ++i) {
+        const std::string letter(1, static_cast<char>('A' + i));
+        Entity* item =
+            EntityExtendetMethods::AddChild(strip->Strip.Get(), LetterItemTemplate.Get());
+        auto* stripItem = item ? item->GetComponent<StripItemBase>() : nullptr;
+        if (!stripItem) {
+            Log::Error("ParentsCornerPage: LetterItemTemplate has no StripItemBase.", this);
+            if (item) EntityExtendetMethods::Destroy(item);
+            return;
+        }
+        item->SetName(letter);
+        Entity* picture = item->FindChild("Letter");
+        auto* renderer = picture ? picture->GetComponent<SpriteRenderer>() : nullptr;
+        auto* sprite = Letters ? dynamic_cast<Sprite*>(Letters->GetSubAsset(letter)) : nullptr;
+        if (renderer && sprite) renderer->sprite = sprite;
+        strip->AddNewItem(stripItem);
+    }
+    strip->Redraw();
+}
+
+void ParentsCornerPage::ShowProgress(bool animate) {
+    const OptionsProvider* options = Options();
+    const int completed = options ? std::clamp(options->OpenLevels(), 0, kLetters) : 0;
+    if (StripManager* strip = Strip.Get()) {
+        int i = 0;
+        for (const Ref<StripItemBase>& item : strip->Items) {
+            if (!item) continue;
+            if (Entity* mark = item->GetEntity()->FindChild("Mark")) mark->SetActive(i < completed);
+            ++i;
+        }
+    }
+    if (Progress) Progress->FillProgress(completed, animate);
+    if (Summary) Summary->text = SummaryText(completed);
+}
+
+TextPopUpBase* ParentsCornerPage::AskStartAgain() {
+    TextPopUpBase* popup = CreatePopUp();
+    if (!popup) return nullptr;
+    popup->SetTitle("Start again?");
+    popup->SetMessage(
+        "All letters but A will be locked again. Sound and tracing settings stay as they are.");
+    popup->SetButtonsCount(2, false);
+    popup->SetCancelButtonLable("Cancel");
+    popup->SetOkButtonLable("Start again");
+    popup->ResultEvent.Add(this, [this](PopUpResult result) {
+        if (result != PopUpResult::Ok) return;
+        if (OptionsProvider* o = Options()) o->ResetProgress();
+        ShowProgress(false);
+    });
+    return popup;
+}
+
+}  // namespace tw

@@ -1,0 +1,17 @@
+#pragma once
+// Checks on values that come from the news feed, before anything acts on them.
+
+#include <string_view>
+
+namespace tw {
+
+// An http:// or https:// address (scheme in any case) with a host, without spaces,
+// control characters or a backslash, at most 2048 bytes.
+bool IsWebAddress(std::string_view url);
+// A plain store package name: two or more dot-separated parts, each a letter followed
+// by letters, digits or underscores ("com.vantrel.animals"), at most 255 bytes.
+bool IsPackageName(std::string_view name);
+// A notification id, which names an options entry: 1 to 64 letters, digits, '_', '-' or '.'.
+bool IsNotificationIdText(std::string_view id);
+
+}  // namespace tw

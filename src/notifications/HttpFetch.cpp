@@ -1,0 +1,116 @@
+#include "notifications/HttpFetch.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+#include "notifications/FeedChecks.h"
+
+namespace tw {
+
+namespace {
+
+void GlobalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+}  // namespace
+
+HttpFetch::HttpFetch(std::string url, size_t maxBytes) : _url(std::move(url)), _maxBytes(maxBytes) {
+    if (!IsWebAddress(_url)) {
+        Fail("not an http or https address");
+        return;
+    }
+    GlobalInit();
+    CURL* easy = curl_easy_init();
+    CURLM* multi = curl_multi_init();
+    _easy = easy;
+    _multi = multi;
+    if (!easy || !multi) {
+        Fail("the download could not be set up");
+        return;
+    }
+    curl_easy_setopt(easy, CURLOPT_URL, _url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(MaxRedirects));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, TimeoutMilliseconds);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(_maxBytes));
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpFetch::Write);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, "TraceTheWild-news/1");
+    // The loopback address never goes through a proxy from the environment.
+    curl_easy_setopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    curl_multi_add_handle(multi, easy);
+    ++_started;
+}
+
+HttpFetch::~HttpFetch() {
+    if (_multi && _easy)
+        curl_multi_remove_handle(static_cast<CURLM*>(_multi), static_cast<CURL*>(_easy));
+    if (_easy) curl_easy_cleanup(static_cast<CURL*>(_easy));
+    if (_multi) curl_multi_cleanup(static_cast<CURLM*>(_multi));
+}
+
+size_t HttpFetch::Write(char* data, size_t size, size_t count, void* self) {
+    auto* fetch = static_cast<HttpFetch*>(self);
+    const size_t bytes = size * count;
+    if (bytes > fetch->_maxBytes - fetch->_body.size()) {
+        // A short count makes libcurl end the transfer with a write error.
+        fetch->_tooLarge = true;
+        return 0;
+    }
+    fetch->_body.append(data, bytes);
+    return bytes;
+}
+
+void HttpFetch::Fail(std::string error) {
+    _done = true;
+    _error = std::move(error);
+    _body.clear();
+}
+
+bool HttpFetch::Poll() {
+    if (_done) return false;
+    auto* multi = static_cast<CURLM*>(_multi);
+    int running = 0;
+    if (curl_multi_perform(multi, &running) != CURLM_OK) {
+        Fail("the download failed");
+        return false;
+    }
+    int queued = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        const CURLcode code = msg->data.result;
+        long status = 0;
+        curl_easy_getinfo(static_cast<CURL*>(_easy), CURLINFO_RESPONSE_CODE, &status);
+        if (_tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+            Fail("larger than " + std::to_string(_maxBytes) + " bytes");
+        } else if (code == CURLE_OPERATION_TIMEDOUT) {
+            Fail("no answer within " + std::to_string(TimeoutMilliseconds) + " ms");
+        } else if (code == CURLE_TOO_MANY_REDIRECTS) {
+            Fail("more than " + std::to_string(MaxRedirects) + " redirects");
+        } else if (code == CURLE_UNSUPPORTED_PROTOCOL) {
+            Fail("redirected to an address that is not http or https");
+        } else if (code != CURLE_OK) {
+            Fail(curl_easy_strerror(code));
+        } else if (status != 200) {
+            Fail("the server answered " + std::to_string(status));
+        } else {
+            _done = true;
+        }
+        return false;
+    }
+    if (running == 0 && !_done) Fail("the download ended without an answer");
+    return !_done;
+}
+
+Routine RunHttpFetch(std::shared_ptr<HttpFetch> fetch) {
+    while (fetch->Poll())
+        co_await WaitNextFrame{};
+}
+
+}  // namespace tw

@@ -1,0 +1,14 @@
+#include "ui/SettingsButtonSimple.h"
+
+#include "navigation/UIButtonSimple.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/gui/UIText.h"
+
+namespace tw {
+
+TW_REGISTER_TYPE(SettingsButtonSimple) {
+    type.Field("Label", &SettingsButtonSimple::Label);
+    type.Field("UiButtonSimple", &SettingsButtonSimple::UiButtonSimple);
+}
+
+}  // namespace tw
