@@ -208,10 +208,12 @@ def main():
             page.wait("typeof Module !== 'undefined' && Module.tracewildScenes", "the first frame", 120)
             first_frame = time.time() - started
             scenes = page.eval("Module.tracewildScenes")
-            if "StartPage" not in scenes:
+            if "," not in scenes:
                 page.screenshot(f"{shots}/run{run}-1-splash.png")
                 print(f"test-web: run {run}: splash up ({scenes}) after {first_frame:.2f} s")
-            page.wait("Module.tracewildScenes.split(',').includes('StartPage')", "the start page")
+            # The start page is the first page loaded beside the application scene.
+            start_page = page.wait("Module.tracewildScenes.split(',')[1]", "the start page")
+            print(f"test-web: run {run}: start page {start_page}")
             time.sleep(1.5)  # the page's opening animation
             page.screenshot(f"{shots}/run{run}-2-start-page.png")
             canvas = page.eval("(() => { const r = document.getElementById('canvas')"
@@ -221,7 +223,7 @@ def main():
             if run == 1:
                 # The play button sits a little below the middle of the start page.
                 page.tap(WIDTH / 2, HEIGHT * 0.58)
-                left = "!Module.tracewildScenes.split(',').includes('StartPage')"
+                left = f"!Module.tracewildScenes.split(',').includes('{start_page}')"
                 try:
                     page.wait(left, "the page after a tap on play", 8)
                     print("test-web: the tap on play opened the next page")
