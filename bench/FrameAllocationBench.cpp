@@ -1,7 +1,7 @@
 // Heap allocations per frame in steady tracing: the tracing demo scene with the tracing
 // bot dragging the pen through the real input path, every frame drawn (into a display
 // that discards the batches). A steady frame should allocate nothing; the counter says
-// how far from that it is.
+// how far from that it is. The second benchmark counts the same on the game page.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +15,7 @@
 #include "platform/scene/SceneManager.h"
 #include "support/BenchEngine.h"
 #include "support/CountingAllocator.h"
+#include "support/GameSession.h"
 
 namespace tw {
 namespace {
@@ -57,6 +58,29 @@ void BM_TracingFrameAllocations(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(allocations) / std::max(frames, 1));
 }
 BENCHMARK(BM_TracingFrameAllocations)->Unit(benchmark::kMicrosecond);
+
+// The same on the game page of the shipped game (its letter, cartoon and next letter
+// running around the tracing): frames while the bot drags, W and the letters after it.
+void BM_GamePageTracingFrameAllocations(benchmark::State& state) {
+    bench::GameSession game("W");
+    if (!game.Opened(state)) return;
+    int frames = 0;
+    uint64_t allocations = 0;
+    for (auto _ : state) {
+        while (!game.Bot()->IsDragging()) {
+            state.PauseTiming();
+            game.Step();
+            state.ResumeTiming();
+        }
+        bench::CountAllocations count;
+        game.Step();
+        allocations += count.All();
+        ++frames;
+    }
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(allocations) / std::max(frames, 1));
+}
+BENCHMARK(BM_GamePageTracingFrameAllocations)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 }  // namespace
 }  // namespace tw

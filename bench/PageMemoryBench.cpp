@@ -11,7 +11,8 @@
 //   away_bound_back_MiB   the same once back on the start page: 0 is the aim
 // Time per iteration: the stepped frames of the two navigations (the loading screen's
 // minimum time is 0.75 s of stepped time each way), so it is the engine's cost of them.
-// Later pages join by adding their scene names to kVisits.
+// Later pages join by adding their scene names to kVisits. The game page is visited
+// without a letter (it plays the first one) and is left during the first letter's tracing.
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "app/Application.h"
+#include "app/ApplicationBase.h"
 #include "app/EntryPointBase.h"
 #include "navigation/NavigationController.h"
 #include "navigation/PageBase.h"
@@ -34,7 +36,7 @@
 namespace tw {
 namespace {
 
-const char* const kVisits[] = {"SecondPage"};
+const char* const kVisits[] = {"SecondPage", "Game"};
 
 double ResidentMiB() {
     long pages = 0, resident = 0;
@@ -88,7 +90,10 @@ void BM_PageVisit(benchmark::State& state) {
         state.SkipWithError("no Application scene");
         return;
     }
-    StepUntil(*engine, "StartPage");
+    // The start page is whatever the application names (the menu page in the game).
+    const std::string startScene =
+        dynamic_cast<ApplicationBase*>(EntryPointBase::Current.Get())->StartPage.SceneName;
+    StepUntil(*engine, startScene.c_str());
     // Past the splash, so its picture is gone too.
     for (int i = 0; i < 5 * 60; ++i)
         engine->Step(1.0 / 60.0);
@@ -103,7 +108,7 @@ void BM_PageVisit(benchmark::State& state) {
         const std::vector<std::string> visitBound = BoundPaths();
         awayBound = BoundMiB(*engine, visitBound);
         Nav()->GoBack();
-        StepUntil(*engine, "StartPage");
+        StepUntil(*engine, startScene.c_str());
         back = ResidentMiB();
         awayBack = BoundMiB(*engine, visitBound);
     }

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
   libbox2d-dev libsqlite3-dev nlohmann-json3-dev libzip-dev
-  libcurl4-openssl-dev libstb-dev
+  libcurl4-openssl-dev libstb-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # libFuzzer comes with clang's runtime.
   clang libclang-rt-14-dev

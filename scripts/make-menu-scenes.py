@@ -255,26 +255,6 @@ def menu_scene():
     return {"format": "tracewild-scene", "version": 1, "objects": [root]}
 
 
-def game_placeholder():
-    link = {"SceneTitle": "Game", "SceneName": "Game", "SceneGuid": "page-game"}
-    return {"format": "tracewild-scene", "version": 1, "objects": [{
-        "id": 1, "name": "Game Page", "rect": True,
-        "components": [
-            *page_canvas(),
-            {"id": 2, "type": "LetterPlaceholderPage", "fields": {"PageBaseLink": link,
-                                                                  "Title": {"ref": 3}}}],
-        "children": [
-            {"name": "Background", "rect": True, "transform": rect(size=(PART_W, PART_H)),
-             "components": [image("Backgrounds/meadow")]},
-            {"id": 3, "name": "Title", "rect": True, "transform": rect(pos=(0, 0), size=(1200, 600)),
-             "components": [{"type": "UIText", "fields": {"text": "", "fontSize": 480,
-                                                          "alignment": "MiddleCenter",
-                                                          "font": "Fonts/Andika-Bold",
-                                                          "color": "#4A3B36"}}]},
-            sprite_button("Back", "back", "back_pressed", (150, -150), (0, 1), (200, 200),
-                          extra=[{"type": "UIButtonGoBack"}])]}]}
-
-
 def write(path, doc):
     path = os.path.join(ROOT, path)
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -287,5 +267,3 @@ if __name__ == "__main__":
     write("Resources/Prefabs/LevelMap.template.json", level_map())
     write("Resources/Prefabs/Hints/TapHandHint.template.json", hint_template())
     write("Scenes/MainMenu.json", menu_scene())
-    if not os.path.exists(os.path.join(ROOT, "Scenes", "Game.json")) or os.environ.get("TW_GAME_PLACEHOLDER"):
-        write("Scenes/Game.json", game_placeholder())

@@ -15,6 +15,9 @@
 //                                    system's: English, German, French, Spanish (or a
 //                                    locale code such as de); others show English
 //   --letter K                       the letter the letter demo starts with
+//   --page TITLE                     starts on that page (by its title, "Game") instead of
+//                                    the start page; with --letter, on that letter
+//   --autoplay                       a tracing bot plays the game page, letter after letter
 // Assets: --assets DIR, else $TRACEWILD_ASSETS, else an installed copy beside the binary
 // (<prefix>/bin/tracewild -> <prefix>/share/tracewild/assets), else the source tree's.
 // Preferences (progress, sound switches, launch count) live in the user's data folder:
@@ -26,7 +29,9 @@
 #include <filesystem>
 #include <string>
 
+#include "game/GamePage.h"
 #include "game/LetterOption.h"
+#include "game/PageOption.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/core/Log.h"
@@ -61,7 +66,7 @@ int Usage() {
                  "[--size WxH]\n"
                  "                 [--scene NAME] [--assets DIR] [--seed N] [--audio-out FILE]\n"
                  "                 [--native editor|desktop|default] [--lang NAME]\n"
-                 "                 [--letter A-Z]\n");
+                 "                 [--letter A-Z] [--page TITLE] [--autoplay]\n");
     return 2;
 }
 
@@ -187,6 +192,12 @@ int main(int argc, char** argv) {
             // The letter the letter demo (and the game page) starts with, A to Z.
             const char* v = next();
             if (!v || !tw::LetterOption::Set(v)) return Usage();
+        } else if (a == "--page") {
+            const char* v = next();
+            if (!v) return Usage();
+            tw::PageOption::Set(v);
+        } else if (a == "--autoplay") {
+            tw::GamePage::SetAutoplayOption(true);
         } else if (a == "--assets") {
             const char* v = next();
             if (!v) return Usage();
@@ -250,6 +261,10 @@ int main(int argc, char** argv) {
 
     std::string error = engine.Scenes().LoadSceneNow(scene);
     if (!error.empty()) {
+        std::fprintf(stderr, "tracewild: %s\n", error.c_str());
+        return 1;
+    }
+    if (!tw::PageOption::Apply(error)) {
         std::fprintf(stderr, "tracewild: %s\n", error.c_str());
         return 1;
     }

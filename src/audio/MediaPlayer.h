@@ -73,8 +73,10 @@ public:
     void PlayCartoonSound(const std::string& path);
     // The entry's click sound, over whatever else plays.
     void PlayClickSound();
-    // The framework's stop-all and the effects channel; the music goes on.
-    void StopAllSounds() override;
+    // The framework's stop-all and the effects channel; the music goes on. It hides the
+    // base's (not an override): a one-argument play, which stops other sounds, leaves a
+    // tracing or cartoon sound on the effects channel playing.
+    void StopAllSounds();
 
     using MediaPlayerBase::PlaySoundsLine;
     // Plays the voice-overs one after another with 0.5 s after each and returns the whole

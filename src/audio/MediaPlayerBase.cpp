@@ -5,8 +5,8 @@
 
 #include "app/EntryPointBase.h"
 #include "platform/assets/AssetStore.h"
-#include "platform/scene/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/scene/Engine.h"
 #include "resources/ResourcesLoaderBase.h"
 
 namespace tw {
@@ -182,6 +182,17 @@ void MediaPlayerBase::Clear() {
     _soundLines.clear();
     NameSoundMap.clear();
     if (Engine* engine = Engine::CurrentOrNull()) engine->Assets().UnloadUnusedAssets();
+}
+
+void MediaPlayerBase::ReleaseSounds(std::string_view prefix) {
+    for (auto it = NameSoundMap.begin(); it != NameSoundMap.end();) {
+        if (std::string_view(it->first).starts_with(prefix)) {
+            if (it->second) Destroy(it->second);
+            it = NameSoundMap.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 float MediaPlayerBase::ClipLength(const Ref<AudioSource>& source) {

@@ -20,14 +20,15 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/scene/Entity.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TimeSpan.h"
+#include "platform/scene/Entity.h"
 
 namespace tw {
 
@@ -100,8 +101,11 @@ public:
         DeferredSoundPlay(name, static_cast<float>(delayMilliseconds) / 1000.0f, isStopAllSounds);
     }
 
-    // Every cached source stops and every sound line is forgotten.
-    virtual void StopAllSounds();
+    // Every cached source stops and every sound line is forgotten. Not virtual: the
+    // base's own stop-all forms (the one-argument plays, DeferredSoundPlay with
+    // isStopAllSounds, UIPlaySound) stop only what the base holds, so a derived player's
+    // own channels (the game's effects channel) are stopped only by its own StopAllSounds.
+    void StopAllSounds();
 
     // Plays `sounds` one after another: sound k starts at startTimeOffset + the sum,
     // over the sounds before it, of (clip length + offset); a missing sound counts as
@@ -126,6 +130,11 @@ public:
     // Destroys every cached source, forgets all lines, empties the cache and releases
     // the assets nothing refers to any more.
     void Clear();
+    // Destroys the cached sources whose names begin with `prefix` and forgets them; the
+    // next unused-asset sweep frees their clips. For sounds that will not play again
+    // soon (the game page drops a finished letter's voice-overs, so the cache does not
+    // grow letter by letter). A sound line naming them plays nothing more of them.
+    void ReleaseSounds(std::string_view prefix);
     void Finalize() { Clear(); }
 
 protected:

@@ -7,13 +7,14 @@
 #include "audio/MediaPlayerBase.h"
 #include "audio/UIPlaySound.h"
 #include "platform/assets/AssetStore.h"
-#include "platform/gui/Canvas.h"
-#include "platform/scene/Entity.h"
-#include "platform/display/Input.h"
-#include "platform/scene/RectTransform.h"
-#include "platform/display/Screen.h"
-#include "platform/gui/UIImage.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Log.h"
+#include "platform/display/Input.h"
+#include "platform/display/Screen.h"
+#include "platform/gui/Canvas.h"
+#include "platform/gui/UIImage.h"
+#include "platform/scene/Entity.h"
+#include "platform/scene/RectTransform.h"
 #include "support/AudioListen.h"
 
 namespace tw::test {
@@ -70,6 +71,24 @@ TEST_F(MediaPlayerBaseTest, ASoundLineStartsEachSoundAfterTheOnesBeforeAndAGap) 
         from = onset + Frame(lengths[i]) + 1;
     }
     EXPECT_EQ(player_->NameSoundMap.size(), 3u);
+}
+
+TEST_F(MediaPlayerBaseTest, ReleasingSoundsByPrefixFreesTheirSourcesAndClips) {
+    player_->PlaySound("one", false);
+    player_->PlaySound("two", false);
+    player_->PlaySound("half", false);
+    Step();
+    ASSERT_NE(E().Assets().FindLoaded("Sounds/one", AudioClip::StaticType()), nullptr);
+    player_->ReleaseSounds("o");
+    E().Assets().UnloadUnusedAssets();
+    Step();
+    EXPECT_FALSE(player_->NameSoundMap.contains("one"));
+    EXPECT_TRUE(player_->NameSoundMap.contains("two"));
+    EXPECT_EQ(SourcesOnRoot(), 2u);
+    EXPECT_EQ(E().Assets().FindLoaded("Sounds/one", AudioClip::StaticType()), nullptr);
+    EXPECT_NE(E().Assets().FindLoaded("Sounds/two", AudioClip::StaticType()), nullptr);
+    player_->PlaySound("one", false);  // loads again
+    EXPECT_TRUE(player_->NameSoundMap["one"]->IsPlaying());
 }
 
 TEST_F(MediaPlayerBaseTest, OneSourcePerNameAndPlayingAgainRestarts) {

@@ -112,6 +112,35 @@ TEST_F(MediaPlayerTest, StopAllSoundsLeavesTheMusicPlaying) {
     EXPECT_FALSE(Player().NameSoundMap["Letters/A"]->IsPlaying());
 }
 
+// The base's own stop-all (a one-argument play, UIPlaySound) stops the cached sources and
+// lines only: a name-appearing sound never cuts a tracing or a cartoon sound.
+TEST_F(MediaPlayerTest, AOneArgumentPlayLeavesTheEffectsChannelPlaying) {
+    WriteTone("Letters/A", 2.0);
+    WriteTone("Effects/Appearing/Appearing1", 0.5);
+    WriteTone("Effects/Tracing/A_grass_trace1", 1.0);
+    WriteTone("Cartoons/A", 1.5, 900.0);
+    struct Case {
+        const char* during;
+        bool cartoon;
+    };
+    for (const Case& c : {Case{"tracing", false}, Case{"the cartoon", true}}) {
+        SCOPED_TRACE(c.during);
+        Player().StopAllSounds();
+        if (c.cartoon) {
+            Player().PlayCartoonSound("Sounds/Cartoons/A");
+        } else {
+            Player().SetSFXData("A", 1);
+            Player().PlayTracingSound();
+        }
+        Player().PlaySound("Letters/A", false);
+        RunUntil(E().GetTime().unscaledTime + 0.1);
+        static_cast<MediaPlayerBase&>(Player()).PlaySound("Effects/Appearing/Appearing1");
+        EXPECT_TRUE(Player().EffectsChannel()->IsPlaying());
+        EXPECT_FALSE(Player().NameSoundMap["Letters/A"]->IsPlaying());
+        EXPECT_TRUE(Player().NameSoundMap["Effects/Appearing/Appearing1"]->IsPlaying());
+    }
+}
+
 TEST_F(MediaPlayerTest, MuteSwitchesWriteTheOptionsAndSetTheChannels) {
     Player().PlayMainBackgroundMusic();
     RunUntil(1.0);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "childlock/UIButtonLockable.h"
+#include "game/GamePage.h"
 #include "menu/MenuFixture.h"
 #include "menu/ToggleContoller.h"
 #include "platform/audio/AudioSource.h"
@@ -97,8 +98,9 @@ TEST_F(MainMenuPageTest, ALetterOpensTheGamePageAndComingBackReopensTheMapAtTheN
     TapPixels(ButtonPixels(5));  // F
     Steps(90);
     ASSERT_EQ(PageName(), "Game Page");
-    Entity* page = EntryPointBase::NavigationController->ActivPage()->GetEntity();
-    EXPECT_EQ(page->FindChild("Title")->GetComponent<UIText>()->text, "F");
+    auto* game = dynamic_cast<GamePage*>(EntryPointBase::NavigationController->ActivPage());
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->CurrentLetter(), "F");
     Keep(Render(), "menu-letter-page");
     // What the game page stores when F is traced.
     app_->AppOptions->OnLetterCompleted(6);

@@ -1,6 +1,7 @@
 #include "platform/assets/AssetStore.h"
 
 #include <algorithm>
+#include <cassert>
 #include <filesystem>
 
 #include "platform/core/Log.h"
@@ -16,7 +17,9 @@ AssetStore* current = nullptr;
 }
 
 AssetStore::AssetStore(std::string resourcesFolder)
-    : folder_(std::move(resourcesFolder)), previous_(current) {
+    : folder_(std::move(resourcesFolder)),
+      previous_(current),
+      mainThread_(std::this_thread::get_id()) {
     current = this;
 }
 
@@ -81,22 +84,15 @@ bool AssetStore::NormalizePath(std::string_view path, std::string& out, std::str
     return true;
 }
 
-std::unique_ptr<Asset> AssetStore::LoadFile(const ResourceKind& kind, const std::string& file,
-                                            const std::string& path, const std::string& suffix,
-                                            std::string& error) {
-    // A part kind reads its container instead (loadAs).
-    std::string bytes;
-    if (!kind.partOf && !ReadTextFile(file, bytes)) {
-        error = file + ": cannot be read";
-        return nullptr;
-    }
+ResourceSource AssetStore::MakeSource(const std::string& file, const std::string& path,
+                                      const std::string& suffix) {
     ResourceSource source;
     source.name = file;
     source.resourceName = path + suffix;
     const size_t slash = path.rfind('/');
     source.stem = slash == std::string::npos ? path : path.substr(slash + 1);
-    source.readCompanion = [&file](std::string_view companionSuffix, std::string& out,
-                                   std::string& why) {
+    source.readCompanion = [file](std::string_view companionSuffix, std::string& out,
+                                  std::string& why) {
         const std::string companion = file + std::string(companionSuffix);
         std::error_code ec;
         if (!fs::is_regular_file(companion, ec)) return false;
@@ -106,10 +102,62 @@ std::unique_ptr<Asset> AssetStore::LoadFile(const ResourceKind& kind, const std:
         }
         return true;
     };
-    source.loadAs = [this, &path](const TypeInfo& type, std::string& why) {
+    source.loadAs = [this, path](const TypeInfo& type, std::string& why) {
         return Load(path, type, why);
     };
-    return kind.decode(std::move(bytes), source, error);
+    return source;
+}
+
+std::unique_ptr<Asset> AssetStore::LoadFile(const ResourceKind& kind, const std::string& file,
+                                            const std::string& path, const std::string& suffix,
+                                            std::string& error) {
+    // A part kind reads its container instead (loadAs).
+    std::string bytes;
+    if (!kind.partOf && !ReadTextFile(file, bytes)) {
+        error = file + ": cannot be read";
+        return nullptr;
+    }
+    return kind.decode(std::move(bytes), MakeSource(file, path, suffix), error);
+}
+
+bool AssetStore::Locate(const std::string& path, const TypeInfo& type, Located& out) const {
+    auto& kinds = Kinds();
+    for (size_t k = 0; k < kinds.size(); ++k) {
+        const ResourceKind& kind = kinds[k];
+        if (!kind.type->IsA(type) && !type.IsA(*kind.type)) continue;
+        for (const std::string& suffix : kind.suffixes) {
+            std::string file = folder_ + "/" + path + suffix;
+            std::error_code ec;
+            if (!fs::is_regular_file(file, ec)) continue;
+            out = {k, path, suffix, std::move(file), std::to_string(k) + ":" + path};
+            return true;
+        }
+    }
+    return false;
+}
+
+Asset* AssetStore::Register(std::unique_ptr<Asset> asset, const std::string& key,
+                            const std::string& path, const std::string& file, const TypeInfo& type,
+                            std::string& error) {
+    if (!asset) {
+        if (error.empty()) error = file + ": could not be read";
+        return nullptr;
+    }
+    if (!asset->GetType().IsA(type)) {
+        error = file + ": is a " + asset->GetType().Name() + ", not a " + type.Name();
+        return nullptr;
+    }
+    Asset* raw = asset.get();
+    raw->path_ = path;
+    raw->loadCount_ = 1;
+    if (raw->GetName().empty()) {
+        size_t slash = path.rfind('/');
+        raw->SetName(slash == std::string::npos ? path : path.substr(slash + 1));
+    }
+    owned_.emplace(raw, std::move(asset));
+    cache_.emplace(key, raw);
+    cacheKeyOf_.emplace(raw, key);
+    return raw;
 }
 
 Asset* AssetStore::Load(std::string_view path, const TypeInfo& type) {
@@ -120,66 +168,132 @@ Asset* AssetStore::Load(std::string_view path, const TypeInfo& type) {
 }
 
 Asset* AssetStore::Load(std::string_view rawPath, const TypeInfo& type, std::string& error) {
+    assert(OnMainThread() && "the asset store is main-thread only (LoadAsync for workers)");
     error.clear();
     std::string path;
     if (!NormalizePath(rawPath, path, error)) return nullptr;
-    auto& kinds = Kinds();
-    for (size_t k = 0; k < kinds.size(); ++k) {
-        const ResourceKind& kind = kinds[k];
-        if (!kind.type->IsA(type) && !type.IsA(*kind.type)) continue;
-        for (const std::string& suffix : kind.suffixes) {
-            std::string file = folder_ + "/" + path + suffix;
-            std::error_code ec;
-            if (!fs::is_regular_file(file, ec)) continue;
-            std::string key = std::to_string(k) + ":" + path;
-            if (auto it = cache_.find(key); it != cache_.end()) {
-                Asset* cached = it->second;
-                if (!cached->GetType().IsA(type)) {
-                    error = "resource \"" + path + "\" is a " + cached->GetType().Name() +
-                            ", not a " + type.Name();
-                    return nullptr;
-                }
-                cached->loadCount_++;
-                return cached;
-            }
-            if (std::find(loading_.begin(), loading_.end(), key) != loading_.end()) {
-                std::string chain;
-                for (auto& l : loading_)
-                    chain += l.substr(l.find(':') + 1) + " -> ";
-                error = "reference cycle through templates: " + chain + path;
-                return nullptr;
-            }
-            loading_.push_back(key);
-            std::unique_ptr<Asset> asset;
-            try {
-                asset = LoadFile(kind, file, path, suffix, error);
-            } catch (const std::exception& e) {
-                asset.reset();
-                error = file + ": " + e.what();
-            }
-            loading_.pop_back();
-            if (!asset) {
-                if (error.empty()) error = file + ": could not be read";
-                return nullptr;
-            }
-            if (!asset->GetType().IsA(type)) {
-                error = file + ": is a " + asset->GetType().Name() + ", not a " + type.Name();
-                return nullptr;
-            }
-            Asset* raw = asset.get();
-            raw->path_ = path;
-            raw->loadCount_ = 1;
-            if (raw->GetName().empty()) {
-                size_t slash = path.rfind('/');
-                raw->SetName(slash == std::string::npos ? path : path.substr(slash + 1));
-            }
-            owned_.emplace(raw, std::move(asset));
-            cache_.emplace(key, raw);
-            cacheKeyOf_.emplace(raw, key);
-            return raw;
+    Located at;
+    if (!Locate(path, type, at)) return nullptr;
+    const std::string& key = at.key;
+    if (auto it = cache_.find(key); it != cache_.end()) {
+        Asset* cached = it->second;
+        if (!cached->GetType().IsA(type)) {
+            error = "resource \"" + path + "\" is a " + cached->GetType().Name() + ", not a " +
+                    type.Name();
+            return nullptr;
         }
+        cached->loadCount_++;
+        return cached;
     }
-    return nullptr;
+    if (std::find(loading_.begin(), loading_.end(), key) != loading_.end()) {
+        std::string chain;
+        for (auto& l : loading_)
+            chain += l.substr(l.find(':') + 1) + " -> ";
+        error = "reference cycle through templates: " + chain + path;
+        return nullptr;
+    }
+    loading_.push_back(key);
+    std::unique_ptr<Asset> asset;
+    try {
+        asset = LoadFile(Kinds()[at.kindIndex], at.file, path, at.suffix, error);
+    } catch (const std::exception& e) {
+        asset.reset();
+        error = at.file + ": " + e.what();
+    }
+    loading_.pop_back();
+    return Register(std::move(asset), key, path, at.file, type, error);
+}
+
+AssetLoadPtr AssetStore::LoadAsync(std::string_view rawPath, const TypeInfo& type) {
+    assert(OnMainThread() && "the asset store is main-thread only");
+    auto request = std::make_shared<AssetLoad>();
+    std::string path, error;
+    Located at;
+    const bool found = NormalizePath(rawPath, path, error) && Locate(path, type, at);
+    const ResourceKind* kind = found ? &Kinds()[at.kindIndex] : nullptr;
+    if (!found || cache_.count(at.key)) {
+        // Nothing to read: the answer Load gives, at the next delivery like the rest.
+        readyLoads_.push_back([this, request, path, &type, error] {
+            std::string why = error;
+            Asset* asset = path.empty() ? nullptr : Load(path, type, why);
+            if (!asset && !why.empty()) Log::Error(why);
+            request->Finish(asset, why);
+        });
+        return request;
+    }
+    if (kind->partOf) {
+        // A sprite: its texture is what takes the time.
+        AssetLoadPtr container = LoadAsync(path, *kind->partOf);
+        container->Completed += [this, request, path, &type](AssetLoad* done) {
+            std::string why = done->Error();
+            Asset* asset = why.empty() ? Load(path, type, why) : nullptr;
+            // The container's use was the request's; the part holds its own.
+            if (Asset* c = done->GetAsset()) Unload(c);
+            if (!asset && !why.empty() && done->Error().empty()) Log::Error(why);
+            request->Finish(asset, why);
+        };
+        return request;
+    }
+    struct Work {
+        std::string bytes, error;
+        std::shared_ptr<void> prepared;
+    };
+    auto work = std::make_shared<Work>();
+    auto prepare = kind->prepare;
+    loader_.Post(
+        [work, file = at.file, prepare] {
+            if (!ReadTextFile(file, work->bytes)) {
+                work->error = file + ": cannot be read";
+                return;
+            }
+            if (!prepare) return;
+            try {
+                work->prepared = prepare(std::move(work->bytes), file, work->error);
+            } catch (const std::exception& e) {
+                work->prepared.reset();
+                work->error = file + ": " + e.what();
+            }
+            if (!work->prepared && work->error.empty()) work->error = file + ": could not be read";
+        },
+        [this, request, at, &type, work] {
+            HandOffAsync(request, at, type, std::move(work->bytes), std::move(work->prepared),
+                         std::move(work->error));
+        });
+    return request;
+}
+
+void AssetStore::HandOffAsync(const AssetLoadPtr& request, const Located& at, const TypeInfo& type,
+                              std::string bytes, std::shared_ptr<void> prepared,
+                              std::string error) {
+    Asset* asset = nullptr;
+    if (cache_.count(at.key)) {
+        // Loaded meanwhile (by Load or another request): share it, drop this copy.
+        error.clear();
+        asset = Load(at.path, type, error);
+    } else if (error.empty()) {
+        const ResourceKind& kind = Kinds()[at.kindIndex];
+        std::unique_ptr<Asset> made;
+        try {
+            ResourceSource source = MakeSource(at.file, at.path, at.suffix);
+            made = kind.finish ? kind.finish(std::move(prepared), source, error)
+                               : kind.decode(std::move(bytes), source, error);
+        } catch (const std::exception& e) {
+            made.reset();
+            error = at.file + ": " + e.what();
+        }
+        asset = Register(std::move(made), at.key, at.path, at.file, type, error);
+    }
+    if (!asset && !error.empty()) Log::Error(error);
+    request->Finish(asset, asset ? std::string() : error);
+}
+
+void AssetStore::ProcessAsyncLoads() {
+    assert(OnMainThread());
+    auto ready = std::move(readyLoads_);
+    readyLoads_.clear();
+    for (auto& finish : ready)
+        finish();
+    loader_.Deliver();
 }
 
 bool AssetStore::Exists(std::string_view rawPath, const TypeInfo& type) const {

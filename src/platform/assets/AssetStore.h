@@ -11,6 +11,10 @@
 // Unload(asset) releases one use; at zero the asset is freed at the end of the frame.
 // UnloadUnusedAssets() frees, at the end of the frame, every asset that no handle
 // refers to. Assets made at run time (Add) are owned here too.
+//
+// LoadAsync(path, type) loads in the background (AssetLoad.h): reading and decoding run
+// on up to four loader workers, the asset joins the store on the main thread at the
+// start of a later frame. The store itself is main-thread only (asserted).
 
 #include <functional>
 #include <map>
@@ -19,7 +23,11 @@
 #include <string_view>
 #include <vector>
 
+#include <thread>
+
 #include "platform/assets/Asset.h"
+#include "platform/assets/AssetLoad.h"
+#include "platform/assets/AssetLoader.h"
 #include "platform/core/Ref.h"
 
 namespace tw {
@@ -54,6 +62,16 @@ struct ResourceKind {
     // container instead of decoding a copy.
     const TypeInfo* partOf = nullptr;
     std::function<Asset*(Asset* container, std::string& error)> pickPart{};
+    // Optional, for LoadAsync: the part of decoding that touches no engine object, run on
+    // a loader worker (bytes to pixels or samples), and the rest, run on the main thread
+    // with its result. A kind without them is read on a worker and decoded on the main
+    // thread. `name` is the file's, for errors.
+    std::function<std::shared_ptr<void>(std::string bytes, const std::string& name,
+                                        std::string& error)>
+        prepare{};
+    std::function<std::unique_ptr<Asset>(std::shared_ptr<void> prepared,
+                                         const ResourceSource& source, std::string& error)>
+        finish{};
 };
 
 class AssetStore {
@@ -91,6 +109,11 @@ public:
     Asset* Load(std::string_view path, const TypeInfo& type);
     // Says why it failed; `error` stays empty for a plain missing resource.
     Asset* Load(std::string_view path, const TypeInfo& type, std::string& error);
+    // Starts loading in the background; see AssetLoad.h. A resource already loaded, or
+    // missing, is done at the start of the next frame.
+    AssetLoadPtr LoadAsync(std::string_view path, const TypeInfo& type);
+    // Loads asked for and not yet handed over.
+    size_t PendingLoads() const { return loader_.Pending(); }
     // True when a file of a kind for `type` exists at `path`.
     bool Exists(std::string_view path, const TypeInfo& type) const;
     // The loaded asset for `path` of `type`, without counting a use; none if not loaded.
@@ -122,8 +145,25 @@ public:
     void SetHost(Host host) { host_ = std::move(host); }
     void ProcessUnloads();
     void DestroyAll();
+    // Hands finished background loads to the store and their requests (main thread).
+    void ProcessAsyncLoads();
 
 private:
+    struct Located {
+        size_t kindIndex = 0;
+        std::string path, suffix, file, key;
+    };
+    // The kind and file `path` resolves to for `type`; false when there is none.
+    bool Locate(const std::string& path, const TypeInfo& type, Located& out) const;
+    ResourceSource MakeSource(const std::string& file, const std::string& path,
+                              const std::string& suffix);
+    // Enters a freshly made asset under `key`.
+    Asset* Register(std::unique_ptr<Asset> asset, const std::string& key, const std::string& path,
+                    const std::string& file, const TypeInfo& type, std::string& error);
+    void HandOffAsync(const AssetLoadPtr& request, const Located& at, const TypeInfo& type,
+                      std::string bytes, std::shared_ptr<void> prepared, std::string error);
+    bool OnMainThread() const { return std::this_thread::get_id() == mainThread_; }
+
     std::unique_ptr<Asset> LoadFile(const ResourceKind& kind, const std::string& file,
                                     const std::string& path, const std::string& suffix,
                                     std::string& error);
@@ -146,6 +186,10 @@ private:
     std::vector<Ref<Asset>> unloadQueue_;
     bool unloadUnusedQueued_ = false;
     std::vector<std::string> loading_;  // keys being loaded, for cycle detection
+    std::thread::id mainThread_;
+    // Requests done without a worker (cached, missing), finished at the next delivery.
+    std::vector<std::function<void()>> readyLoads_;
+    AssetLoader loader_{4};  // last: its workers stop before the rest goes
 };
 
 }  // namespace tw

@@ -11,16 +11,34 @@ TW_REGISTER_TYPE(AudioClip) {}
 namespace {
 
 const bool registered = [] {
-    AssetStore::RegisterKind({&AudioClip::StaticType(),
-                              {".ogg", ".wav"},
-                              [](std::string bytes, const ResourceSource& source,
-                                 std::string& error) -> std::unique_ptr<Asset> {
-                                  std::string why;
-                                  auto clip = AudioClip::FromBytes(bytes.data(), bytes.size(),
-                                                                   source.stem, why);
-                                  if (!clip) error = source.name + ": " + why;
-                                  return clip;
-                              }});
+    ResourceKind kind{&AudioClip::StaticType(),
+                      {".ogg", ".wav"},
+                      [](std::string bytes, const ResourceSource& source,
+                         std::string& error) -> std::unique_ptr<Asset> {
+                          AudioData data;
+                          if (!OpenAudio(std::move(bytes), data, error)) {
+                              error = source.name + ": " + error;
+                              return nullptr;
+                          }
+                          auto clip = std::make_unique<AudioClip>(std::move(data));
+                          clip->SetName(source.stem);
+                          return std::unique_ptr<Asset>(std::move(clip));
+                      }};
+    kind.prepare = [](std::string bytes, const std::string& name,
+                      std::string& error) -> std::shared_ptr<void> {
+        auto data = std::make_shared<AudioData>();
+        if (OpenAudio(std::move(bytes), *data, error)) return data;
+        error = name + ": " + error;
+        return nullptr;
+    };
+    kind.finish = [](std::shared_ptr<void> prepared, const ResourceSource& source,
+                     std::string&) -> std::unique_ptr<Asset> {
+        auto clip =
+            std::make_unique<AudioClip>(std::move(*static_cast<AudioData*>(prepared.get())));
+        clip->SetName(source.stem);
+        return clip;
+    };
+    AssetStore::RegisterKind(std::move(kind));
     return true;
 }();
 
@@ -33,7 +51,8 @@ AudioClip::AudioClip(AudioData data) : data_(std::make_shared<AudioData>(std::mo
 std::unique_ptr<AudioClip> AudioClip::FromBytes(const void* bytes, size_t size, std::string name,
                                                 std::string& error) {
     AudioData data;
-    if (!DecodeAudio(bytes, size, data, error)) return nullptr;
+    std::string copy = bytes ? std::string(static_cast<const char*>(bytes), size) : std::string();
+    if (!OpenAudio(std::move(copy), data, error)) return nullptr;
     auto clip = std::make_unique<AudioClip>(std::move(data));
     clip->SetName(std::move(name));
     return clip;

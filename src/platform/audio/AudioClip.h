@@ -1,5 +1,6 @@
 #pragma once
-// A sound held in memory: decoded once when loaded, played by audio sources
+// A sound held in memory: decoded once when loaded, or, for long Ogg Vorbis sounds, kept
+// encoded and decoded as it plays (AudioCodec.h); played by audio sources
 // (AudioSource.h). Load<AudioClip>("Sounds/x") reads Sounds/x.ogg or Sounds/x.wav from
 // the resources folder (see AudioCodec.h for the formats and the memory cost).
 //

@@ -1,5 +1,7 @@
 #include "platform/audio/AudioCodec.h"
 
+#include "platform/audio/OggVorbisStream.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -35,6 +37,26 @@ bool DecodeAudio(const void* data, size_t size, AudioData& out, std::string& err
     }
     error = "not an Ogg Vorbis or WAV sound";
     return false;
+}
+
+bool OpenAudio(std::string bytes, AudioData& out, std::string& error) {
+    if (!StartsWith(bytes.data(), bytes.size(), "OggS"))
+        return DecodeAudio(bytes.data(), bytes.size(), out, error);
+    auto shared = std::make_shared<const std::string>(std::move(bytes));
+    std::unique_ptr<OggVorbisStream> stream = OggVorbisStream::Open(shared, error);
+    if (!stream) return false;
+    const double seconds =
+        static_cast<double>(stream->DeclaredFrames()) / std::max(stream->SampleRate(), 1);
+    // Without a declared length there is no loop length either: decoded whole, through
+    // the stream already open (the same reads DecodeOggVorbis makes).
+    if (seconds <= kStreamAboveSeconds) return stream->ReadAll(out, error);
+    AudioData result;
+    result.channels = stream->Channels();
+    result.sampleRate = stream->SampleRate();
+    result.encoded = std::move(shared);
+    result.streamedFrames = stream->DeclaredFrames();
+    out = std::move(result);
+    return true;
 }
 
 bool DecodeAudioFile(const std::string& path, AudioData& out, std::string& error) {

@@ -6,21 +6,31 @@
 // Samples are 16-bit, interleaved, one or two channels: 2 bytes per sample per channel,
 // so a minute of stereo at 44.1 kHz takes about 10 MB. Files with more channels are
 // mixed down to stereo while decoding.
+//
+// Long Ogg Vorbis sounds (music, ambience loops, cartoons: over kStreamAboveSeconds) are
+// kept encoded and decoded as they play (OggVorbisStream.h): opening one costs its header
+// pages, not its length, and it holds its file's bytes instead of its samples.
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace tw {
 
 struct AudioData {
-    int channels = 0;    // 1 or 2
-    int sampleRate = 0;  // frames per second
-    std::vector<int16_t> samples;
+    int channels = 0;              // 1 or 2
+    int sampleRate = 0;            // frames per second
+    std::vector<int16_t> samples;  // empty when streamed
+    // Streamed: the Ogg Vorbis bytes, and the frames their last page declares.
+    std::shared_ptr<const std::string> encoded;
+    int64_t streamedFrames = 0;
 
+    bool Streamed() const { return encoded != nullptr; }
     // Frames: one sample per channel.
     int64_t Frames() const {
+        if (Streamed()) return streamedFrames;
         return channels > 0 ? static_cast<int64_t>(samples.size()) / channels : 0;
     }
     double Seconds() const {
@@ -31,6 +41,10 @@ struct AudioData {
 // Ogg Vorbis or WAV bytes, told apart by their contents. Anything else, damaged data or
 // an empty stream gives false and a reason.
 bool DecodeAudio(const void* data, size_t size, AudioData& out, std::string& error);
+// The same, but a long Ogg Vorbis sound is streamed: `bytes` are kept, the headers
+// checked, nothing decoded.
+bool OpenAudio(std::string bytes, AudioData& out, std::string& error);
+inline constexpr double kStreamAboveSeconds = 2.0;
 bool DecodeAudioFile(const std::string& path, AudioData& out, std::string& error);
 // Ogg Vorbis (OggVorbis.cpp): the decoder gets at most 64 MB, all freed when decoding
 // ends, whether it succeeds or fails; a stream cut short gives the sound up to the cut.

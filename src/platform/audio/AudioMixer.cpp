@@ -153,6 +153,10 @@ AudioMixer::VoiceId AudioMixer::Start(std::shared_ptr<const AudioData> data, int
     v.offset = std::min(static_cast<uint64_t>(offset), v.length - 1);
     v.loop = loop;
     v.gain = v.target = gain;
+    if (data->Streamed()) {
+        v.stream = AudioStreamReader::Open(*data);
+        if (!v.stream) return 0;
+    }
     v.data = std::move(data);
     v.end = NaturalEnd(v);
     voices_.push_back(std::move(v));
@@ -300,11 +304,41 @@ void AudioMixer::MixVoice(Voice& v, float* out, int64_t b0, int64_t b1) {
         if (f >= v.stopAt) g *= std::max(0.0f, 1.0f - static_cast<float>(f - v.stopAt + 1) / ramp);
         gains_[i] = g;
     }
-    const ClipView clip{v.data->samples.data(), v.data->Frames(), v.loop};
-    const bool resample = v.step != kOne || (PositionAt(v, s) & kFractionMask) != 0;
-    PickMix(v.data->channels, channels_, resample)(
-        clip, PositionAt(v, s), v.step, v.length, gains_.data(),
-        out + static_cast<size_t>(s - b0) * static_cast<size_t>(channels_), n);
+    const uint64_t p0 = PositionAt(v, s);
+    const bool resample = v.step != kOne || (p0 & kFractionMask) != 0;
+    float* into = out + static_cast<size_t>(s - b0) * static_cast<size_t>(channels_);
+    const MixFn mix = PickMix(v.data->channels, channels_, resample);
+    if (!v.stream) {
+        const ClipView clip{v.data->samples.data(), v.data->Frames(), v.loop};
+        mix(clip, p0, v.step, v.length, gains_.data(), into, n);
+        return;
+    }
+    // The frames from one before the first position to two past the last, each as the
+    // whole clip would give it (wrapped when looping, else the edge frame), laid out in
+    // order: mixed from there, the span gives the same samples as the clip in memory.
+    const ClipView whole{nullptr, v.data->Frames(), v.loop};
+    const int64_t first = static_cast<int64_t>(p0 >> 32) - 1;
+    const int64_t last = static_cast<int64_t>((p0 + (n - 1) * v.step) >> 32) + 2;
+    const size_t count = static_cast<size_t>(last - first + 1);
+    const size_t ch = static_cast<size_t>(v.data->channels);
+    if (streamed_.size() < count * ch) streamed_.resize(count * ch);
+    // A loop's first block on a whole frame looks back across its start to the clip's
+    // last frame with a weight of exactly 0: zero, instead of decoding the whole sound.
+    const bool lookBackUnweighted = v.loop && first < 0 && (p0 & kFractionMask) == 0;
+    for (size_t i = 0; i < count; ++i) {
+        const int64_t at = first + static_cast<int64_t>(i);
+        if (at < 0 && lookBackUnweighted) {
+            for (size_t c = 0; c < ch; ++c)
+                streamed_[i * ch + c] = 0;
+            continue;
+        }
+        const int16_t* frame = v.stream->Frame(whole.Index(at));
+        for (size_t c = 0; c < ch; ++c)
+            streamed_[i * ch + c] = frame[c];
+    }
+    const ClipView span{streamed_.data(), static_cast<int64_t>(count), false};
+    const uint64_t from = p0 - (static_cast<uint64_t>(first) << 32);
+    mix(span, from, v.step, static_cast<uint64_t>(count + 1) << 32, gains_.data(), into, n);
 }
 
 void AudioMixer::DropFinished() {

@@ -11,9 +11,15 @@
 // 5 ms; a stop fades out over the same 5 ms after its frame, so neither clicks. No
 // limiter: the sum is clipped by the output.
 //
+// Streamed clips (AudioData::Streamed) are decoded as they play, each voice with its own
+// decoder (opened by Start): the frames a block needs are copied out of the stream into
+// a scratch span and mixed like a clip in memory, so both give the same output. A loop's
+// next cycle starts the decoder over.
+//
 // Cost: about one multiply-add per tap, four taps per channel when resampling; muted
-// voices cost nothing but their bookkeeping. Rendering allocates nothing. Main thread
-// only.
+// voices cost nothing but their bookkeeping. Streamed voices add their decoding (about
+// 0.1 ms per 16 ms of stereo) and a copy. Rendering allocates nothing once the scratch
+// span has grown to a block. Main thread only.
 
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +27,7 @@
 #include <vector>
 
 #include "platform/audio/AudioCodec.h"
+#include "platform/audio/AudioStreamReader.h"
 
 namespace tw {
 
@@ -75,8 +82,9 @@ private:
         int64_t end = INT64_MAX;  // first frame after the sound (looping: none)
         int64_t stopAt = INT64_MAX;
         bool loop = false;
-        float gain = 0;    // at the start of the next block
-        float target = 0;  // set by SetGain
+        float gain = 0;                             // at the start of the next block
+        float target = 0;                           // set by SetGain
+        std::shared_ptr<AudioStreamReader> stream;  // streamed clips only
     };
 
     Voice* Find(VoiceId id);
@@ -95,7 +103,8 @@ private:
     int64_t rendered_ = 0;
     VoiceId nextId_ = 1;
     std::vector<Voice> voices_;
-    std::vector<float> gains_;  // scratch: one gain per frame of a chunk
+    std::vector<float> gains_;       // scratch: one gain per frame of a chunk
+    std::vector<int16_t> streamed_;  // scratch: a streamed voice's frames for a chunk
 };
 
 }  // namespace tw

@@ -1,6 +1,9 @@
-// Ogg Vorbis decoding with stb_vorbis, in memory the decoder takes from us.
+// Ogg Vorbis decoding with stb_vorbis, in memory the decoder takes from us: whole sounds
+// (AudioCodec.h) and streams (OggVorbisStream.h), in one file because stb_vorbis's
+// implementation and its heap hooks live here.
 
 #include "platform/audio/AudioCodec.h"
+#include "platform/audio/OggVorbisStream.h"
 
 #include <algorithm>
 #include <climits>
@@ -66,15 +69,24 @@ constexpr size_t kVorbisBudget = size_t{64} << 20;
 
 class VorbisHeap {
 public:
-    VorbisHeap() {
-        assert(!current_);  // one decoding at a time per thread
-        current_ = this;
-    }
+    VorbisHeap() = default;
     ~VorbisHeap() {
         for (auto& [block, bytes] : blocks_)
             std::free(block);
-        current_ = nullptr;
     }
+
+    // While one lives, the decoder's allocations on this thread go to `heap`: a thread
+    // may hold several decoders (streams) and step each in turn.
+    class Scope {
+    public:
+        explicit Scope(VorbisHeap& heap) : previous_(current_) { current_ = &heap; }
+        ~Scope() { current_ = previous_; }
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        VorbisHeap* previous_;
+    };
     VorbisHeap(const VorbisHeap&) = delete;
     VorbisHeap& operator=(const VorbisHeap&) = delete;
 
@@ -197,6 +209,13 @@ bool CheckCommentPacket(const uint8_t* p, size_t size, std::string& error) {
     return ok;
 }
 
+std::string OpenError(int code) {
+    return code == VORBIS_outofmem ? "damaged Ogg Vorbis data (its setup asks for more than " +
+                                         std::to_string(kVorbisBudget >> 20) + " MB)"
+                                   : "damaged or unsupported Ogg Vorbis data (stb_vorbis error " +
+                                         std::to_string(code) + ")";
+}
+
 }  // namespace
 
 bool DecodeOggVorbis(const void* data, size_t size, AudioData& out, std::string& error) {
@@ -204,45 +223,82 @@ bool DecodeOggVorbis(const void* data, size_t size, AudioData& out, std::string&
         error = "Ogg Vorbis data larger than 2 GB";
         return false;
     }
-    if (!CheckCommentPacket(static_cast<const uint8_t*>(data), size, error)) return false;
-    VorbisHeap heap;  // declared first: outlives the decoder, frees what it leaves
+    // The stream decodes from its own copy: a sound's encoded bytes are a small part of
+    // its samples.
+    if (!data) size = 0;
+    auto bytes = std::make_shared<const std::string>(static_cast<const char*>(data), size);
+    std::unique_ptr<OggVorbisStream> stream = OggVorbisStream::Open(std::move(bytes), error);
+    return stream && stream->ReadAll(out, error);
+}
+
+struct OggVorbisStream::Decoder {
+    std::shared_ptr<const std::string> bytes;
+    VorbisHeap heap;  // before the decoder: outlives it
+    stb_vorbis* v = nullptr;
+    ~Decoder() {
+        VorbisHeap::Scope use(heap);
+        if (v) stb_vorbis_close(v);
+    }
+};
+
+std::unique_ptr<OggVorbisStream> OggVorbisStream::Open(std::shared_ptr<const std::string> bytes,
+                                                       std::string& error) {
+    if (!bytes || bytes->size() > static_cast<size_t>(INT_MAX)) {
+        error = "Ogg Vorbis data larger than 2 GB";
+        return nullptr;
+    }
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes->data());
+    if (!CheckCommentPacket(p, bytes->size(), error)) return nullptr;
+    auto decoder = std::make_unique<Decoder>();
+    decoder->bytes = std::move(bytes);
+    VorbisHeap::Scope use(decoder->heap);
     int code = 0;
-    stb_vorbis* v = stb_vorbis_open_memory(static_cast<const unsigned char*>(data),
-                                           static_cast<int>(size), &code, nullptr);
-    if (!v) {
-        error = code == VORBIS_outofmem
-                    ? "damaged Ogg Vorbis data (its setup asks for more than " +
-                          std::to_string(kVorbisBudget >> 20) + " MB)"
-                    : "damaged or unsupported Ogg Vorbis data (stb_vorbis error " +
-                          std::to_string(code) + ")";
-        return false;
+    decoder->v =
+        stb_vorbis_open_memory(p, static_cast<int>(decoder->bytes->size()), &code, nullptr);
+    if (!decoder->v) {
+        error = OpenError(code);
+        return nullptr;
     }
-    struct Closer {
-        stb_vorbis* v;
-        ~Closer() { stb_vorbis_close(v); }
-    } closer{v};
-    const stb_vorbis_info info = stb_vorbis_get_info(v);
-    AudioData result;
-    result.channels = std::min(info.channels, 2);  // stb mixes further channels down
-    result.sampleRate = static_cast<int>(info.sample_rate);
-    if (result.channels <= 0 || result.sampleRate <= 0) {
+    const stb_vorbis_info info = stb_vorbis_get_info(decoder->v);
+    std::unique_ptr<OggVorbisStream> stream(new OggVorbisStream());
+    stream->channels_ = std::min(info.channels, 2);
+    stream->sampleRate_ = static_cast<int>(info.sample_rate);
+    if (stream->channels_ <= 0 || stream->sampleRate_ <= 0) {
         error = "Ogg Vorbis stream without channels or sample rate";
-        return false;
+        return nullptr;
     }
-    // The length from the last page is a hint; decoding goes on until the stream ends.
-    // A damaged page can claim 2^32 frames, so the room kept is also bounded by what the
-    // data could plausibly hold (far below 64 frames a byte).
-    const unsigned int hint = stb_vorbis_stream_length_in_samples(v);
-    (void)stb_vorbis_get_error(v);  // a missing last page is no fault of the stream
-    const size_t room = std::min<size_t>(hint, size * 64);
-    result.samples.reserve(room * static_cast<size_t>(result.channels));
-    std::vector<short> chunk(4096 * static_cast<size_t>(result.channels));
-    for (;;) {
-        const int frames = stb_vorbis_get_samples_short_interleaved(
-            v, result.channels, chunk.data(), static_cast<int>(chunk.size()));
-        if (frames <= 0) break;
+    stream->declaredFrames_ = stb_vorbis_stream_length_in_samples(decoder->v);
+    (void)stb_vorbis_get_error(decoder->v);  // a missing last page is no fault of the stream
+    // Back to the first audio packet: finding the length moved the decoder to the end.
+    stb_vorbis_seek_start(decoder->v);
+    stream->decoder_ = std::move(decoder);
+    return stream;
+}
+
+OggVorbisStream::~OggVorbisStream() = default;
+
+int OggVorbisStream::Read(int16_t* out, int frames) {
+    VorbisHeap::Scope use(decoder_->heap);
+    const int n =
+        stb_vorbis_get_samples_short_interleaved(decoder_->v, channels_, out, frames * channels_);
+    return std::max(n, 0);
+}
+
+bool OggVorbisStream::ReadAll(AudioData& out, std::string& error) {
+    AudioData result;
+    result.channels = channels_;
+    result.sampleRate = sampleRate_;
+    const auto ch = static_cast<size_t>(channels_);
+    // The declared length is a hint; decoding goes on until the stream ends. A damaged
+    // page can claim 2^32 frames, so the room kept is also bounded by what the data could
+    // plausibly hold (far below 64 frames a byte).
+    const size_t room =
+        std::min<size_t>(static_cast<size_t>(declaredFrames_), decoder_->bytes->size() * 64);
+    result.samples.reserve(room * ch);
+    std::vector<int16_t> chunk(4096 * ch);
+    for (int n; (n = Read(chunk.data(), 4096)) > 0;) {
         result.samples.insert(result.samples.end(), chunk.begin(),
-                              chunk.begin() + static_cast<ptrdiff_t>(frames) * result.channels);
+                              chunk.begin() + static_cast<ptrdiff_t>(n) * channels_);
     }
     if (result.samples.empty()) {
         error = "Ogg Vorbis stream without sound";
@@ -250,6 +306,11 @@ bool DecodeOggVorbis(const void* data, size_t size, AudioData& out, std::string&
     }
     out = std::move(result);
     return true;
+}
+
+void OggVorbisStream::Rewind() {
+    VorbisHeap::Scope use(decoder_->heap);
+    stb_vorbis_seek_start(decoder_->v);
 }
 
 }  // namespace tw

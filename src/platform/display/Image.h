@@ -1,6 +1,7 @@
 #pragma once
 // Decoded pictures in 8-bit RGBA, and the codecs behind them (PNG and JPEG in, PNG out).
-// The codecs live in the SDL backend (SDL2_image); this header is all the rest sees.
+// PNG is decoded by display/PngDecode.h, JPEG and PNG writing by the SDL backend
+// (SDL2_image); this header is all the rest sees. Decoding is safe on any thread.
 
 #include <cstddef>
 #include <cstdint>

@@ -58,6 +58,12 @@ void CanvasScaler::Refresh() {
 
 void CanvasScaler::RefreshChanged() {
     const int w = Screen::Width(), h = Screen::Height();
+    auto changed = [&](const CanvasScaler* s) {
+        return !s->IsDead() && (s->appliedWidth_ != w || s->appliedHeight_ != h);
+    };
+    // Asked every frame: the copy (a refresh may enable or disable scalers) only when
+    // one has to refresh, so a steady frame allocates nothing here.
+    if (std::none_of(Enabled().begin(), Enabled().end(), changed)) return;
     for (CanvasScaler* s : std::vector<CanvasScaler*>(Enabled())) {
         if (!s->IsDead() && (s->appliedWidth_ != w || s->appliedHeight_ != h)) s->Refresh();
     }

@@ -27,29 +27,42 @@ uint8_t ToByte(float v) {
     return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
+std::shared_ptr<void> PrepareImage(std::string bytes, const std::string& name, std::string& error) {
+    auto image = std::make_shared<Image>();
+    std::string why;
+    if (!DecodeImage(bytes.data(), bytes.size(), *image, why)) {
+        error = name + ": not a picture (" + why + ")";
+        return nullptr;
+    }
+    return image;
+}
+
+std::unique_ptr<Asset> FinishTexture(std::shared_ptr<void> prepared, const ResourceSource& source,
+                                     std::string& error) {
+    auto texture = std::make_unique<Texture>();
+    texture->SetImage(std::move(*static_cast<Image*>(prepared.get())));
+    // A sheet's description lies beside its picture.
+    std::string text;
+    if (source.readCompanion(".meta", text, error)) {
+        if (!texture->ReadSpriteMeta(text, source.name + ".meta", error)) return nullptr;
+    } else if (!error.empty()) {
+        return nullptr;
+    }
+    return texture;
+}
+
 const bool registered = [] {
-    AssetStore::RegisterKind(
-        {&Texture::StaticType(),
-         {".png", ".jpg", ".jpeg"},
-         [](std::string bytes, const ResourceSource& source,
-            std::string& error) -> std::unique_ptr<Asset> {
-             Image image;
-             std::string why;
-             if (!DecodeImage(bytes.data(), bytes.size(), image, why)) {
-                 error = source.name + ": not a picture (" + why + ")";
-                 return nullptr;
-             }
-             auto texture = std::make_unique<Texture>();
-             texture->SetImage(std::move(image));
-             // A sheet's description lies beside its picture.
-             std::string text;
-             if (source.readCompanion(".meta", text, error)) {
-                 if (!texture->ReadSpriteMeta(text, source.name + ".meta", error)) return nullptr;
-             } else if (!error.empty()) {
-                 return nullptr;
-             }
-             return texture;
-         }});
+    ResourceKind kind{&Texture::StaticType(),
+                      {".png", ".jpg", ".jpeg"},
+                      [](std::string bytes, const ResourceSource& source,
+                         std::string& error) -> std::unique_ptr<Asset> {
+                          std::shared_ptr<void> image =
+                              PrepareImage(std::move(bytes), source.name, error);
+                          return image ? FinishTexture(std::move(image), source, error) : nullptr;
+                      }};
+    kind.prepare = PrepareImage;
+    kind.finish = FinishTexture;
+    AssetStore::RegisterKind(std::move(kind));
     return true;
 }();
 

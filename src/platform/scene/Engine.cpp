@@ -152,6 +152,7 @@ void Engine::Step(double frameTime) {
     ForEachModule([](EngineModule* m) { m->PollEvents(); });
     DispatchFocusAndPause();
     scenes_->ProcessLoads();
+    assets_->ProcessAsyncLoads();
     // 2. fixed steps
     RunFixedSteps();
     // 3. first-frame and every-frame steps

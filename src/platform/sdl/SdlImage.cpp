@@ -1,13 +1,16 @@
-// PNG and JPEG decoding and PNG writing with SDL2_image.
+// JPEG decoding and PNG writing with SDL2_image; PNG decoding is the engine's own
+// (display/PngDecode.h).
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <cstring>
+#include <mutex>
 
 #include "platform/core/TextFile.h"
 #include "platform/display/Image.h"
 #include "platform/display/ImageHeader.h"
+#include "platform/display/PngDecode.h"
 
 namespace tw {
 
@@ -54,13 +57,17 @@ bool DecodeImage(const void* data, size_t size, Image& out, std::string& error) 
     ImageHeader header;
     if (!ReadImageHeader(data, size, header, error) || !CheckImageLimits(header, error))
         return false;
+    if (header.format == ImageFormat::Png) return DecodePng(data, size, out, error);
+    // SDL_image starts its JPEG library on first use, unguarded; pictures may be decoded
+    // on the asset loader's workers.
+    static std::mutex jpegMutex;
+    std::lock_guard<std::mutex> lock(jpegMutex);
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (!rw) {
         error = SDL_GetError();
         return false;
     }
-    SDL_Surface* loaded =
-        header.format == ImageFormat::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    SDL_Surface* loaded = IMG_LoadJPG_RW(rw);
     SDL_RWclose(rw);
     if (!loaded) {
         error = IMG_GetError();

@@ -68,7 +68,13 @@ public:
     AnimationState(const AnimationState&) = delete;
     AnimationState& operator=(const AnimationState&) = delete;
 
-    void SetSkeleton(Skeleton* skeleton) { skeleton_ = skeleton; }
+    // Also takes the storage of track 0 and of a frame's events, so the first play of a
+    // built figure (a pattern piece the pen reaches) allocates nothing in its frame.
+    void SetSkeleton(Skeleton* skeleton) {
+        skeleton_ = skeleton;
+        tracks_.reserve(1);
+        pending_.reserve(2);
+    }
     // Names the object in log lines.
     void SetOwner(const Object* owner) { owner_ = owner; }
 

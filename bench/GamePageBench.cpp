@@ -1,0 +1,174 @@
+// The game page's own frame budget on the shipped game, headless, every frame drawn
+// into a NullDisplay (engine work only), the tracing bot playing through the real input
+// path. Each benchmark plays whole letters and reports per-frame figures as counters:
+//   BM_GamePageFrames     letters from W (the longest letter) on: frames while the bot
+//                         drags (pen, hint, pattern, storyboards, figures, sounds mixed)
+//                         and frames of the word, still and cartoon phases; mean and
+//                         worst, and heap allocations in tracing frames (per frame, and
+//                         the share of frames that allocate at all)
+//   BM_GamePageLetterChange  the frame in which a cartoon ends and the next letter and
+//                         its figures are loaded, and the worst of the 30 frames after it
+//   BM_GamePageAllLetters the bot plays all 26 letters from A: resident memory a second
+//                         into each next letter (printed, after handing the allocator's
+//                         free memory back), the peak while the page plays (the menu page
+//                         before it not counted), the store's asset count
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/assets/AssetStore.h"
+#include "support/CountingAllocator.h"
+#include "support/GameSession.h"
+
+namespace tw {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MicrosSince(Clock::time_point t0) {
+    return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+}
+
+// VmRSS or VmHWM from /proc/self/status, in MiB.
+double StatusMiB(const char* key) {
+    double kib = 0;
+    if (FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f)) {
+            if (std::strncmp(line, key, std::strlen(key)) == 0) {
+                std::sscanf(line + std::strlen(key) + 1, "%lf", &kib);
+                break;
+            }
+        }
+        std::fclose(f);
+    }
+    return kib / 1024.0;
+}
+
+struct Stats {
+    double sum = 0, worst = 0;
+    long n = 0;
+    void Add(double us) {
+        sum += us;
+        worst = std::max(worst, us);
+        ++n;
+    }
+    double Mean() const { return n ? sum / static_cast<double>(n) : 0; }
+};
+
+void BM_GamePageFrames(benchmark::State& state) {
+    bench::GameSession game("W");
+    if (!game.Opened(state)) return;
+    Stats tracing, word;
+    uint64_t tracingAllocs = 0;
+    long allocatingFrames = 0;
+    for (auto _ : state) {
+        const int until = game.Page()->LettersPlayed() + 3;
+        for (int f = 0; f < 3 * 1500 && game.Page()->LettersPlayed() < until; ++f) {
+            const bool dragging = game.Bot()->IsDragging();
+            const bool listening = game.Page()->DraggablePoint->IsListenPointers;
+            const int before = game.Page()->LettersPlayed();
+            bench::CountAllocations count;
+            const auto t0 = Clock::now();
+            game.Step();
+            const double us = MicrosSince(t0);
+            const uint64_t allocs = count.All();
+            if (game.Page()->LettersPlayed() != before) continue;  // the letter change
+            if (dragging && game.Bot()->IsDragging()) {
+                tracing.Add(us);
+                tracingAllocs += allocs;
+                allocatingFrames += allocs > 0;
+            } else if (!listening) {
+                word.Add(us);
+            }
+        }
+    }
+    state.counters["tracing_mean_us"] = tracing.Mean();
+    state.counters["tracing_worst_us"] = tracing.worst;
+    state.counters["tracing_allocs/frame"] =
+        static_cast<double>(tracingAllocs) / static_cast<double>(std::max(tracing.n, 1L));
+    // Most tracing frames allocate nothing; the few that do start a stroke or a piece.
+    state.counters["tracing_allocating_frames_%"] = 100.0 * static_cast<double>(allocatingFrames) /
+                                                    static_cast<double>(std::max(tracing.n, 1L));
+    state.counters["word_cartoon_mean_us"] = word.Mean();
+    state.counters["word_cartoon_worst_us"] = word.worst;
+}
+BENCHMARK(BM_GamePageFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_GamePageLetterChange(benchmark::State& state) {
+    bench::GameSession game("A");
+    if (!game.Opened(state)) return;
+    Stats change, after;
+    for (auto _ : state) {
+        const int before = game.Page()->LettersPlayed();
+        double us = 0;
+        for (int f = 0; f < 1500 && game.Page()->LettersPlayed() == before; ++f) {
+            const auto t0 = Clock::now();
+            game.Step();
+            us = MicrosSince(t0);
+        }
+        change.Add(us);
+        for (int f = 0; f < 30; ++f) {
+            const auto t0 = Clock::now();
+            game.Step();
+            after.Add(MicrosSince(t0));
+        }
+    }
+    state.counters["change_mean_ms"] = change.Mean() / 1000.0;
+    state.counters["change_worst_ms"] = change.worst / 1000.0;
+    state.counters["after_worst_ms"] = after.worst / 1000.0;
+}
+BENCHMARK(BM_GamePageLetterChange)->Unit(benchmark::kMillisecond)->Iterations(12);
+
+void BM_GamePageAllLetters(benchmark::State& state) {
+    bench::GameSession game("A");
+    if (!game.Opened(state)) return;
+    std::vector<double> rss;
+    size_t assets2 = 0, assets26 = 0;
+    // The peak from here on: the menu page the game starts on is gone, the game page's
+    // own is what counts.
+    malloc_trim(0);
+    if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+    const double opened = StatusMiB("VmRSS");
+    for (auto _ : state) {
+        rss.clear();
+        for (int letter = 1; letter <= 26; ++letter) {
+            for (int f = 0; f < 1500 && game.Page()->LettersPlayed() < letter; ++f)
+                game.Step();
+            // A second into the next letter: the last one's objects and assets are gone.
+            for (int f = 0; f < 60; ++f)
+                game.Step();
+            malloc_trim(0);  // what the allocator keeps for reuse is not in use
+            rss.push_back(StatusMiB("VmRSS"));
+            const size_t assets = game.E().Assets().AssetCount();
+            if (letter == 2) assets2 = assets;
+            if (letter == 26) assets26 = assets;
+            std::printf("letter %2d (%c) done: resident %.1f MiB, %zu assets in the store\n",
+                        letter, 'A' + letter - 1, rss.back(), assets);
+        }
+    }
+    state.counters["assets_letter2"] = static_cast<double>(assets2);
+    state.counters["assets_letter26"] = static_cast<double>(assets26);
+    state.counters["opened_MiB"] = opened;
+    state.counters["peak_MiB"] = StatusMiB("VmHWM");
+    state.counters["rss_letter2_MiB"] = rss.size() > 1 ? rss[1] : 0;
+    state.counters["rss_letter26_MiB"] = rss.empty() ? 0 : rss.back();
+    state.counters["letters"] = static_cast<double>(game.Page()->LettersPlayed());
+}
+BENCHMARK(BM_GamePageAllLetters)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+}  // namespace tw
+
+BENCHMARK_MAIN();

@@ -1,0 +1,464 @@
+#include "game/GamePage.h"
+
+#include "animation/DoubleAnimation.h"
+#include "animation/Storyboard.h"
+#include "app/Application.h"
+#include "app/EntryPointBase.h"
+#include "audio/MediaPlayer.h"
+#include "game/CurveHint.h"
+#include "game/DefaultGameTasksManager.h"
+#include "game/DragablePoint.h"
+#include "game/LetterAnimationsBase.h"
+#include "game/LetterOption.h"
+#include "game/LetterTask.h"
+#include "game/SoundNames.h"
+#include "game/TracingBot.h"
+#include "game/WordController.h"
+#include "menu/OptionsProvider.h"
+#include "platform/assets/AssetStore.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/display/Screen.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Entity.h"
+#include "platform/scene/Template.h"
+#include "platform/skeleton/SkeletonAnimation.h"
+#include "resources/ResourcesLoaderBase.h"
+#include "ui/UICornerLayoutBase.h"
+#include "util/EntityExtendetMethods.h"
+
+namespace tw {
+
+TW_REGISTER_TYPE(GamePage) {
+    type.Field("NameLettersAnimations", &GamePage::NameLettersAnimations);
+    type.Field("TasksManager", &GamePage::TasksManager);
+    type.Field("ItemsParent", &GamePage::ItemsParent);
+    type.Field("DraggablePoint", &GamePage::DraggablePoint);
+    type.Field("CurveHint", &GamePage::CurveHint);
+    type.Field("Background1", &GamePage::Background1);
+    type.Field("Background2", &GamePage::Background2);
+    type.Field("PatternMaterialReference", &GamePage::PatternMaterialReference);
+    type.Field("BackButton", &GamePage::BackButton);
+    type.Field("Autoplay", &GamePage::Autoplay);
+}
+
+namespace {
+
+bool autoplayOption = false;
+
+template <class A>
+A* LoadAsset(const std::string& path) {
+    if (const auto& loader = EntryPointBase::ResourcesLoader) {
+        try {
+            return loader->Load<A>(path);
+        } catch (const std::exception& e) {
+            Log::Error(std::string("GamePage: ") + e.what());
+            return nullptr;
+        }
+    }
+    return Engine::Current().Assets().Load<A>(path);
+}
+
+// A linear fade from 0 to 1 over `seconds`, starting `delay` seconds after Begin, each
+// value handed to `apply`.
+template <class F>
+void AddFade(Storyboard* storyboard, float seconds, float delay, F apply) {
+    auto fade = std::make_shared<DoubleAnimation>();
+    fade->From = 0.0f;
+    fade->To = 1.0f;
+    fade->Duration = TimeSpan::FromSeconds(seconds);
+    fade->BeginTime = TimeSpan::FromSeconds(-delay);
+    fade->Tick += std::move(apply);
+    storyboard->Children.push_back(std::move(fade));
+}
+
+}  // namespace
+
+void GamePage::SetAutoplayOption(bool on) {
+    autoplayOption = on;
+}
+bool GamePage::AutoplayOption() {
+    return autoplayOption;
+}
+LetterTask* GamePage::CurrentLetterTask() const {
+    return _currentLetterTask.Get();
+}
+SkeletonAnimation* GamePage::CurrentCartoon() const {
+    return _currentCartoon.Get();
+}
+
+void GamePage::OnCreate() {
+    PageBase::OnCreate();
+    if (auto* app = dynamic_cast<Application*>(EntryPointBase::Current.Get()))
+        _appMediaPlayer = app->AppMediaPlayer;
+    if (!_appMediaPlayer)
+        _appMediaPlayer = std::dynamic_pointer_cast<MediaPlayer>(EntryPointBase::MediaPlayer);
+}
+
+void GamePage::OnNavigatedTo(std::any arg) {
+    PageBase::OnNavigatedTo(arg);
+    _left = false;
+    _apearingSoundCounter = 1;
+    if (auto* app = dynamic_cast<Application*>(EntryPointBase::Current.Get()))
+        _optionsProvider = app->AppOptions;
+    if (!_optionsProvider)
+        _optionsProvider = std::dynamic_pointer_cast<OptionsProvider>(EntryPointBase::Options);
+    _currentLetter = ChosenLetter(arg);
+    // Behind the loading screen: the first letter's assets cost no visible frame.
+    Prepare(_currentLetter);
+    if (DraggablePoint) DraggablePoint->IsListenPointers = false;
+    if (TasksManager) {
+        std::vector<Ref<Entity>> buttons;
+        if (BackButton) buttons.push_back(BackButton);
+        TasksManager->SetNavigationButtons(buttons, GetEntity()->GetScene(), Position::LeftTop);
+    }
+}
+
+std::string GamePage::ChosenLetter(const std::any& arg) {
+    std::string letter = TasksManager ? TasksManager->GetCurrentLetter(arg) : std::string();
+    if (!_lettersData.GetNameByLetter(letter).empty()) return letter;
+    // A page without its letter would stand empty: fall back to something playable.
+    std::string fallback = LetterOption::Chosen();
+    if (fallback.empty() && _optionsProvider) {
+        const int last = _optionsProvider->LastOpenLevel();
+        if (last >= 1 && last <= _lettersData.GetCount())
+            fallback = _lettersData.GetNameByIndex(last - 1).substr(0, 1);
+    }
+    if (fallback.empty()) fallback = "A";
+    if (!letter.empty() || arg.has_value())
+        Log::Error("GamePage: \"" + letter + "\" names no letter A to Z; playing " + fallback,
+                   this);
+    return fallback;
+}
+
+void GamePage::OnNavigatedToCompleted() {
+    PageBase::OnNavigatedToCompleted();
+    StartGame();
+}
+
+void GamePage::StartGame() {
+    if (CurveHint) CurveHint->StopHint();
+    if (_appMediaPlayer) _appMediaPlayer->StopAllSounds();
+    LoadCurrentPattern(_currentLetter, false);
+    _currentLetterIndex = _lettersData.GetIndexByFirstLetter(_currentLetter);
+    if (_optionsProvider) _optionsProvider->SetLastOpenLevel(_currentLetterIndex);
+    if (_currentLetterTask) {
+        _currentLetterTask->InitTask(DraggablePoint.Get(), CurveHint.Get(),
+                                     _lettersData.GetNameByLetter(_currentLetter), false,
+                                     PatternMaterialReference.Get());
+    }
+    if (_appMediaPlayer) _appMediaPlayer->PlayCustomBackgroundMusic(_currentLetter.substr(0, 1));
+    Screen::SetSleepTimeout(_cashedSleepTimeOut);
+    // The page before this one is gone by now, but the sweep after navigating away ran
+    // while its scene was still loaded: without this its pictures would stay until the
+    // first cartoon ends.
+    Engine::Current().Assets().UnloadUnusedAssets();
+    EnsureBot();
+}
+
+void GamePage::Prepare(const std::string& letter) {
+    _prepared.clear();
+    for (int i = 0; PrepareOne(letter, i); ++i) {
+    }
+}
+
+Routine GamePage::PrepareLetter(std::string letter) {
+    _prepared.clear();
+    for (int i = 0; PrepareOne(letter, i); ++i)
+        co_await WaitNextFrame{};
+}
+
+bool GamePage::PrepareOne(const std::string& letter, int index) {
+    const std::string name = _lettersData.GetNameByLetter(letter);
+    const std::string ambience = SoundNames::AmbienceName(letter[0]);
+    Asset* asset = nullptr;
+    switch (index) {
+        // The letter object's large pictures first, each in a frame of its own, so the
+        // template's own load finds them decoded.
+        case 0: {
+            constexpr std::string_view suffix = "_ambiance";
+            const std::string theme = ambience.ends_with(suffix)
+                                          ? ambience.substr(0, ambience.size() - suffix.size())
+                                          : ambience;
+            asset = LoadAsset<Sprite>("Backgrounds/" + theme);
+            break;
+        }
+        case 1:
+            asset = LoadAsset<Sprite>("Animals/Stills/" + name);
+            break;
+        case 2:
+            asset = LoadAsset<Sprite>("Letters/" + letter);
+            break;
+        case 3:
+            asset = LoadAsset<Template>(PatternTemplatesPath + letter);
+            break;
+        case 4:
+            asset = LoadAsset<Template>(CartoonTemplatesPath + name);
+            break;
+        case 5:
+            asset = LoadAsset<AudioClip>(std::string(SoundNames::AmbianceSoundsPath) + ambience);
+            break;
+        case 6:
+            asset = LoadAsset<AudioClip>(std::string(SoundNames::CartoonSounds) + letter);
+            break;
+        default: {
+            // The tracing variants 1, 2, ... as far as they exist: decoded on the pen's
+            // first touch of a piece they would cost a tracing frame.
+            const std::string path = std::string(SoundNames::TracingPath) +
+                                     SoundNames::TracingSoundName(letter[0]) +
+                                     std::to_string(index - 6);
+            if (!Engine::Current().Assets().Exists(path, AudioClip::StaticType())) return false;
+            asset = LoadAsset<AudioClip>(path);
+        }
+    }
+    if (asset) _prepared.push_back(asset);
+    return true;
+}
+
+void GamePage::EnsureBot() {
+    if (!(Autoplay || autoplayOption) || !DraggablePoint) return;
+    if (GetEntity()->GetComponent<TracingBot>()) return;
+    auto* bot = GetEntity()->AddComponent<TracingBot>();
+    bot->Pen = DraggablePoint;
+    // From the engine's generator, so --seed replays one game and another seed another.
+    bot->Seed = static_cast<uint32_t>(Engine::Current().Rng().Next());
+}
+
+void GamePage::Release(Ref<Entity>& object) {
+    if (!object) return;
+    if (const auto& loader = EntryPointBase::ResourcesLoader) {
+        loader->Unload(object.Get());
+    } else {
+        Destroy(object.Get());
+    }
+    object = nullptr;
+}
+
+void GamePage::LoadCurrentPattern(const std::string& letter, bool animate) {
+    if (_currentLetterTask) {
+        _currentLetterTask->StopAll();
+        if (_currentLetterTask->GetEntity() != _patternObject.Get())
+            Destroy(_currentLetterTask->GetEntity());
+    }
+    _currentLetterTask = nullptr;
+    _currentCartoon = nullptr;
+    Release(_cartoonObject);
+    Release(_patternObject);
+
+    const Template* pattern = LoadAsset<Template>(PatternTemplatesPath + letter);
+    Entity* copy =
+        pattern ? EntityExtendetMethods::AddChild(ItemsParent.Get(), pattern, true) : nullptr;
+    LetterTask* task = copy ? copy->GetComponent<LetterTask>() : nullptr;
+    if (!task) {
+        Log::Error(std::string("GamePage: the letter object \"") + PatternTemplatesPath + letter +
+                       "\" did not load or has no LetterTask",
+                   this);
+        if (copy) Destroy(copy);
+        return;
+    }
+    _patternObject = copy;
+    _currentLetterTask = task;
+    ChangeBackground(task->BackgroundSprite.Get(), animate);
+    if (task->NextAnimalPreview) {
+        task->NextAnimalPreview->GetEntity()->SetActive(true);
+        task->NextAnimalPreview->color = Color(1, 1, 1, 0);
+    }
+    Ref<GamePage> self = this;
+    task->OnCompleteAction.Add(this, [self, letter](TimeSpan span) {
+        if (self) self->OnLetterComplete(letter, span);
+    });
+    task->InitPattern(TasksManager.Get());
+    if (task->WordController) {
+        task->WordController->LetterAnimation =
+            LetterAnimationsBase::PickOne(NameLettersAnimations, Engine::Current().Rng());
+    }
+    if (DraggablePoint) DraggablePoint->IsListenPointers = true;
+    if (CurveHint) CurveHint->SetEnabled(true);
+}
+
+Storyboard* GamePage::AnimatingStoryboard() {
+    // Begin restarts every child, so a storyboard that already runs gets no new ones.
+    if (!_animatingStoryboard || _animatingStoryboard->IsEnabled)
+        _animatingStoryboard = GetEntity()->AddComponent<Storyboard>();
+    return _animatingStoryboard.Get();
+}
+
+void GamePage::ChangeBackground(Sprite* newBackground, bool animate) {
+    if (Background2) {
+        Background2->color = Color(1, 1, 1, 0);
+        Background2->sprite = newBackground;
+    }
+    if (!animate) {
+        if (Background1) Background1->sprite = newBackground;
+        return;
+    }
+    Storyboard* storyboard = AnimatingStoryboard();
+    Ref<SpriteRenderer> front = Background2;
+    AddFade(storyboard, BackgroundsAnimationTime, 0, [front](float v) {
+        if (front) front->color = Color(1, 1, 1, v);
+    });
+    Ref<SpriteRenderer> back = Background1;
+    Ref<Sprite> sprite = newBackground;
+    storyboard->Completed.Add(this, [back, sprite](Storyboard*) {
+        if (back) back->sprite = sprite;
+    });
+    storyboard->Begin();
+}
+
+void GamePage::OnLetterComplete(const std::string& letter, TimeSpan span) {
+    if (_left) return;
+    if (DraggablePoint) DraggablePoint->IsListenPointers = false;
+    _currentLetterIndex = _lettersData.GetIndexByFirstLetter(_currentLetter);
+    if (_optionsProvider) {
+        _optionsProvider->SetLastOpenLevel(_currentLetterIndex);
+        if (_optionsProvider->OpenLevels() < _currentLetterIndex)
+            _optionsProvider->SetOpenLevels(_currentLetterIndex);
+    }
+    LoadCartoonPreview(letter, static_cast<float>(span.TotalSeconds()));
+}
+
+void GamePage::LoadCartoonPreview(const std::string& letter, float delay) {
+    ShowCartoonPreview(letter, delay);
+}
+
+Routine GamePage::PlayAppearingSoundAfter(float delay) {
+    co_await WaitSeconds{delay};
+    if (_appMediaPlayer) {
+        _appMediaPlayer->PlaySound(std::string(SoundNames::AppearingSoundsPath) +
+                                   std::to_string(_apearingSoundCounter));
+    }
+    _apearingSoundCounter = _apearingSoundCounter % SoundNames::AppearingSoundsCount + 1;
+}
+
+void GamePage::ShowCartoonPreview(const std::string& letter, float delay) {
+    StartRoutine(PlayAppearingSoundAfter(delay));
+    if (_optionsProvider)
+        _optionsProvider->SetCompletedLevels(_optionsProvider->CompletedLevels() + 1);
+
+    Release(_cartoonObject);
+    _currentCartoon = nullptr;
+    _cartoonEnded = false;
+    const std::string path = CartoonTemplatesPath + _lettersData.GetNameByLetter(letter);
+    const Template* cartoon = LoadAsset<Template>(path);
+    Entity* copy =
+        cartoon ? EntityExtendetMethods::AddChild(ItemsParent.Get(), cartoon, true) : nullptr;
+    SkeletonAnimation* figure =
+        copy ? copy->GetComponentInChildren<SkeletonAnimation>(true) : nullptr;
+    if (!figure) {
+        Log::Error("GamePage: the cartoon \"" + path + "\" did not load or has no skeleton", this);
+        if (copy) Destroy(copy);
+    } else {
+        _cartoonObject = copy;
+        _currentCartoon = figure;
+        figure->timeScale = 0;
+        figure->SetAlpha(0);
+        Ref<GamePage> self = this;
+        figure->GetAnimationState().Complete.Add(this, [self](int, const std::string&) {
+            if (self) self->OnCartoonEnd();
+        });
+    }
+
+    Storyboard* storyboard = AnimatingStoryboard();
+    // Starts when the voice-overs have ended.
+    Ref<LetterTask> task = _currentLetterTask;
+    AddFade(storyboard, CartoonPreviewAnimationTime, delay, [task](float v) {
+        if (task && task->NextAnimalPreview) task->NextAnimalPreview->color = Color(1, 1, 1, v);
+    });
+    Ref<GamePage> self = this;
+    storyboard->Completed.Add(this, [self, letter](Storyboard*) {
+        if (self) self->OnCartoonPreviewShown(letter);
+    });
+    storyboard->Begin();
+}
+
+void GamePage::OnCartoonPreviewShown(const std::string& letter) {
+    if (_left) return;
+    if (_appMediaPlayer)
+        _appMediaPlayer->PlayCartoonSound(std::string(SoundNames::CartoonSounds) + letter);
+    if (_currentCartoon) _currentCartoon->SetAlpha(1);
+    if (LetterTask* task = _currentLetterTask.Get()) {
+        if (task->NextAnimalPreview) task->NextAnimalPreview->color = Color(1, 1, 1, 0);
+        if (task->WordController) task->WordController->HideText();
+        if (task->LetterSprite) task->LetterSprite->SetEnabled(false);
+    }
+    if (_currentCartoon) _currentCartoon->timeScale = 1;
+    _cashedSleepTimeOut = Screen::GetSleepTimeout();
+    Screen::SetSleepTimeout(SleepTimeout::NeverSleep);
+    // Asked once: a task manager may hand out letters from a queue.
+    _nextLetter = TasksManager ? TasksManager->GetNextLetter(_lettersData, _currentLetter)
+                               : _lettersData.GetNextLetter(_currentLetter);
+    if (!_lettersData.GetNameByLetter(_nextLetter).empty())
+        _preparing = StartRoutine(PrepareLetter(_nextLetter));
+    // Without a cartoon the page must still go on.
+    if (!_currentCartoon) OnCartoonEnd();
+}
+
+void GamePage::OnCartoonEnd() {
+    if (_cartoonEnded || _left) return;
+    _cartoonEnded = true;
+    Screen::SetSleepTimeout(_cashedSleepTimeOut);
+    _currentLetter = _nextLetter;
+    if (_lettersData.GetNameByLetter(_currentLetter).empty()) {
+        Log::Error("GamePage: the task manager gave no next letter; the page stops here", this);
+        return;
+    }
+    ++_lettersPlayed;
+    // The finished letter's voice-overs are said; the cache would otherwise keep every
+    // letter's.
+    if (_appMediaPlayer) {
+        for (std::string_view folder :
+             {SoundNames::VoiceOversLetterNamesPath, SoundNames::VoiceOversLetterSoundsPath,
+              SoundNames::VoiceOversAnimalNamesPath})
+            _appMediaPlayer->ReleaseSounds(folder);
+    }
+    _currentCartoon = nullptr;
+    Release(_cartoonObject);
+    Engine::Current().Assets().UnloadUnusedAssets();
+    StartNextLetter();
+}
+
+void GamePage::StartNextLetter() {
+    const std::string name = _lettersData.GetNameByLetter(_currentLetter);
+    if (_appMediaPlayer) _appMediaPlayer->PlayCustomBackgroundMusic(_currentLetter.substr(0, 1));
+    LoadCurrentPattern(_currentLetter, true);
+    if (_currentLetterTask) {
+        _currentLetterTask->InitTask(DraggablePoint.Get(), CurveHint.Get(), name, true,
+                                     PatternMaterialReference.Get());
+    }
+}
+
+void GamePage::OnNavigatedFrom() {
+    PageBase::OnNavigatedFrom();
+    // The scene goes a frame or more later: no appearing sound, still picture, cartoon or
+    // next letter may start in between, and the bot lets go.
+    _left = true;
+    StopAllRoutines();
+    for (Storyboard* storyboard : GetEntity()->GetComponents<Storyboard>())
+        storyboard->Stop();
+    _animatingStoryboard = nullptr;
+    if (auto* bot = GetEntity()->GetComponent<TracingBot>()) bot->SetEnabled(false);
+    if (DraggablePoint) DraggablePoint->IsListenPointers = false;
+    if (_appMediaPlayer) _appMediaPlayer->StopAllSounds();
+    if (_currentLetterTask) _currentLetterTask->StopAll();
+    Screen::SetSleepTimeout(_cashedSleepTimeOut);
+    _currentLetterTask = nullptr;
+    _currentCartoon = nullptr;
+    Release(_patternObject);
+    Release(_cartoonObject);
+    Engine::Current().Assets().UnloadUnusedAssets();
+}
+
+void GamePage::SetTasksManager(Ref<DefaultGameTasksManager> tasksManager) {
+    if (!tasksManager) {
+        Log::Warning("GamePage: SetTasksManager needs a task manager; keeping the current one",
+                     this);
+        return;
+    }
+    TasksManager = std::move(tasksManager);
+}
+
+}  // namespace tw

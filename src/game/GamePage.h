@@ -1,0 +1,155 @@
+#pragma once
+// The page on which the child traces letters, one after another. Entered with a letter
+// (a one-character std::string), it loads "Prefabs/Patterns/" + letter under
+// ItemsParent, starts its LetterTask and, when the task reports the letter complete,
+// saves progress, fades the animal's still picture in once the voice-overs are over
+// (1.75 s), plays the cartoon "Prefabs/Cartoons/" + NAME with "Sounds/Cartoons/" + letter,
+// and then loads the next letter (Z is followed by A), which grows in over 3 s while the
+// background cross-fades over 2.4 s. Without end, until the child goes back.
+//
+// Timeline of one visit:
+//   OnNavigatedTo(letter)       pen deaf, letter chosen
+//   OnNavigatedToCompleted      StartGame: the letter at full size at once, no cross-fade,
+//                               LastOpenLevel, the letter's ambience
+//   letter complete (span)      pen deaf; LastOpenLevel, OpenLevels (only upwards);
+//                               CompletedLevels + 1; the cartoon loaded frozen and
+//                               invisible; after span s the appearing sound (1..9,
+//                               wrapping, over the page's visit) and the still fading in
+//   still shown                 the cartoon's sound, the cartoon shown and started, the
+//                               word slides out, the letter's picture off, screen awake
+//   cartoon complete            the next letter, growing in; unused assets released
+//   OnNavigatedFrom             sounds and task stopped, sleep timeout restored, the
+//                               letter and cartoon released, unused assets released
+//
+// Backgrounds are world sprite renderers behind the letter (drawn at negative sorting
+// orders): the engine draws canvases over the world, and the letter is a world object.
+//
+// An argument that names no letter (none, or anything but A..Z) logs an error and plays
+// the letter chosen with --letter, else the letter played last, else A: the page is
+// never left without a letter. A letter or cartoon template that does not load logs an
+// error; without a cartoon the page goes on to the next letter once the still has shown.
+//
+// Costs: per frame nothing of its own (timers and storyboards do the waiting); a letter
+// change instantiates one letter template (about 100 objects) and one cartoon.
+
+#include <any>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/IModule.h"
+#include "game/LetterData.h"
+#include "navigation/PageBase.h"
+#include "platform/core/Ref.h"
+#include "platform/core/TimeSpan.h"
+#include "platform/render/Material.h"
+#include "platform/scene/Routine.h"
+
+namespace tw {
+
+class Asset;
+class CurveHint;
+class DefaultGameTasksManager;
+class DragablePoint;
+class Entity;
+class LetterAnimationsBase;
+class LetterTask;
+class MediaPlayer;
+class OptionsProvider;
+class SkeletonAnimation;
+class Sprite;
+class SpriteRenderer;
+class Storyboard;
+
+class GamePage : public PageBase, public IModule {
+    TW_OBJECT(GamePage, PageBase)
+public:
+    static constexpr const char* PatternTemplatesPath = "Prefabs/Patterns/";
+    static constexpr const char* CartoonTemplatesPath = "Prefabs/Cartoons/";
+    static constexpr float CartoonPreviewAnimationTime = 1.75f;  // seconds
+    static constexpr float BackgroundsAnimationTime = 2.4f;      // seconds
+
+    // Designer-set.
+    std::vector<Ref<LetterAnimationsBase>> NameLettersAnimations;
+    Ref<DefaultGameTasksManager> TasksManager;
+    Ref<Entity> ItemsParent;
+    Ref<tw::DragablePoint> DraggablePoint;
+    Ref<tw::CurveHint> CurveHint;
+    // Background2 is drawn over Background1 and carries the cross-fade.
+    Ref<SpriteRenderer> Background1;
+    Ref<SpriteRenderer> Background2;
+    Ref<Material> PatternMaterialReference;
+    Ref<Entity> BackButton;
+    // A tracing bot plays the page (our addition, for demonstrations and soak runs);
+    // --autoplay sets it for the run.
+    bool Autoplay = false;
+
+    void OnNavigatedTo(std::any arg) override;
+    void OnNavigatedToCompleted() override;
+    void OnNavigatedFrom() override;
+    void SetTasksManager(Ref<DefaultGameTasksManager> tasksManager) override;
+
+    // Read-only views for tests, benchmarks and tools.
+    const std::string& CurrentLetter() const { return _currentLetter; }
+    int CurrentLetterIndex() const { return _currentLetterIndex; }
+    int ApearingSoundCounter() const { return _apearingSoundCounter; }
+    LetterTask* CurrentLetterTask() const;
+    SkeletonAnimation* CurrentCartoon() const;
+    Entity* PatternObject() const { return _patternObject.Get(); }
+    Entity* CartoonObject() const { return _cartoonObject.Get(); }
+    int CashedSleepTimeOut() const { return _cashedSleepTimeOut; }
+    // Letters whose cartoon has ended during this visit.
+    int LettersPlayed() const { return _lettersPlayed; }
+
+    // --autoplay for this process: every game page made afterwards plays itself.
+    static void SetAutoplayOption(bool on);
+    static bool AutoplayOption();
+
+protected:
+    void OnCreate() override;
+
+private:
+    void StartGame();
+    void LoadCurrentPattern(const std::string& letter, bool animate);
+    void ChangeBackground(Sprite* newBackground, bool animate);
+    void OnLetterComplete(const std::string& letter, TimeSpan span);
+    void LoadCartoonPreview(const std::string& letter, float delay);
+    void ShowCartoonPreview(const std::string& letter, float delay);
+    void OnCartoonPreviewShown(const std::string& letter);
+    void OnCartoonEnd();
+    void StartNextLetter();
+    Routine PlayAppearingSoundAfter(float delay);
+    // Loads what `letter` will need (its letter object, cartoon, ambience and cartoon
+    // sound) and holds it until used: at once, or one asset a frame.
+    void Prepare(const std::string& letter);
+    Routine PrepareLetter(std::string letter);
+    bool PrepareOne(const std::string& letter, int index);
+    Storyboard* AnimatingStoryboard();
+    void Release(Ref<Entity>& object);
+    std::string ChosenLetter(const std::any& arg);
+    void EnsureBot();
+
+    Ref<LetterTask> _currentLetterTask;
+    Ref<SkeletonAnimation> _currentCartoon;
+    Ref<Storyboard> _animatingStoryboard;
+    std::string _currentLetter;
+    std::string _nextLetter;
+    int _currentLetterIndex = 0;
+    LetterData _lettersData;
+    int _apearingSoundCounter = 1;
+    std::shared_ptr<OptionsProvider> _optionsProvider;
+    std::shared_ptr<MediaPlayer> _appMediaPlayer;
+    int _cashedSleepTimeOut = 0;
+    Ref<Entity> _patternObject;
+    Ref<Entity> _cartoonObject;
+    int _lettersPlayed = 0;
+    // What the next letter needs, loaded ahead (during the cartoon) so the letter change
+    // decodes nothing; held so the unused-asset sweep keeps it.
+    std::vector<Ref<Asset>> _prepared;
+    RoutineHandle _preparing;
+    bool _cartoonEnded = false;
+    // Navigated from: the page waits for its scene to go, nothing of the game goes on.
+    bool _left = false;
+};
+
+}  // namespace tw

@@ -1,0 +1,52 @@
+#pragma once
+// The asset store's loader workers: work posted from the main thread runs on one of a
+// few worker threads, and its hand-off runs on the main thread when the store delivers
+// (once a frame, see AssetLoad.h). The work must not touch the store, the scene or any
+// engine object: it reads files and decodes into plain data that the hand-off takes.
+//
+// Threads start with the first posted work; destroying the loader waits for the work
+// running then and drops the rest, hand-offs included.
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace tw {
+
+class AssetLoader {
+public:
+    // At most `workers` threads (at least one).
+    explicit AssetLoader(int workers);
+    ~AssetLoader();
+    AssetLoader(const AssetLoader&) = delete;
+    AssetLoader& operator=(const AssetLoader&) = delete;
+
+    void Post(std::function<void()> work, std::function<void()> handOff);
+    // Runs the hand-offs of the work finished so far, in the order it finished; returns
+    // how many ran. Main thread.
+    size_t Deliver();
+    // Work posted and not yet handed off.
+    size_t Pending() const;
+
+private:
+    struct Job {
+        std::function<void()> work;
+        std::function<void()> handOff;
+    };
+    void Run();
+
+    const int workers_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Job> queue_;
+    std::vector<std::function<void()>> finished_;
+    size_t pending_ = 0;
+    bool stopping_ = false;
+    std::vector<std::thread> threads_;
+};
+
+}  // namespace tw

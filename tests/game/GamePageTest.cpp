@@ -1,0 +1,388 @@
+// The game page on the shipped game: the application starts, the navigation opens the
+// game page with a letter, and the tracing bot plays it through the real input path,
+// frame by frame at 60 fps. Progress, the appearing sounds, the cartoons, the next
+// letter's arrival, leaving the page, one game's determinism, and the progress a run of
+// the game binary leaves for a fresh process. TW_SCREENSHOTS=dir keeps one letter's
+// phases as pictures.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/Application.h"
+#include "app/EntryPointBase.h"
+#include "audio/MediaPlayer.h"
+#include "game/CurveHint.h"
+#include "game/DragablePoint.h"
+#include "game/GamePage.h"
+#include "game/LetterAnimationsBase.h"
+#include "game/LetterOption.h"
+#include "game/LetterTask.h"
+#include "game/PageOption.h"
+#include "game/WordController.h"
+#include "menu/OptionsProvider.h"
+#include "navigation/NavigationController.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/display/DisplayModule.h"
+#include "platform/display/Screen.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Entity.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/Transform.h"
+#include "platform/skeleton/SkeletonAnimation.h"
+#include "platform/system/Preferences.h"
+#include "support/EngineTest.h"
+#include "support/Screenshots.h"
+
+namespace tw::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kFrame = 1.0 / 60.0;
+
+class GamePageTest : public ::testing::Test {
+protected:
+    void SetUp() override { Boot(7); }
+    void TearDown() override { Shutdown(); }
+
+    void Boot(uint64_t seed) {
+        EntryPointBase::ResetRegistryForTests();
+        LetterOption::ResetForTests();
+        PageOption::ResetForTests();
+        GamePage::SetAutoplayOption(true);
+        EngineOptions o;  // the shipped assets
+        o.randomSeed = seed;
+        o.fixedDeltaTime = static_cast<float>(kFrame);
+        o.screenWidth = 1280;
+        o.screenHeight = 800;
+        engine_ = std::make_unique<Engine>(o);
+        ASSERT_EQ(engine_->Scenes().LoadSceneNow("Application"), "");
+        frame_ = 0;
+    }
+    void Shutdown() {
+        GamePage::SetAutoplayOption(false);
+        EntryPointBase::ResetRegistryForTests();
+        engine_.reset();
+    }
+
+    void Step() {
+        engine_->Step(kFrame);
+        ++frame_;
+        if (onFrame_) onFrame_();
+    }
+    // Frames stepped until `done` holds; fails the test after `limit` frames.
+    bool StepUntil(const std::function<bool()>& done, int limit, const char* what) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return true;
+            Step();
+        }
+        if (done()) return true;
+        ADD_FAILURE() << "after " << limit << " frames still waiting for " << what;
+        return false;
+    }
+    void Steps(int n) {
+        for (int i = 0; i < n; ++i)
+            Step();
+    }
+
+    std::shared_ptr<NavigationController> Nav() {
+        return std::dynamic_pointer_cast<NavigationController>(
+            EntryPointBase::NavigationController);
+    }
+    std::shared_ptr<OptionsProvider> Options() {
+        return std::dynamic_pointer_cast<OptionsProvider>(EntryPointBase::Options);
+    }
+    std::shared_ptr<MediaPlayer> Player() {
+        return std::dynamic_pointer_cast<MediaPlayer>(EntryPointBase::MediaPlayer);
+    }
+    GamePage* Page() {
+        auto nav = Nav();
+        return nav ? dynamic_cast<GamePage*>(nav->CurrentPage.Get()) : nullptr;
+    }
+
+    // Starts the application, waits for its start page and opens the game page with
+    // `letter` as the level map does; returns once the page has started its game.
+    GamePage* Open(const std::string& letter, const std::function<void()>& beforeGame = {}) {
+        if (!StepUntil(
+                [&] {
+                    return Nav() && Nav()->CurrentPage && Nav()->isStartPageReady &&
+                           Nav()->isSplashScreenReady && !Nav()->IsNavigationRan;
+                },
+                600, "the start page"))
+            return nullptr;
+        Steps(30);  // the splash's fade
+        if (beforeGame) beforeGame();
+        PageBaseLink game;
+        game.SceneTitle = "Game";
+        game.SceneName = "Game";
+        game.SceneGuid = "page-game";
+        Nav()->NavitageTo(game, std::any(letter));
+        if (!StepUntil([&] { return Page() && !Nav()->IsNavigationRan; }, 300, "the game page"))
+            return nullptr;
+        return Page();
+    }
+    void GoBack() {
+        Nav()->GoBack(std::any());
+        StepUntil([&] { return !Nav()->IsNavigationRan && !Page(); }, 300, "the start page again");
+    }
+
+    bool CartoonPlaying() {
+        GamePage* p = Page();
+        return p && p->CurrentCartoon() && p->CurrentCartoon()->timeScale == 1;
+    }
+    // Plays until the page has moved on to `letter`.
+    bool PlayUntilLetter(const std::string& letter, int limit = 2400) {
+        return StepUntil([&] { return Page() && Page()->CurrentLetter() == letter; }, limit,
+                         ("the letter " + letter).c_str());
+    }
+
+    tw::Image Capture() {
+        DisplayModule::Of(*engine_).CaptureNextFrame();
+        Step();
+        return DisplayModule::Of(*engine_).LastCapture();
+    }
+
+    // A digest of the page: every object's name, activity, world place and scale and the
+    // sprite colours, the letter, the stored progress and the frame.
+    uint64_t PageHash() {
+        uint64_t h = 1469598103934665603ull;
+        auto mix = [&](uint64_t v) {
+            h ^= v;
+            h *= 1099511628211ull;
+        };
+        auto mixF = [&](float f) { mix(static_cast<uint64_t>(std::llround(f * 1000.0f))); };
+        std::function<void(Entity*)> walk = [&](Entity* e) {
+            for (char c : e->GetName())
+                mix(static_cast<uint8_t>(c));
+            mix(e->ActiveSelf());
+            const Vector3 p = e->GetTransform()->GetPosition();
+            const Vector3 s = e->GetTransform()->GetLocalScale();
+            mixF(p.x), mixF(p.y), mixF(s.x), mixF(s.y);
+            if (auto* r = e->GetComponent<SpriteRenderer>()) mixF(r->color.a);
+            for (size_t i = 0; i < e->ChildCount(); ++i)
+                walk(e->GetChild(i));
+        };
+        for (Entity* root : Page()->GetEntity()->GetScene()->GetRootObjects())
+            walk(root);
+        for (char c : Page()->CurrentLetter())
+            mix(static_cast<uint8_t>(c));
+        mix(Options()->OpenLevels());
+        mix(Options()->CompletedLevels());
+        mix(frame_);
+        return h;
+    }
+
+    std::unique_ptr<Engine> engine_;
+    long frame_ = 0;
+    std::function<void()> onFrame_;
+};
+
+// The first letter stands at full size at once on its background; progress is stored as
+// the letter starts and completes; the next letter grows in over 3 s while the
+// background cross-fades over 2.4 s.
+TEST_F(GamePageTest, CAtOpenLevelsFiveSavesProgressThenDGrowsInWithTheCrossFade) {
+    GamePage* page = Open("C", [&] {
+        Options()->SetOpenLevels(5);
+        Options()->SetCompletedLevels(2);
+    });
+    ASSERT_NE(page, nullptr);
+    LetterTask* c = page->CurrentLetterTask();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(page->CurrentLetter(), "C");
+    EXPECT_EQ(Options()->LastOpenLevel(), 3);
+    EXPECT_FLOAT_EQ(c->GetEntity()->GetTransform()->GetLocalScale().x, 1.5f);
+    EXPECT_EQ(page->Background1->sprite.Get(), c->BackgroundSprite.Get());
+    EXPECT_FLOAT_EQ(page->Background2->color.a, 0.0f);
+    EXPECT_EQ(c->GetEntity()->GetParent(), page->ItemsParent.Get());
+    EXPECT_TRUE(c->WordController->LetterAnimation);
+
+    ASSERT_TRUE(
+        StepUntil([&] { return Options()->CompletedLevels() == 3; }, 1500, "C to complete"));
+    EXPECT_EQ(Options()->LastOpenLevel(), 3);
+    EXPECT_EQ(Options()->OpenLevels(), 5);  // only upwards
+    EXPECT_FALSE(page->DraggablePoint->IsListenPointers);
+    ASSERT_NE(page->CurrentCartoon(), nullptr);
+    EXPECT_EQ(page->CartoonObject()->GetName(), "CAT");
+    EXPECT_FLOAT_EQ(page->CurrentCartoon()->timeScale, 0.0f);  // frozen and invisible
+    EXPECT_FLOAT_EQ(page->CurrentCartoon()->GetAlpha(), 0.0f);
+
+    ASSERT_TRUE(StepUntil([&] { return CartoonPlaying(); }, 900, "the cartoon"));
+    EXPECT_FLOAT_EQ(page->CurrentCartoon()->GetAlpha(), 1.0f);
+    EXPECT_FALSE(c->LetterSprite->IsEnabled());
+    EXPECT_EQ(Screen::GetSleepTimeout(), SleepTimeout::NeverSleep);
+    ASSERT_TRUE(Player()->EffectsChannel()->GetClip());
+    EXPECT_EQ(Player()->EffectsChannel()->GetClip()->GetName(), "C");
+
+    ASSERT_TRUE(PlayUntilLetter("D", 600));
+    LetterTask* d = page->CurrentLetterTask();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(page->CartoonObject(), nullptr);
+    EXPECT_EQ(Screen::GetSleepTimeout(), 0);
+    EXPECT_NEAR(d->GetEntity()->GetTransform()->GetLocalScale().x, 1.0f, 0.05f);  // grows from 1
+    Steps(72);  // 1.2 s: half the cross-fade
+    EXPECT_NEAR(page->Background2->color.a, 0.5f, 0.05f);
+    EXPECT_EQ(page->Background2->sprite.Get(), d->BackgroundSprite.Get());
+    EXPECT_NE(page->Background1->sprite.Get(), d->BackgroundSprite.Get());
+    Steps(76);
+    EXPECT_EQ(page->Background1->sprite.Get(), d->BackgroundSprite.Get());
+    EXPECT_GT(std::abs(d->GetEntity()->GetTransform()->GetLocalScale().x - 1.5f), 1e-3f);
+    Steps(40);  // past 3 s
+    EXPECT_NEAR(d->GetEntity()->GetTransform()->GetLocalScale().x, 1.5f, 1e-4);
+    EXPECT_EQ(Options()->LastOpenLevel(), 3);  // written again when D completes
+}
+
+TEST_F(GamePageTest, AfterZComesA) {
+    GamePage* page = Open("Z");
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(PlayUntilLetter("A"));
+    EXPECT_EQ(Options()->OpenLevels(), 26);
+    EXPECT_EQ(Options()->LastOpenLevel(), 26);
+    EXPECT_EQ(page->PatternObject()->GetName().substr(0, 1), "A");
+}
+
+// The animal-appearing sounds run 1 .. 9 over the visit and start again with 1.
+TEST_F(GamePageTest, TheTenthLetterPlaysAppearingSoundOneAgain) {
+    std::vector<int> heard;
+    std::vector<bool> was(10, false);
+    onFrame_ = [&] {
+        auto player = Player();
+        if (!player) return;
+        for (int n = 1; n <= 9; ++n) {
+            auto it = player->NameSoundMap.find("Effects/Appearing/Appearing" + std::to_string(n));
+            const bool now =
+                it != player->NameSoundMap.end() && it->second && it->second->IsPlaying();
+            if (now && !was[n]) heard.push_back(n);
+            was[n] = now;
+        }
+    };
+    GamePage* page = Open("A");
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return heard.size() >= 10; }, 10 * 1500, "ten letters"));
+    EXPECT_EQ(heard, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 1}));
+    EXPECT_EQ(page->ApearingSoundCounter(), 2);
+    onFrame_ = {};
+    // Only the letter in hand keeps its voice-overs cached, not the ten before it.
+    int voiceOvers = 0;
+    for (const auto& [name, source] : Player()->NameSoundMap)
+        voiceOvers += name.starts_with("VoiceOvers.");
+    EXPECT_LE(voiceOvers, 2);
+}
+
+// Leaving restores the sleep timeout (0 before any cartoon), stops the sounds and the
+// task, and releases the letter and the cartoon.
+TEST_F(GamePageTest, LeavingDuringTheCartoonAndBeforeAnyCartoon) {
+    enum class When { Tracing, VoiceOvers, Cartoon };
+    struct Case {
+        const char* name;
+        When when;
+    };
+    for (const Case& c :
+         {Case{"during the cartoon", When::Cartoon}, Case{"before any cartoon", When::Tracing},
+          Case{"during the voice-overs", When::VoiceOvers}}) {
+        SCOPED_TRACE(c.name);
+        Shutdown();
+        Boot(7);
+        GamePage* page = Open("B");
+        ASSERT_NE(page, nullptr);
+        if (c.when == When::Cartoon) {
+            ASSERT_TRUE(StepUntil([&] { return CartoonPlaying(); }, 2400, "the cartoon"));
+            EXPECT_EQ(Screen::GetSleepTimeout(), SleepTimeout::NeverSleep);
+            EXPECT_TRUE(Player()->EffectsChannel()->IsPlaying());
+        } else if (c.when == When::VoiceOvers) {
+            ASSERT_TRUE(StepUntil([&] { return Options()->CompletedLevels() == 1; }, 2400,
+                                  "the letter to complete"));
+        } else {
+            Steps(20);
+            Screen::SetSleepTimeout(SleepTimeout::SystemSetting);
+        }
+        Ref<Entity> pattern = page->PatternObject();
+        Ref<Entity> cartoon = page->CartoonObject();
+        GoBack();
+        EXPECT_EQ(Screen::GetSleepTimeout(), 0);
+        EXPECT_FALSE(Player()->EffectsChannel()->IsPlaying());
+        for (const auto& [name, source] : Player()->NameSoundMap)
+            EXPECT_FALSE(source && source->IsPlaying()) << name;
+        EXPECT_FALSE(pattern);
+        EXPECT_FALSE(cartoon);
+        // Nothing of the game goes on on the page it went back to.
+        Steps(8 * 60);
+        EXPECT_FALSE(Player()->EffectsChannel()->IsPlaying());
+        for (const auto& [name, source] : Player()->NameSoundMap)
+            EXPECT_FALSE(name.starts_with("Effects/Appearing") && source && source->IsPlaying())
+                << name;
+        EXPECT_EQ(Options()->CompletedLevels(), c.when == When::Tracing ? 0 : 1);
+    }
+}
+
+// One seed replays one game exactly; another seed plays another.
+TEST_F(GamePageTest, ThreeLettersPlayTheSameForOneSeedAndDifferentlyForAnother) {
+    auto play = [&](uint64_t seed) {
+        Shutdown();
+        Boot(seed);
+        GamePage* page = Open("K");
+        if (!page) return uint64_t{0};
+        StepUntil([&] { return Page()->LettersPlayed() == 3; }, 3 * 1500, "three letters");
+        return PageHash();
+    };
+    const uint64_t first = play(11);
+    EXPECT_EQ(play(11), first);
+    EXPECT_NE(play(12), first);
+}
+
+// A letter's phases, drawn: tracing, the pattern half grown, the word, the still picture,
+// the cartoon, the next letter growing in.
+TEST_F(GamePageTest, OneLettersPhasesOnScreen) {
+    GamePage* page = Open("F");
+    ASSERT_NE(page, nullptr);
+    auto* pen = page->DraggablePoint.Get();
+    ASSERT_TRUE(StepUntil([&] { return pen->T > 0.1f; }, 600, "the bot to trace"));
+    Keep(Capture(), "game-1-tracing");
+    ASSERT_TRUE(StepUntil([&] { return pen->T > 0.5f; }, 600, "half the stroke"));
+    Keep(Capture(), "game-2-pattern-half-grown");
+    LetterTask* task = page->CurrentLetterTask();
+    ASSERT_TRUE(
+        StepUntil([&] { return !task->IsTracing() && !pen->IsListenPointers; }, 1500, "the word"));
+    Steps(90);
+    Keep(Capture(), "game-3-word");
+    ASSERT_TRUE(StepUntil([&] { return task->NextAnimalPreview->color.a > 0.9f; }, 900,
+                          "the still picture"));
+    const tw::Image still = Capture();
+    Keep(still, "game-4-still");
+    ASSERT_TRUE(StepUntil([&] { return CartoonPlaying(); }, 300, "the cartoon"));
+    Steps(60);
+    const tw::Image cartoon = Capture();
+    Keep(cartoon, "game-5-cartoon");
+    EXPECT_GT(still.width, 0);
+    ASSERT_TRUE(PlayUntilLetter("G", 600));
+    Steps(60);
+    Keep(Capture(), "game-6-next-letter-growing");
+}
+
+// A run of the game binary on a data folder of its own plays C, D and E; this process
+// reads what it stored.
+TEST(GameProcessTest, ThreeLettersPlayedByTheGameAreReadBackByAFreshProcess) {
+    TempDir data;
+    const std::string command = "XDG_DATA_HOME='" + data.Path() + "' SDL_AUDIODRIVER=dummy '" +
+                                TW_TRACEWILD_BINARY +
+                                "' --headless --seed 5 --page Game --letter C --autoplay "
+                                "--frames 3400 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const fs::path store = fs::path(data.Path()) / "tracewild" / "preferences.db";
+    ASSERT_TRUE(fs::exists(store));
+    Preferences prefs(store.string());
+    EXPECT_EQ(prefs.GetInt("CompletedLevelsValue"), 3);
+    EXPECT_EQ(prefs.GetInt("OpenLevelsValue"), 5);
+    EXPECT_EQ(prefs.GetInt("LastOpenLevelValue"), 5);
+    EXPECT_EQ(prefs.GetString("OpenLevelsType"), "Int");
+}
+
+}  // namespace
+}  // namespace tw::test
