@@ -3,6 +3,11 @@
 # dropped.
 
 set(TW_ASSETS_DIR "${CMAKE_SOURCE_DIR}/assets")
+if(EMSCRIPTEN)
+  # In the browser the assets are a preloaded file system at /assets.
+  set(TW_WEB_ASSETS_SOURCE "${TW_ASSETS_DIR}")
+  set(TW_ASSETS_DIR "/assets")
+endif()
 set(TW_TEST_DATA_DIR "${CMAKE_SOURCE_DIR}/tests/data")
 
 # tw_link_subsystems(target platform animation ...): link those subsystems.

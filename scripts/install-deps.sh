@@ -22,6 +22,8 @@ packages=(
   python3
   # The notification tests check that a default run of the game opens no network socket.
   strace
+  # The Debian package (scripts/package.sh): dpkg-shlibdeps, and its entry's checks.
+  dpkg-dev desktop-file-utils appstream file
 )
 
 missing=()

@@ -35,6 +35,10 @@ for preset in release asan; do
     fi
     rm -f "$probe"
   fi
+  if [ "$preset" = release ]; then
+    echo "== $preset: the Debian package, extracted and run from its prefix"
+    scripts/package.sh --check
+  fi
 done
 
 # Short fuzz runs of the file readers (longer runs: see docs/benchmarks.md).

@@ -18,12 +18,15 @@
 //   --page TITLE                     starts on that page (by its title, "Game") instead of
 //                                    the start page; with --letter, on that letter
 //   --autoplay                       a tracing bot plays the game page, letter after letter
+// Assets: --assets DIR, else $TRACEWILD_ASSETS, else an installed copy beside the binary
+// (<prefix>/bin/tracewild -> <prefix>/share/tracewild/assets), else the source tree's.
 // Preferences (progress, sound switches, launch count) live in the user's data folder:
 // $XDG_DATA_HOME/tracewild/preferences.db, else ~/.local/share/tracewild/.
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "game/GamePage.h"
@@ -40,6 +43,14 @@
 #include "platform/system/AppServices.h"
 #include "promotion/NativePluginFactory.h"
 #include "ui/AppLocalizer.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <algorithm>
+
+#include "platform/scene/Scene.h"
+#endif
 
 namespace {
 
@@ -92,6 +103,49 @@ std::string PreferencesPath() {
     const tw::AppServices services;
     return services.PersistentDataPath() + "/preferences.db";
 }
+
+// The assets of an installed game, found from the running binary so it starts from any
+// folder; "" when this binary is not installed with them.
+std::string InstalledAssetsFolder() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    const std::filesystem::path dir = exe.parent_path().parent_path() / "share/tracewild/assets";
+    return std::filesystem::is_directory(dir / "Scenes", ec) ? dir.string() : std::string();
+}
+
+#ifdef __EMSCRIPTEN__
+// The browser owns the frame loop and calls this once per display refresh. A hidden tab
+// gets no frames; its long pause counts as a quarter second, not a burst of fixed steps.
+// The page reads the frame's cost and the first frame's time (the web test, benchmarks).
+// The page also learns the loaded scenes ("Application,StartPage"), for its test.
+void WebFrame(void* arg) {
+    static double last = -1;
+    static double start = -1;
+    static std::string shownScenes;
+    tw::Engine& engine = *static_cast<tw::Engine*>(arg);
+    const double now = emscripten_get_now();
+    if (start < 0) start = now;
+    // Real time since the first frame, as Engine::Run keeps it on the desktop.
+    engine.GetTime().realtime = (now - start) / 1000.0;
+    engine.Step(last < 0 ? 0.0 : std::min(now - last, 250.0) / 1000.0);
+    const double cost = emscripten_get_now() - now;
+    last = now;
+    std::string scenes;
+    for (size_t i = 0; i < engine.Scenes().SceneCount(); ++i)
+        scenes += (i ? "," : "") + engine.Scenes().GetSceneAt(i)->GetName();
+    const bool changed = scenes != shownScenes;
+    if (changed) shownScenes = scenes;
+    EM_ASM(
+        {
+            if (!Module.tracewildFirstFrame) Module.tracewildFirstFrame = performance.now();
+            (Module.tracewildFrameMs = Module.tracewildFrameMs || []).push($0);
+            if (Module.tracewildFrameMs.length > 600) Module.tracewildFrameMs.shift();
+            if ($1) Module.tracewildScenes = UTF8ToString($2);
+        },
+        cost, changed, shownScenes.c_str());
+}
+#endif
 
 bool ParseSize(const char* text, int& w, int& h) {
     return std::sscanf(text, "%dx%d", &w, &h) == 2 && w > 0 && h > 0 && w <= 16384 && h <= 16384;
@@ -171,6 +225,9 @@ int main(int argc, char** argv) {
         }
     }
     options.headless = headless;
+    const char* assetsEnv = std::getenv("TRACEWILD_ASSETS");
+    if (options.assetsFolder.empty() && !(assetsEnv && *assetsEnv))
+        options.assetsFolder = InstalledAssetsFolder();
     options.preferencesPath = PreferencesPath();
     tw::Engine engine(options);
     if (language) engine.App().SetSystemLanguage(*language);
@@ -217,6 +274,11 @@ int main(int argc, char** argv) {
         for (long f = 0; f < (frames < 0 ? 1 : frames) && !engine.App().QuitRequested(); ++f)
             engine.Step(1.0 / 60.0);
     } else {
+#ifdef __EMSCRIPTEN__
+        // Does not return: main's locals (the engine) stay alive for the page's life. A
+        // page cannot close itself, so a quit request is left unanswered there.
+        emscripten_set_main_loop_arg(WebFrame, &engine, 0, true);
+#endif
         running = &engine;
         std::signal(SIGINT, OnSignal);
         std::signal(SIGTERM, OnSignal);

@@ -1,13 +1,33 @@
 #include "notifications/HttpFetch.h"
 
+#ifndef __EMSCRIPTEN__
 #include <curl/curl.h>
 
 #include <mutex>
+#endif
 
 #include "notifications/FeedChecks.h"
 
 namespace tw {
 
+#ifdef __EMSCRIPTEN__
+// The browser build has no libcurl (a page cannot open sockets): every fetch fails at
+// once, so the news stays away there as it does offline.
+HttpFetch::HttpFetch(std::string url, size_t maxBytes) : _url(std::move(url)), _maxBytes(maxBytes) {
+    Fail(IsWebAddress(_url) ? "downloads are not part of the browser build"
+                            : "not an http or https address");
+}
+
+HttpFetch::~HttpFetch() = default;
+
+size_t HttpFetch::Write(char*, size_t, size_t, void*) {
+    return 0;
+}
+
+bool HttpFetch::Poll() {
+    return false;
+}
+#else
 namespace {
 
 void GlobalInit() {
@@ -66,6 +86,7 @@ size_t HttpFetch::Write(char* data, size_t size, size_t count, void* self) {
     fetch->_body.append(data, bytes);
     return bytes;
 }
+#endif
 
 void HttpFetch::Fail(std::string error) {
     _done = true;
@@ -73,6 +94,7 @@ void HttpFetch::Fail(std::string error) {
     _body.clear();
 }
 
+#ifndef __EMSCRIPTEN__
 bool HttpFetch::Poll() {
     if (_done) return false;
     auto* multi = static_cast<CURLM*>(_multi);
@@ -107,6 +129,7 @@ bool HttpFetch::Poll() {
     if (running == 0 && !_done) Fail("the download ended without an answer");
     return !_done;
 }
+#endif
 
 Routine RunHttpFetch(std::shared_ptr<HttpFetch> fetch) {
     while (fetch->Poll())

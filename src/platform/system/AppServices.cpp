@@ -17,6 +17,10 @@
 
 #include "platform/core/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 extern char** environ;
 
 namespace tw {
@@ -224,7 +228,11 @@ void AppServices::OpenURL(const std::string& url) {
         openedUrls_.push_back(url);
         return;
     }
-
+#ifdef __EMSCRIPTEN__
+    // In a browser there is no launcher: the address opens in a new tab, cut off from
+    // the game's page.
+    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());
+#else
     // The launcher gets a clean signal state and no standard input of ours.
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
@@ -261,6 +269,7 @@ void AppServices::OpenURL(const std::string& url) {
     } catch (const std::system_error& e) {
         Log::Warning(std::string("OpenURL started xdg-open but cannot reap it: ") + e.what());
     }
+#endif
 }
 
 }  // namespace tw

@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# Builds the game for the browser with Debian's emscripten into build/web:
+#   1. installs emscripten (and dpkg-dev for apt-get source) when missing;
+#   2. fetches the Debian source packages of the libraries (deb-src is enabled by a
+#      sources file of its own when the system's lists have none) into build/web-deps/src;
+#   3. builds each one for the web (static, into build/web-deps/prefix);
+#   4. builds the game with the assets preloaded (build/web/tracewild.{html,js,wasm,data}).
+# Stages already done are skipped; TW_WEB_CLEAN=1 starts over. Serve build/web over
+# http (scripts/test-web.sh does, and drives it in headless Chromium).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root="$PWD"
+deps="$root/build/web-deps"
+src="$deps/src"
+prefix="$deps/prefix"
+out="$root/build/web"
+jobs="${TW_JOBS:-6}"
+[ "${TW_WEB_CLEAN:-0}" = 1 ] && rm -rf "$deps" "$out"
+
+# emscripten's JavaScript tools need acorn, which Debian keeps in /usr/share/nodejs (a
+# node not from Debian does not look there).
+export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+
+run_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
+
+need=()
+for p in emscripten dpkg-dev; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
+done
+if [ ${#need[@]} -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  run_root apt-get update -q
+  run_root apt-get install -y -q --no-install-recommends "${need[@]}"
+fi
+
+# Source package -> folder name under $src.
+sources=(libsdl2 libsdl2-image libsdl2-ttf freetype box2d libzip zlib sqlite3)
+if ! grep -rqs '^Types:.*deb-src\|^deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+  # The binary lists' own archive, for source packages only.
+  run_root tee /etc/apt/sources.list.d/tracewild-web-src.sources >/dev/null <<'SRC'
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm bookworm-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SRC
+  run_root apt-get update -q
+fi
+mkdir -p "$src" "$prefix"
+for pkg in "${sources[@]}"; do
+  if [ ! -f "$src/.$pkg.fetched" ]; then
+    rm -rf "${src:?}/$pkg"
+    (cd "$src" && apt-get source -q --download-only "$pkg" && dpkg-source -x "$(ls -t "$pkg"_*.dsc | head -1)" "$pkg") ||
+      { echo "build-web: cannot fetch the source package $pkg" >&2; exit 1; }
+    touch "$src/.$pkg.fetched"
+  fi
+done
+echo "build-web: sources in $src"
+
+# Static libraries for the web. The emscripten toolchain searches packages only under
+# its find roots, so the prefix is one.
+cmake_web() {  # cmake_web NAME [cmake options...]
+  local name="$1"
+  shift
+  [ -f "$deps/.$name.built" ] && return 0
+  echo "build-web: $name"
+  rm -rf "$deps/build/$name"
+  emcmake cmake -S "$src/$name" -B "$deps/build/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
+    -DCMAKE_FIND_ROOT_PATH="$prefix" "$@" >"$deps/$name.log" 2>&1
+  cmake --build "$deps/build/$name" -j "$jobs" >>"$deps/$name.log" 2>&1
+  cmake --install "$deps/build/$name" >>"$deps/$name.log" 2>&1
+  touch "$deps/.$name.built"
+}
+trap 'echo "build-web: failed; see the logs in $deps" >&2' ERR
+
+# zlib: its CMake file names a Windows resource the Debian source leaves out, and the
+# library is plain C, so it is compiled directly.
+if [ ! -f "$deps/.zlib.built" ]; then
+  echo "build-web: zlib"
+  mkdir -p "$deps/build/zlib" "$prefix/include" "$prefix/lib/pkgconfig"
+  cp "$src/zlib/zconf.h.in" "$deps/build/zlib/zconf.h"
+  objs=()
+  for f in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate \
+    inftrees trees uncompr zutil; do
+    emcc -O2 -DHAVE_UNISTD_H -DHAVE_STDARG_H -I"$deps/build/zlib" -c "$src/zlib/$f.c" -o "$deps/build/zlib/$f.o"
+    objs+=("$deps/build/zlib/$f.o")
+  done
+  emar rcs "$prefix/lib/libz.a" "${objs[@]}"
+  cp "$src/zlib/zlib.h" "$deps/build/zlib/zconf.h" "$prefix/include/"
+  printf 'prefix=%s\nName: zlib\nDescription: zlib compression library\nVersion: 1.2.13\nLibs: -L${prefix}/lib -lz\nCflags: -I${prefix}/include\n' \
+    "$prefix" >"$prefix/lib/pkgconfig/zlib.pc"
+  touch "$deps/.zlib.built"
+fi
+# CMake reads type sizes wrongly from a wasm object (9 bytes): given here, as the
+# static assertions of wasm32 say.
+cmake_web libzip -DENABLE_BZIP2=OFF -DENABLE_LZMA=OFF -DENABLE_ZSTD=OFF -DENABLE_OPENSSL=OFF \
+  -DENABLE_GNUTLS=OFF -DENABLE_MBEDTLS=OFF -DENABLE_COMMONCRYPTO=OFF -DENABLE_WINDOWS_CRYPTO=OFF \
+  -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF \
+  -DHAVE_SIZEOF_OFF_T=TRUE -DSIZEOF_OFF_T=8 -DHAVE_SIZEOF_SIZE_T=TRUE -DSIZEOF_SIZE_T=4
+cmake_web box2d -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
+# FreeType inflates with the zlib above (its own copy would clash with it at link time).
+cmake_web freetype -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+cmake_web libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
+cmake_web libsdl2-image -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF \
+  -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF \
+  -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_JPG=ON -DSDL2IMAGE_PNG=ON -DSDL2_DIR="$prefix/lib/cmake/SDL2"
+cmake_web libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF \
+  -DSDL2_DIR="$prefix/lib/cmake/SDL2"
+# Their CMake files install no pkg-config files for static builds; the game reads those.
+for lib in SDL2_image:2.6.3 SDL2_ttf:2.20.1; do
+  printf 'prefix=%s\nName: %s\nDescription: %s for the web\nVersion: %s\nRequires: sdl2\nLibs: -L${prefix}/lib -l%s\nCflags: -I${prefix}/include/SDL2\n' \
+    "$prefix" "${lib%%:*}" "${lib%%:*}" "${lib##*:}" "${lib%%:*}" >"$prefix/lib/pkgconfig/${lib%%:*}.pc"
+done
+
+# SQLite: its amalgamation is generated on the host (tclsh), then compiled for the web.
+if [ ! -f "$deps/.sqlite3.built" ]; then
+  echo "build-web: sqlite3"
+  mkdir -p "$deps/build/sqlite3" "$prefix/include" "$prefix/lib"
+  (cd "$deps/build/sqlite3" && "$src/sqlite3/configure" >"$deps/sqlite3.log" 2>&1 &&
+    make -j "$jobs" sqlite3.c >>"$deps/sqlite3.log" 2>&1)
+  emcc -O2 -c "$deps/build/sqlite3/sqlite3.c" -o "$deps/build/sqlite3/sqlite3.o" \
+    -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DQS=0
+  emar rcs "$prefix/lib/libsqlite3.a" "$deps/build/sqlite3/sqlite3.o"
+  cp "$deps/build/sqlite3/sqlite3.h" "$deps/build/sqlite3/sqlite3ext.h" "$prefix/include/"
+  printf 'prefix=%s\nName: SQLite\nDescription: SQL database engine\nVersion: 3.40.1\nLibs: -L${prefix}/lib -lsqlite3\nCflags: -I${prefix}/include\n' \
+    "$prefix" >"$prefix/lib/pkgconfig/sqlite3.pc"
+  touch "$deps/.sqlite3.built"
+fi
+echo "build-web: libraries in $prefix"
+
+# Header-only libraries come from the system's packages, copied so that no host header
+# folder is on the web build's include path.
+mkdir -p "$prefix/include" "$prefix/share/cmake"
+[ -d "$prefix/include/nlohmann" ] || cp -r /usr/include/nlohmann "$prefix/include/"
+[ -d "$prefix/share/cmake/nlohmann_json" ] || cp -r /usr/share/cmake/nlohmann_json "$prefix/share/cmake/"
+[ -d "$prefix/include/stb" ] || cp -r /usr/include/stb "$prefix/include/"
+
+# The game.
+echo "build-web: the game"
+game="$root/build/web-cmake"
+if [ ! -f "$game/build.ninja" ]; then
+  PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" emcmake cmake -S "$root" -B "$game" -G Ninja \
+    -DCMAKE_BUILD_TYPE=Release -DTW_TESTS=OFF -DTW_BENCHMARKS=OFF -DTW_WERROR=OFF \
+    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" >"$deps/game.log" 2>&1
+fi
+PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" cmake --build "$game" -j "$jobs" --target tracewild >>"$deps/game.log" 2>&1
+mkdir -p "$out"
+for f in tracewild.html tracewild.js tracewild.wasm tracewild.data; do cp "$game/$f" "$out/"; done
+cp "$out/tracewild.html" "$out/index.html"
+echo "build-web: $out ($(du -ch "$out"/tracewild.{js,wasm,data} | tail -1 | cut -f1))"
