@@ -327,12 +327,6 @@ protected:
         NavigationControllerBase::ResetStackForTests();
         MainMenuPage::_isLevelMenuShowing = false;
     }
-    void PressBack() {
-        Input::Post(InputEvent::Key(InputEventType::KeyDown, KeyCode::Escape));
-        Step();
-        Input::Post(InputEvent::Key(InputEventType::KeyUp, KeyCode::Escape));
-        Step();
-    }
     std::string PageName() {
         auto* nav = dynamic_cast<NavigationController*>(EntryPointBase::NavigationController.get());
         PageBase* page = nav ? nav->CurrentPage.Get() : nullptr;

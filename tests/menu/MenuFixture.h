@@ -117,12 +117,6 @@ protected:
         TapPixels(Pixels({0, 110}));  // play
         Step();
     }
-    void PressBack() {
-        Input::Post(InputEvent::Key(InputEventType::KeyDown, KeyCode::Escape));
-        Step();
-        Input::Post(InputEvent::Key(InputEventType::KeyUp, KeyCode::Escape));
-        Step();
-    }
     // A finger from `from` moving by `dx` pixels in `frames` equal steps, then lifted.
     void Swipe(Vector2 from, float dx, int frames) {
         Input::Post(InputEvent::Touch(InputEventType::TouchDown, 0, {from.x, from.y}));

@@ -139,12 +139,6 @@ protected:
     bool FinishNavigation() {
         return RunUntil([&] { return !Nav()->IsNavigationRan; });
     }
-    void PressBack() {
-        Input::Post(InputEvent::Key(InputEventType::KeyDown, KeyCode::Escape));
-        Step();
-        Input::Post(InputEvent::Key(InputEventType::KeyUp, KeyCode::Escape));
-        Step();
-    }
     SlidingPopUp* OpenPopUp(const char* name) {
         Entity* e = Entity::Create(name);
         e->GetTransform()->SetParent(Page()->GetEntity()->GetTransform());

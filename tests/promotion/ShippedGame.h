@@ -57,12 +57,6 @@ protected:
         auto* nav = dynamic_cast<NavigationController*>(EntryPointBase::NavigationController.get());
         return nav ? nav->CurrentPage.Get() : nullptr;
     }
-    void PressBack() {
-        Input::Post(InputEvent::Key(InputEventType::KeyDown, KeyCode::Escape));
-        Step();
-        Input::Post(InputEvent::Key(InputEventType::KeyUp, KeyCode::Escape));
-        Step();
-    }
     // The centre of a scene object's rectangle, y from the top.
     Vector2 Centre(const Entity* e) {
         Vector3 c[4];

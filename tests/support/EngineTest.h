@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/display/Input.h"
 #include "platform/scene/Engine.h"
 
 namespace tw::test {
@@ -35,6 +36,13 @@ protected:
     // One frame of `dt` seconds (1/60 by default).
     void Step(double dt = 1.0 / 60.0) { engine_->Step(dt); }
     void Steps(int n, double dt = 1.0 / 60.0) { engine_->StepFrames(n, dt); }
+    // The device's back key (Escape) pressed and released, a frame each.
+    void PressBack() {
+        Input::Post(InputEvent::Key(InputEventType::KeyDown, KeyCode::Escape));
+        Step();
+        Input::Post(InputEvent::Key(InputEventType::KeyUp, KeyCode::Escape));
+        Step();
+    }
 
     // Files under the engine's assets folder.
     void WriteScene(const std::string& name, const std::string& json) const;
