@@ -27,7 +27,7 @@
 #include "platform/scene/Entity.h"
 #include "platform/scene/Template.h"
 #include "platform/skeleton/SkeletonAnimation.h"
-#include "resources/ResourcesLoaderBase.h"
+#include "resources/ResourcesLoaderDefault.h"
 #include "ui/UICornerLayoutBase.h"
 #include "util/EntityExtendetMethods.h"
 
@@ -160,63 +160,94 @@ void GamePage::StartGame() {
     EnsureBot();
 }
 
-void GamePage::Prepare(const std::string& letter) {
-    _prepared.clear();
-    for (int i = 0; PrepareOne(letter, i); ++i) {
-    }
-}
-
-Routine GamePage::PrepareLetter(std::string letter) {
-    _prepared.clear();
-    for (int i = 0; PrepareOne(letter, i); ++i)
-        co_await WaitNextFrame{};
-}
-
-bool GamePage::PrepareOne(const std::string& letter, int index) {
+std::vector<GamePage::Needed> GamePage::NeededFor(const std::string& letter) const {
     const std::string name = _lettersData.GetNameByLetter(letter);
     const std::string ambience = SoundNames::AmbienceName(letter[0]);
-    Asset* asset = nullptr;
-    switch (index) {
-        // The letter object's large pictures first, each in a frame of its own, so the
-        // template's own load finds them decoded.
-        case 0: {
-            constexpr std::string_view suffix = "_ambiance";
-            const std::string theme = ambience.ends_with(suffix)
-                                          ? ambience.substr(0, ambience.size() - suffix.size())
-                                          : ambience;
-            asset = LoadAsset<Sprite>("Backgrounds/" + theme);
-            break;
-        }
-        case 1:
-            asset = LoadAsset<Sprite>("Animals/Stills/" + name);
-            break;
-        case 2:
-            asset = LoadAsset<Sprite>("Letters/" + letter);
-            break;
-        case 3:
-            asset = LoadAsset<Template>(PatternTemplatesPath + letter);
-            break;
-        case 4:
-            asset = LoadAsset<Template>(CartoonTemplatesPath + name);
-            break;
-        case 5:
-            asset = LoadAsset<AudioClip>(std::string(SoundNames::AmbianceSoundsPath) + ambience);
-            break;
-        case 6:
-            asset = LoadAsset<AudioClip>(std::string(SoundNames::CartoonSounds) + letter);
-            break;
-        default: {
-            // The tracing variants 1, 2, ... as far as they exist: decoded on the pen's
-            // first touch of a piece they would cost a tracing frame.
-            const std::string path = std::string(SoundNames::TracingPath) +
-                                     SoundNames::TracingSoundName(letter[0]) +
-                                     std::to_string(index - 6);
-            if (!Engine::Current().Assets().Exists(path, AudioClip::StaticType())) return false;
-            asset = LoadAsset<AudioClip>(path);
-        }
+    constexpr std::string_view suffix = "_ambiance";
+    const std::string theme = ambience.ends_with(suffix)
+                                  ? ambience.substr(0, ambience.size() - suffix.size())
+                                  : ambience;
+    const TypeInfo& sprite = Sprite::StaticType();
+    const TypeInfo& clip = AudioClip::StaticType();
+    std::vector<Needed> needed = {
+        {"Backgrounds/" + theme, &sprite},
+        {"Animals/Stills/" + name, &sprite},
+        {"Letters/" + letter, &sprite},
+        {PatternTemplatesPath + letter, &Template::StaticType(), true},
+        {CartoonTemplatesPath + name, &Template::StaticType(), true},
+        {std::string(SoundNames::AmbianceSoundsPath) + ambience, &clip},
+        {std::string(SoundNames::CartoonSounds) + letter, &clip},
+    };
+    // The tracing variants 1, 2, ... as far as they exist: decoded on the pen's first
+    // touch of a piece they would cost a tracing frame.
+    AssetStore& store = Engine::Current().Assets();
+    for (int i = 1;; ++i) {
+        std::string path = std::string(SoundNames::TracingPath) +
+                           SoundNames::TracingSoundName(letter[0]) + std::to_string(i);
+        if (!store.Exists(path, clip)) break;
+        needed.push_back({std::move(path), &clip});
     }
-    if (asset) _prepared.push_back(asset);
-    return true;
+    return needed;
+}
+
+void GamePage::Prepare(const std::string& letter) {
+    // Loads still running finish into the store; these take what they made, or wait.
+    std::vector<Ref<Asset>> prepared;
+    for (const Needed& n : NeededFor(letter)) {
+        Asset* asset = nullptr;
+        if (const auto& loader = EntryPointBase::ResourcesLoader) {
+            try {
+                asset = loader->Load(n.path, *n.type);
+            } catch (const std::exception& e) {
+                Log::Error(std::string("GamePage: ") + e.what());
+            }
+        } else {
+            asset = Engine::Current().Assets().Load(n.path, *n.type);
+        }
+        if (asset) prepared.emplace_back(asset);
+    }
+    _prepared = std::move(prepared);
+    _loads.clear();
+    _templatesToLoad.clear();
+    _picturesLoading = 0;
+    ++_preparation;
+}
+
+void GamePage::PrepareInBackground(const std::string& letter) {
+    _loads.clear();
+    _templatesToLoad.clear();
+    _picturesLoading = 0;
+    const int preparation = ++_preparation;
+    // Another loader strategy may find these elsewhere than the built-in resources:
+    // then the letter change loads them itself.
+    const auto& loader = EntryPointBase::ResourcesLoader;
+    if (loader && !dynamic_cast<ResourcesLoaderDefault*>(loader.get())) return;
+    AssetStore& store = Engine::Current().Assets();
+    std::vector<Needed> needed = NeededFor(letter);
+    for (const Needed& n : needed)
+        _picturesLoading += n.type == &Sprite::StaticType();
+    Ref<GamePage> self = this;
+    for (Needed& n : needed) {
+        if (n.refersToPictures) {
+            _templatesToLoad.push_back(std::move(n));
+            continue;
+        }
+        AssetLoadPtr load = store.LoadAsync(n.path, *n.type);
+        if (n.type == &Sprite::StaticType()) {
+            load->Completed += [self, preparation](AssetLoad*) {
+                if (self && self->_preparation == preparation) self->OnBackgroundPictureLoaded();
+            };
+        }
+        _loads.push_back(std::move(load));
+    }
+}
+
+void GamePage::OnBackgroundPictureLoaded() {
+    if (--_picturesLoading > 0 || _left) return;
+    AssetStore& store = Engine::Current().Assets();
+    for (const Needed& n : _templatesToLoad)
+        _loads.push_back(store.LoadAsync(n.path, *n.type));
+    _templatesToLoad.clear();
 }
 
 void GamePage::EnsureBot() {
@@ -391,8 +422,7 @@ void GamePage::OnCartoonPreviewShown(const std::string& letter) {
     // Asked once: a task manager may hand out letters from a queue.
     _nextLetter = TasksManager ? TasksManager->GetNextLetter(_lettersData, _currentLetter)
                                : _lettersData.GetNextLetter(_currentLetter);
-    if (!_lettersData.GetNameByLetter(_nextLetter).empty())
-        _preparing = StartRoutine(PrepareLetter(_nextLetter));
+    if (!_lettersData.GetNameByLetter(_nextLetter).empty()) PrepareInBackground(_nextLetter);
     // Without a cartoon the page must still go on.
     if (!_currentCartoon) OnCartoonEnd();
 }
@@ -415,6 +445,9 @@ void GamePage::OnCartoonEnd() {
               SoundNames::VoiceOversAnimalNamesPath})
             _appMediaPlayer->ReleaseSounds(folder);
     }
+    // The defined point where the next letter's assets are all in, however far the
+    // background loads got.
+    Prepare(_currentLetter);
     _currentCartoon = nullptr;
     Release(_cartoonObject);
     Engine::Current().Assets().UnloadUnusedAssets();
@@ -449,6 +482,10 @@ void GamePage::OnNavigatedFrom() {
     _currentCartoon = nullptr;
     Release(_patternObject);
     Release(_cartoonObject);
+    _prepared.clear();
+    _loads.clear();
+    _templatesToLoad.clear();
+    ++_preparation;
     Engine::Current().Assets().UnloadUnusedAssets();
 }
 

@@ -40,6 +40,7 @@
 #include "game/IModule.h"
 #include "game/LetterData.h"
 #include "navigation/PageBase.h"
+#include "platform/assets/AssetLoad.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TimeSpan.h"
 #include "platform/render/Material.h"
@@ -60,6 +61,7 @@ class SkeletonAnimation;
 class Sprite;
 class SpriteRenderer;
 class Storyboard;
+class TypeInfo;
 
 class GamePage : public PageBase, public IModule {
     TW_OBJECT(GamePage, PageBase)
@@ -119,13 +121,22 @@ private:
     void OnCartoonEnd();
     void StartNextLetter();
     Routine PlayAppearingSoundAfter(float delay);
-    // Loads what `letter` will need (its letter object, cartoon, ambience and cartoon
-    // sound) and holds it until used: at once, or one asset a frame.
+    // What `letter` will need, in loading order: its large pictures, then the letter
+    // object and cartoon (which refer to them), then its sounds.
+    struct Needed {
+        std::string path;
+        const TypeInfo* type = nullptr;
+        bool refersToPictures = false;  // a template: loaded once the pictures are in
+    };
+    std::vector<Needed> NeededFor(const std::string& letter) const;
+    // Loads and holds what `letter` needs, at once (behind the loading screen).
     void Prepare(const std::string& letter);
-    Routine PrepareLetter(std::string letter);
-    bool PrepareOne(const std::string& letter, int index);
-    Storyboard* AnimatingStoryboard();
+    // Starts loading it on the store's workers while the cartoon plays; the templates
+    // follow once the pictures are in, so their own loading finds them decoded.
+    void PrepareInBackground(const std::string& letter);
+    void OnBackgroundPictureLoaded();
     void Release(Ref<Entity>& object);
+    Storyboard* AnimatingStoryboard();
     std::string ChosenLetter(const std::any& arg);
     void EnsureBot();
 
@@ -144,9 +155,14 @@ private:
     Ref<Entity> _cartoonObject;
     int _lettersPlayed = 0;
     // What the next letter needs, loaded ahead (during the cartoon) so the letter change
-    // decodes nothing; held so the unused-asset sweep keeps it.
+    // decodes nothing; held so the unused-asset sweep keeps it. The cartoon's end takes
+    // it all with Prepare, waiting for any load still running, so a run gives the same
+    // game however fast the workers are.
     std::vector<Ref<Asset>> _prepared;
-    RoutineHandle _preparing;
+    std::vector<AssetLoadPtr> _loads;
+    std::vector<Needed> _templatesToLoad;
+    int _picturesLoading = 0;
+    int _preparation = 0;  // which preparation a finishing load belongs to
     bool _cartoonEnded = false;
     // Navigated from: the page waits for its scene to go, nothing of the game goes on.
     bool _left = false;

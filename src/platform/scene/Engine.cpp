@@ -10,6 +10,7 @@
 
 #include "platform/assets/Asset.h"
 #include "platform/assets/AssetStore.h"
+#include "platform/core/HeapPolicy.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/scene/Component.h"
@@ -73,6 +74,7 @@ void CollectSubtree(Entity* root, std::vector<Entity*>& out, Pred&& take) {
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     assert(!current && "only one engine may exist at a time");
     current = this;
+    ReturnLargeBlocksAtOnce();
     if (options_.assetsFolder.empty()) {
         const char* env = std::getenv("TRACEWILD_ASSETS");
         options_.assetsFolder = env && *env ? env : TW_ASSETS_DIR;
