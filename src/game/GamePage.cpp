@@ -164,9 +164,8 @@ std::vector<GamePage::Needed> GamePage::NeededFor(const std::string& letter) con
     const std::string name = _lettersData.GetNameByLetter(letter);
     const std::string ambience = SoundNames::AmbienceName(letter[0]);
     constexpr std::string_view suffix = "_ambiance";
-    const std::string theme = ambience.ends_with(suffix)
-                                  ? ambience.substr(0, ambience.size() - suffix.size())
-                                  : ambience;
+    const std::string theme =
+        ambience.ends_with(suffix) ? ambience.substr(0, ambience.size() - suffix.size()) : ambience;
     const TypeInfo& sprite = Sprite::StaticType();
     const TypeInfo& clip = AudioClip::StaticType();
     std::vector<Needed> needed = {
@@ -243,11 +242,22 @@ void GamePage::PrepareInBackground(const std::string& letter) {
 }
 
 void GamePage::OnBackgroundPictureLoaded() {
-    if (--_picturesLoading > 0 || _left) return;
-    AssetStore& store = Engine::Current().Assets();
-    for (const Needed& n : _templatesToLoad)
-        _loads.push_back(store.LoadAsync(n.path, *n.type));
-    _templatesToLoad.clear();
+    if (--_picturesLoading == 0) LoadNextTemplate();
+}
+
+void GamePage::LoadNextTemplate() {
+    if (_templatesToLoad.empty() || _left) return;
+    // One at a time: building a template's objects is main-thread work of a millisecond
+    // or two, so two would share one frame.
+    AssetLoadPtr load = Engine::Current().Assets().LoadAsync(_templatesToLoad.front().path,
+                                                             *_templatesToLoad.front().type);
+    _templatesToLoad.erase(_templatesToLoad.begin());
+    Ref<GamePage> self = this;
+    const int preparation = _preparation;
+    load->Completed += [self, preparation](AssetLoad*) {
+        if (self && self->_preparation == preparation) self->LoadNextTemplate();
+    };
+    _loads.push_back(std::move(load));
 }
 
 void GamePage::EnsureBot() {

@@ -135,6 +135,7 @@ private:
     // follow once the pictures are in, so their own loading finds them decoded.
     void PrepareInBackground(const std::string& letter);
     void OnBackgroundPictureLoaded();
+    void LoadNextTemplate();
     void Release(Ref<Entity>& object);
     Storyboard* AnimatingStoryboard();
     std::string ChosenLetter(const std::any& arg);
