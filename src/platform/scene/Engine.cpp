@@ -69,6 +69,30 @@ void CollectSubtree(Entity* root, std::vector<Entity*>& out, Pred&& take) {
         CollectSubtree(root->GetChild(i), out, take);
 }
 
+// A list for one subtree walk, taken from lists used before: destroying a few objects
+// while the child plays would otherwise allocate in those frames. Walks nest (a
+// callback activates or destroys more), hence a pool and not one list. Main thread.
+class SubtreeList {
+public:
+    SubtreeList() {
+        if (!pool_.empty()) {
+            list_ = std::move(pool_.back());
+            pool_.pop_back();
+        }
+    }
+    ~SubtreeList() {
+        list_.clear();
+        pool_.push_back(std::move(list_));
+    }
+    SubtreeList(const SubtreeList&) = delete;
+    SubtreeList& operator=(const SubtreeList&) = delete;
+    std::vector<Entity*>& operator*() { return list_; }
+
+private:
+    std::vector<Entity*> list_;
+    static inline std::vector<std::vector<Entity*>> pool_;
+};
+
 }  // namespace
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
@@ -360,7 +384,8 @@ void Engine::CreateAndEnable(Component* c) {
 
 void Engine::Activate(Entity* root) {
     BusyScope busy(*this);
-    std::vector<Entity*> subtree;
+    SubtreeList list;
+    std::vector<Entity*>& subtree = *list;
     CollectSubtree(root, subtree, [](Entity* e) {
         return !e->activeInHierarchy_ && e->ShouldBeActive() ? (e->activeInHierarchy_ = true)
                                                              : false;
@@ -377,7 +402,8 @@ void Engine::Activate(Entity* root) {
 
 void Engine::Deactivate(Entity* root) {
     BusyScope busy(*this);
-    std::vector<Entity*> subtree;
+    SubtreeList list;
+    std::vector<Entity*>& subtree = *list;
     CollectSubtree(root, subtree, [](Entity* e) {
         return e->activeInHierarchy_ ? (e->activeInHierarchy_ = false, true) : false;
     });
@@ -458,7 +484,8 @@ void Engine::DestroyEntityNow(Entity* root) {
     root->destroyRequested_ = true;
     if (root->activeInHierarchy_) Deactivate(root);
     if (root->IsDead()) return;
-    std::vector<Entity*> subtree;
+    SubtreeList list;
+    std::vector<Entity*>& subtree = *list;
     CollectSubtree(root, subtree, [](Entity*) { return true; });
     for (Entity* e : subtree) {
         e->destroyRequested_ = true;
