@@ -241,6 +241,11 @@ void GamePage::PrepareInBackground(const std::string& letter) {
     }
 }
 
+Routine GamePage::PrepareInBackgroundNextFrame(std::string letter) {
+    co_await WaitNextFrame{};
+    if (!_cartoonEnded) PrepareInBackground(letter);
+}
+
 void GamePage::OnBackgroundPictureLoaded() {
     if (--_picturesLoading == 0) LoadNextTemplate();
 }
@@ -432,7 +437,9 @@ void GamePage::OnCartoonPreviewShown(const std::string& letter) {
     // Asked once: a task manager may hand out letters from a queue.
     _nextLetter = TasksManager ? TasksManager->GetNextLetter(_lettersData, _currentLetter)
                                : _lettersData.GetNextLetter(_currentLetter);
-    if (!_lettersData.GetNameByLetter(_nextLetter).empty()) PrepareInBackground(_nextLetter);
+    // A frame later: this frame already starts the cartoon and its sound.
+    if (!_lettersData.GetNameByLetter(_nextLetter).empty() && _currentCartoon)
+        StartRoutine(PrepareInBackgroundNextFrame(_nextLetter));
     // Without a cartoon the page must still go on.
     if (!_currentCartoon) OnCartoonEnd();
 }

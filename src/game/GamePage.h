@@ -134,6 +134,7 @@ private:
     // Starts loading it on the store's workers while the cartoon plays; the templates
     // follow once the pictures are in, so their own loading finds them decoded.
     void PrepareInBackground(const std::string& letter);
+    Routine PrepareInBackgroundNextFrame(std::string letter);
     void OnBackgroundPictureLoaded();
     void LoadNextTemplate();
     void Release(Ref<Entity>& object);
