@@ -499,11 +499,26 @@ void GamePage::OnNavigatedFrom() {
     _currentCartoon = nullptr;
     Release(_patternObject);
     Release(_cartoonObject);
+    // The loading screen covers the page by now. The backgrounds would otherwise keep
+    // two large pictures after the sweep below, and nothing sweeps on the next page.
+    if (Background1) Background1->sprite = nullptr;
+    if (Background2) Background2->sprite = nullptr;
     _prepared.clear();
+    // Loads still running arrive after the sweep below: once the last is in, sweep again
+    // (what the menu shows is held by its objects and stays).
+    AssetStore& store = Engine::Current().Assets();
+    auto running = std::make_shared<int>(0);
+    for (const AssetLoadPtr& load : _loads) {
+        if (load->IsDone()) continue;
+        ++*running;
+        load->Completed += [running](AssetLoad*) {
+            if (--*running == 0) Engine::Current().Assets().UnloadUnusedAssets();
+        };
+    }
     _loads.clear();
     _templatesToLoad.clear();
     ++_preparation;
-    Engine::Current().Assets().UnloadUnusedAssets();
+    store.UnloadUnusedAssets();
 }
 
 void GamePage::SetTasksManager(Ref<DefaultGameTasksManager> tasksManager) {

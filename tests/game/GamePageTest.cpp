@@ -34,6 +34,7 @@
 #include "platform/display/DisplayModule.h"
 #include "platform/display/Screen.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/Texture.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Entity.h"
 #include "platform/scene/Scene.h"
@@ -384,6 +385,28 @@ TEST_F(GamePageTest, BackgroundLoadsEarlyOrLateGiveTheSameGame) {
     EXPECT_EQ(early.hash, late.hash);
     EXPECT_EQ(early.decodes, late.decodes);
     EXPECT_EQ(early.changeDecodes, 0u);
+}
+
+// A page not shown holds no large picture: back on the start page, the game's
+// backgrounds, still pictures and letter pictures are out of the store.
+TEST_F(GamePageTest, BackOnTheStartPageNoPictureOfTheGameIsLoaded) {
+    GamePage* page = Open("A");
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return CartoonPlaying(); }, 2400, "the cartoon"));
+    Steps(60);  // the next letter's pictures load meanwhile
+    GoBack();
+    AssetStore& store = engine_->Assets();
+    // The loads the page left running arrive in their own time.
+    for (int i = 0; i < 5000 && store.PendingLoads() > 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Step();
+    }
+    Steps(2);
+    for (const char* picture :
+         {"Backgrounds/meadow", "Backgrounds/river", "Animals/Stills/ANTELOPE",
+          "Animals/Stills/BEAVER", "Letters/A", "Letters/B"}) {
+        EXPECT_EQ(store.FindLoaded(picture, Texture::StaticType()), nullptr) << picture;
+    }
 }
 
 // A letter's phases, drawn: tracing, the pattern half grown, the word, the still picture,
