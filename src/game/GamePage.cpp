@@ -176,6 +176,9 @@ std::vector<GamePage::Needed> GamePage::NeededFor(const std::string& letter) con
         {CartoonTemplatesPath + name, &Template::StaticType(), true},
         {std::string(SoundNames::AmbianceSoundsPath) + ambience, &clip},
         {std::string(SoundNames::CartoonSounds) + letter, &clip},
+        // Played as the letter is done: the counter has moved on by the time it is asked.
+        {std::string(SoundNames::SoundsPath) + SoundNames::AppearingSound(_apearingSoundCounter),
+         &clip},
     };
     // The tracing variants 1, 2, ... as far as they exist: decoded on the pen's first
     // touch of a piece they would cost a tracing frame.
