@@ -470,8 +470,15 @@ void GamePage::OnCartoonEnd() {
     Prepare(_currentLetter);
     _currentCartoon = nullptr;
     Release(_cartoonObject);
-    Engine::Current().Assets().UnloadUnusedAssets();
     StartNextLetter();
+    // Freeing the last letter's templates and giving its pictures' pages back costs a
+    // few milliseconds: in the next frame, not on top of this one's new letter.
+    StartRoutine(SweepNextFrame());
+}
+
+Routine GamePage::SweepNextFrame() {
+    co_await WaitNextFrame{};
+    Engine::Current().Assets().UnloadUnusedAssets();
 }
 
 void GamePage::StartNextLetter() {

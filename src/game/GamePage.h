@@ -17,7 +17,8 @@
 //                               wrapping, over the page's visit) and the still fading in
 //   still shown                 the cartoon's sound, the cartoon shown and started, the
 //                               word slides out, the letter's picture off, screen awake
-//   cartoon complete            the next letter, growing in; unused assets released
+//   cartoon complete            the next letter, growing in; unused assets released in
+//                               the frame after
 //   OnNavigatedFrom             sounds and task stopped, sleep timeout restored, the
 //                               letter and cartoon released, unused assets released
 //
@@ -121,6 +122,7 @@ private:
     void OnCartoonEnd();
     void StartNextLetter();
     Routine PlayAppearingSoundAfter(float delay);
+    Routine SweepNextFrame();
     // What `letter` will need, in loading order: its large pictures, then the letter
     // object and cartoon (which refer to them), then its sounds.
     struct Needed {
