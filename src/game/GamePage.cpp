@@ -27,6 +27,7 @@
 #include "platform/scene/Entity.h"
 #include "platform/scene/Template.h"
 #include "platform/skeleton/SkeletonAnimation.h"
+#include "platform/skeleton/SkeletonData.h"
 #include "resources/ResourcesLoaderDefault.h"
 #include "ui/UICornerLayoutBase.h"
 #include "util/EntityExtendetMethods.h"
@@ -168,10 +169,16 @@ std::vector<GamePage::Needed> GamePage::NeededFor(const std::string& letter) con
         ambience.ends_with(suffix) ? ambience.substr(0, ambience.size() - suffix.size()) : ambience;
     const TypeInfo& sprite = Sprite::StaticType();
     const TypeInfo& clip = AudioClip::StaticType();
+    // The figures' sheets are asked for as their figures ask (any asset kind), so the
+    // figures find them.
+    const TypeInfo& sheet = Asset::StaticType();
     std::vector<Needed> needed = {
         {"Backgrounds/" + theme, &sprite},
         {"Animals/Stills/" + name, &sprite},
         {"Letters/" + letter, &sprite},
+        {"Animals/Parts/" + name, &sheet},
+        {"Patterns/" + theme, &sheet},
+        {"Animals/Figures/" + name, &SkeletonData::StaticType()},
         {PatternTemplatesPath + letter, &Template::StaticType(), true},
         {CartoonTemplatesPath + name, &Template::StaticType(), true},
         {std::string(SoundNames::AmbianceSoundsPath) + ambience, &clip},
@@ -211,14 +218,14 @@ void GamePage::Prepare(const std::string& letter) {
     _prepared = std::move(prepared);
     _loads.clear();
     _templatesToLoad.clear();
-    _picturesLoading = 0;
+    _othersLoading = 0;
     ++_preparation;
 }
 
 void GamePage::PrepareInBackground(const std::string& letter) {
     _loads.clear();
     _templatesToLoad.clear();
-    _picturesLoading = 0;
+    _othersLoading = 0;
     const int preparation = ++_preparation;
     // Another loader strategy may find these elsewhere than the built-in resources:
     // then the letter change loads them itself.
@@ -227,19 +234,17 @@ void GamePage::PrepareInBackground(const std::string& letter) {
     AssetStore& store = Engine::Current().Assets();
     std::vector<Needed> needed = NeededFor(letter);
     for (const Needed& n : needed)
-        _picturesLoading += n.type == &Sprite::StaticType();
+        _othersLoading += !n.isTemplate;
     Ref<GamePage> self = this;
     for (Needed& n : needed) {
-        if (n.refersToPictures) {
+        if (n.isTemplate) {
             _templatesToLoad.push_back(std::move(n));
             continue;
         }
         AssetLoadPtr load = store.LoadAsync(n.path, *n.type);
-        if (n.type == &Sprite::StaticType()) {
-            load->Completed += [self, preparation](AssetLoad*) {
-                if (self && self->_preparation == preparation) self->OnBackgroundPictureLoaded();
-            };
-        }
+        load->Completed += [self, preparation](AssetLoad*) {
+            if (self && self->_preparation == preparation) self->OnBackgroundLoadDone();
+        };
         _loads.push_back(std::move(load));
     }
 }
@@ -249,8 +254,8 @@ Routine GamePage::PrepareInBackgroundNextFrame(std::string letter) {
     if (!_cartoonEnded) PrepareInBackground(letter);
 }
 
-void GamePage::OnBackgroundPictureLoaded() {
-    if (--_picturesLoading == 0) LoadNextTemplate();
+void GamePage::OnBackgroundLoadDone() {
+    if (--_othersLoading == 0) LoadNextTemplate();
 }
 
 void GamePage::LoadNextTemplate() {

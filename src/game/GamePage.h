@@ -123,21 +123,21 @@ private:
     void StartNextLetter();
     Routine PlayAppearingSoundAfter(float delay);
     Routine SweepNextFrame();
-    // What `letter` will need, in loading order: its large pictures, then the letter
-    // object and cartoon (which refer to them), then its sounds.
+    // What `letter` will need, in loading order: its pictures and the cartoon's figure,
+    // then the letter object and cartoon (which refer to them), then its sounds.
     struct Needed {
         std::string path;
         const TypeInfo* type = nullptr;
-        bool refersToPictures = false;  // a template: loaded once the pictures are in
+        bool isTemplate = false;  // loaded in the background once the rest is in
     };
     std::vector<Needed> NeededFor(const std::string& letter) const;
     // Loads and holds what `letter` needs, at once (behind the loading screen).
     void Prepare(const std::string& letter);
     // Starts loading it on the store's workers while the cartoon plays; the templates
-    // follow once the pictures are in, so their own loading finds them decoded.
+    // follow once the rest is in, so building them finds what they refer to decoded.
     void PrepareInBackground(const std::string& letter);
     Routine PrepareInBackgroundNextFrame(std::string letter);
-    void OnBackgroundPictureLoaded();
+    void OnBackgroundLoadDone();
     void LoadNextTemplate();
     void Release(Ref<Entity>& object);
     Storyboard* AnimatingStoryboard();
@@ -165,8 +165,8 @@ private:
     std::vector<Ref<Asset>> _prepared;
     std::vector<AssetLoadPtr> _loads;
     std::vector<Needed> _templatesToLoad;
-    int _picturesLoading = 0;
-    int _preparation = 0;  // which preparation a finishing load belongs to
+    int _othersLoading = 0;  // loads the templates wait for
+    int _preparation = 0;    // which preparation a finishing load belongs to
     bool _cartoonEnded = false;
     // Navigated from: the page waits for its scene to go, nothing of the game goes on.
     bool _left = false;
