@@ -151,6 +151,7 @@ void GamePage::StartGame() {
         _currentLetterTask->InitTask(DraggablePoint.Get(), CurveHint.Get(),
                                      _lettersData.GetNameByLetter(_currentLetter), false,
                                      PatternMaterialReference.Get());
+        LoadVoiceOversInBackground();
     }
     if (_appMediaPlayer) _appMediaPlayer->PlayCustomBackgroundMusic(_currentLetter.substr(0, 1));
     Screen::SetSleepTimeout(_cashedSleepTimeOut);
@@ -227,10 +228,8 @@ void GamePage::PrepareInBackground(const std::string& letter) {
     _templatesToLoad.clear();
     _othersLoading = 0;
     const int preparation = ++_preparation;
-    // Another loader strategy may find these elsewhere than the built-in resources:
-    // then the letter change loads them itself.
-    const auto& loader = EntryPointBase::ResourcesLoader;
-    if (loader && !dynamic_cast<ResourcesLoaderDefault*>(loader.get())) return;
+    // Else the letter change loads them itself.
+    if (!LoadsBuiltInResources()) return;
     AssetStore& store = Engine::Current().Assets();
     std::vector<Needed> needed = NeededFor(letter);
     for (const Needed& n : needed)
@@ -493,7 +492,26 @@ void GamePage::StartNextLetter() {
     if (_currentLetterTask) {
         _currentLetterTask->InitTask(DraggablePoint.Get(), CurveHint.Get(), name, true,
                                      PatternMaterialReference.Get());
+        LoadVoiceOversInBackground();
     }
+}
+
+void GamePage::LoadVoiceOversInBackground() {
+    _voiceOverLoads.clear();
+    if (!_currentLetterTask || !LoadsBuiltInResources()) return;
+    // Said as the letter is done, a tracing's length from now; the player's own load
+    // then shares them, or waits for one still running.
+    AssetStore& store = Engine::Current().Assets();
+    for (const std::string& name : _currentLetterTask->VoiceOversSequence()) {
+        _voiceOverLoads.push_back(
+            store.LoadAsync(std::string(SoundNames::SoundsPath) + name, AudioClip::StaticType()));
+    }
+}
+
+bool GamePage::LoadsBuiltInResources() {
+    // Another loader strategy may find assets elsewhere than the built-in resources.
+    const auto& loader = EntryPointBase::ResourcesLoader;
+    return !loader || dynamic_cast<ResourcesLoaderDefault*>(loader.get());
 }
 
 void GamePage::OnNavigatedFrom() {
@@ -523,14 +541,17 @@ void GamePage::OnNavigatedFrom() {
     // (what the menu shows is held by its objects and stays).
     AssetStore& store = Engine::Current().Assets();
     auto running = std::make_shared<int>(0);
-    for (const AssetLoadPtr& load : _loads) {
-        if (load->IsDone()) continue;
-        ++*running;
-        load->Completed += [running](AssetLoad*) {
-            if (--*running == 0) Engine::Current().Assets().UnloadUnusedAssets();
-        };
+    for (const auto* loads : {&_loads, &_voiceOverLoads}) {
+        for (const AssetLoadPtr& load : *loads) {
+            if (load->IsDone()) continue;
+            ++*running;
+            load->Completed += [running](AssetLoad*) {
+                if (--*running == 0) Engine::Current().Assets().UnloadUnusedAssets();
+            };
+        }
     }
     _loads.clear();
+    _voiceOverLoads.clear();
     _templatesToLoad.clear();
     ++_preparation;
     store.UnloadUnusedAssets();

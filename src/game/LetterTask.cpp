@@ -312,9 +312,7 @@ void LetterTask::AddCurveToLetterAnimation(Transform* itemTransform, Vector3 tar
     _wordStoryboard->Children.push_back(scale);
 }
 
-void LetterTask::ShowAnimalAnimation() {
-    if (_completed) return;
-    _completed = true;
+std::vector<std::string> LetterTask::VoiceOversSequence() const {
     std::string language, country;
     std::shared_ptr<INativePlugin> bridge = NativePlugin;
     if (!bridge) {
@@ -327,13 +325,15 @@ void LetterTask::ShowAnimalAnimation() {
     }
     const std::string key =
         SoundNames::VoiceOverKey(_currentPatternName.substr(0, 1), language, country);
-    std::vector<std::string> sequence;
-    if (_tasksManager) {
-        sequence = _tasksManager->GetVoiceOversSequence(key);
-    } else {
-        sequence = {std::string(SoundNames::VoiceOversLetterNamesPath) + key,
-                    std::string(SoundNames::VoiceOversAnimalNamesPath) + key};
-    }
+    if (_tasksManager) return _tasksManager->GetVoiceOversSequence(key);
+    return {std::string(SoundNames::VoiceOversLetterNamesPath) + key,
+            std::string(SoundNames::VoiceOversAnimalNamesPath) + key};
+}
+
+void LetterTask::ShowAnimalAnimation() {
+    if (_completed) return;
+    _completed = true;
+    const std::vector<std::string> sequence = VoiceOversSequence();
     TimeSpan duration = TimeSpan::Zero();
     if (auto* player = dynamic_cast<MediaPlayer*>(_appMediaPlayer.get())) {
         duration = player->PlaySoundsLine(sequence);

@@ -100,6 +100,10 @@ public:
         return _patternSkeletoneAnimations;
     }
     Material* CashedPatternMaterial() const { return _cashedPatternMaterial.Get(); }
+    // The voice-overs said as the letter is done, in order: sound names under the media
+    // player's sounds folder, in the device's language. Known from InitTask on, so a
+    // page can load them while the child traces.
+    std::vector<std::string> VoiceOversSequence() const;
 
 protected:
     void Update() override;
