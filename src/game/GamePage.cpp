@@ -151,7 +151,6 @@ void GamePage::StartGame() {
         _currentLetterTask->InitTask(DraggablePoint.Get(), CurveHint.Get(),
                                      _lettersData.GetNameByLetter(_currentLetter), false,
                                      PatternMaterialReference.Get());
-        LoadVoiceOversInBackground();
     }
     if (_appMediaPlayer) _appMediaPlayer->PlayCustomBackgroundMusic(_currentLetter.substr(0, 1));
     Screen::SetSleepTimeout(_cashedSleepTimeOut);
@@ -188,6 +187,10 @@ std::vector<GamePage::Needed> GamePage::NeededFor(const std::string& letter) con
         {std::string(SoundNames::SoundsPath) + SoundNames::AppearingSound(_apearingSoundCounter),
          &clip},
     };
+    // Said as the letter is done; the player's own load then shares them.
+    for (const std::string& sound :
+         LetterTask::VoiceOversSequence(letter, TasksManager.Get(), nullptr))
+        needed.push_back({std::string(SoundNames::SoundsPath) + sound, &clip});
     // The tracing variants 1, 2, ... as far as they exist: decoded on the pen's first
     // touch of a piece they would cost a tracing frame.
     AssetStore& store = Engine::Current().Assets();
@@ -492,19 +495,6 @@ void GamePage::StartNextLetter() {
     if (_currentLetterTask) {
         _currentLetterTask->InitTask(DraggablePoint.Get(), CurveHint.Get(), name, true,
                                      PatternMaterialReference.Get());
-        LoadVoiceOversInBackground();
-    }
-}
-
-void GamePage::LoadVoiceOversInBackground() {
-    _voiceOverLoads.clear();
-    if (!_currentLetterTask || !LoadsBuiltInResources()) return;
-    // Said as the letter is done, a tracing's length from now; the player's own load
-    // then shares them, or waits for one still running.
-    AssetStore& store = Engine::Current().Assets();
-    for (const std::string& name : _currentLetterTask->VoiceOversSequence()) {
-        _voiceOverLoads.push_back(
-            store.LoadAsync(std::string(SoundNames::SoundsPath) + name, AudioClip::StaticType()));
     }
 }
 
@@ -541,17 +531,14 @@ void GamePage::OnNavigatedFrom() {
     // (what the menu shows is held by its objects and stays).
     AssetStore& store = Engine::Current().Assets();
     auto running = std::make_shared<int>(0);
-    for (const auto* loads : {&_loads, &_voiceOverLoads}) {
-        for (const AssetLoadPtr& load : *loads) {
-            if (load->IsDone()) continue;
-            ++*running;
-            load->Completed += [running](AssetLoad*) {
-                if (--*running == 0) Engine::Current().Assets().UnloadUnusedAssets();
-            };
-        }
+    for (const AssetLoadPtr& load : _loads) {
+        if (load->IsDone()) continue;
+        ++*running;
+        load->Completed += [running](AssetLoad*) {
+            if (--*running == 0) Engine::Current().Assets().UnloadUnusedAssets();
+        };
     }
     _loads.clear();
-    _voiceOverLoads.clear();
     _templatesToLoad.clear();
     ++_preparation;
     store.UnloadUnusedAssets();

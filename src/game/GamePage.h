@@ -139,8 +139,6 @@ private:
     Routine PrepareInBackgroundNextFrame(std::string letter);
     void OnBackgroundLoadDone();
     void LoadNextTemplate();
-    // The current letter's voice-overs, on the store's workers while the child traces.
-    void LoadVoiceOversInBackground();
     static bool LoadsBuiltInResources();
     void Release(Ref<Entity>& object);
     Storyboard* AnimatingStoryboard();
@@ -167,7 +165,6 @@ private:
     // game however fast the workers are.
     std::vector<Ref<Asset>> _prepared;
     std::vector<AssetLoadPtr> _loads;
-    std::vector<AssetLoadPtr> _voiceOverLoads;
     std::vector<Needed> _templatesToLoad;
     int _othersLoading = 0;  // loads the templates wait for
     int _preparation = 0;    // which preparation a finishing load belongs to

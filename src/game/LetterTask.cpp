@@ -313,8 +313,13 @@ void LetterTask::AddCurveToLetterAnimation(Transform* itemTransform, Vector3 tar
 }
 
 std::vector<std::string> LetterTask::VoiceOversSequence() const {
+    return VoiceOversSequence(_currentPatternName.substr(0, 1), _tasksManager.Get(), NativePlugin);
+}
+
+std::vector<std::string> LetterTask::VoiceOversSequence(std::string_view letter,
+                                                        DefaultGameTasksManager* tasksManager,
+                                                        std::shared_ptr<INativePlugin> bridge) {
     std::string language, country;
-    std::shared_ptr<INativePlugin> bridge = NativePlugin;
     if (!bridge) {
         if (auto* app = dynamic_cast<Application*>(EntryPointBase::Current.Get()))
             bridge = app->GetNativePlugin();
@@ -323,9 +328,8 @@ std::vector<std::string> LetterTask::VoiceOversSequence() const {
         language = bridge->Language();
         country = bridge->Country();
     }
-    const std::string key =
-        SoundNames::VoiceOverKey(_currentPatternName.substr(0, 1), language, country);
-    if (_tasksManager) return _tasksManager->GetVoiceOversSequence(key);
+    const std::string key = SoundNames::VoiceOverKey(letter.substr(0, 1), language, country);
+    if (tasksManager) return tasksManager->GetVoiceOversSequence(key);
     return {std::string(SoundNames::VoiceOversLetterNamesPath) + key,
             std::string(SoundNames::VoiceOversAnimalNamesPath) + key};
 }
