@@ -176,9 +176,9 @@ std::vector<GamePage::Needed> GamePage::NeededFor(const std::string& letter) con
         {"Backgrounds/" + theme, &sprite},
         {"Animals/Stills/" + name, &sprite},
         {"Letters/" + letter, &sprite},
-        {"Animals/Parts/" + name, &sheet},
-        {"Patterns/" + theme, &sheet},
-        {"Animals/Figures/" + name, &SkeletonData::StaticType()},
+        {"Animals/Parts/" + name, &sheet, false, true},
+        {"Patterns/" + theme, &sheet, false, true},
+        {"Animals/Figures/" + name, &SkeletonData::StaticType(), false, true},
         {PatternTemplatesPath + letter, &Template::StaticType(), true},
         {CartoonTemplatesPath + name, &Template::StaticType(), true},
         {std::string(SoundNames::AmbianceSoundsPath) + ambience, &clip},
@@ -208,7 +208,8 @@ void GamePage::Prepare(const std::string& letter) {
     std::vector<Ref<Asset>> prepared;
     for (const Needed& n : NeededFor(letter)) {
         Asset* asset = nullptr;
-        if (const auto& loader = EntryPointBase::ResourcesLoader) {
+        const auto& loader = EntryPointBase::ResourcesLoader;
+        if (loader && !n.fromStore) {
             try {
                 asset = loader->Load(n.path, *n.type);
             } catch (const std::exception& e) {

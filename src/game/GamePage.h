@@ -31,7 +31,10 @@
 // error; without a cartoon the page goes on to the next letter once the still has shown.
 //
 // Costs: per frame nothing of its own (timers and storyboards do the waiting); a letter
-// change instantiates one letter template (about 100 objects) and one cartoon.
+// change instantiates one letter template (about 100 objects) and one cartoon. The next
+// letter's pictures, sounds and templates load on the asset store's workers while the
+// cartoon plays; the cartoon's end takes them, waiting there for any still loading, so a
+// run plays the same however fast the workers are.
 
 #include <any>
 #include <memory>
@@ -129,6 +132,7 @@ private:
         std::string path;
         const TypeInfo* type = nullptr;
         bool isTemplate = false;  // loaded in the background once the rest is in
+        bool fromStore = false;   // asked of the store by its user, whatever the loader
     };
     std::vector<Needed> NeededFor(const std::string& letter) const;
     // Loads and holds what `letter` needs, at once (behind the loading screen).
