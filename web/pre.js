@@ -1,5 +1,10 @@
 // Runs before main(): brings the saved progress back from IndexedDB, keeps it there
 // after each write, and starts the sound on the first touch, click or key press.
+
+// ?autoplay in the page's address lets the tracing bot play the game page (--autoplay).
+if (new URLSearchParams(location.search).has('autoplay')) {
+  Module.arguments = (Module.arguments || []).concat(['--autoplay']);
+}
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   // AppServices keeps the preferences in $XDG_DATA_HOME/tracewild.
