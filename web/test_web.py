@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The web build in headless Chromium, driven over the DevTools protocol.
 
-    web/test_web.py BUILD_DIR SHOTS_DIR [--bench]
+    web/test_web.py BUILD_DIR SHOTS_DIR [--bench] [--dpr N] [--software]
 
 Serves BUILD_DIR on 127.0.0.1, opens it in a phone-sized landscape viewport with touch,
 waits for the splash and then the menu page, taps play with a finger (touch events), waits
@@ -210,12 +210,16 @@ def open_menu(page, shots, run):
 def main():
     build, shots = sys.argv[1], sys.argv[2]
     bench = "--bench" in sys.argv
+    # --dpr N: a screen of N device pixels per CSS pixel (phones have 2 to 3).
+    dpr = float(sys.argv[sys.argv.index("--dpr") + 1]) if "--dpr" in sys.argv else 1
     os.makedirs(shots, exist_ok=True)
     server = http.server.ThreadingHTTPServer(
         ("127.0.0.1", 0), functools.partial(Handler, directory=build))
     threading.Thread(target=server.serve_forever, daemon=True).start()
     # The tracing bot plays the game page (web/pre.js).
     url = f"http://127.0.0.1:{server.server_address[1]}/index.html?autoplay"
+    if "--software" in sys.argv:  # SDL's software renderer instead of WebGL
+        url += "&renderer=software"
 
     work = tempfile.mkdtemp(prefix="tracewild-web-")
     browser = subprocess.Popen(
@@ -238,7 +242,7 @@ def main():
         page.send("Runtime.enable")
         page.send("Page.enable")
         page.send("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT,
-                  deviceScaleFactor=1, mobile=True,
+                  deviceScaleFactor=dpr, mobile=True,
                   screenOrientation={"type": "landscapePrimary", "angle": 90})
         page.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
 
