@@ -320,6 +320,12 @@ def main():
               f"letters done {done[0]} -> {done[1]}")
         if launches[0] < 1 or launches[1] != launches[0] + 1 or done[1] < done[0] or done[1] < 1:
             raise RuntimeError("the progress did not survive the reload")
+        # The map after the reload shows A done and B open.
+        page.tap(*centre(find(page, "Play")))
+        page.wait(f"!!Module.tracewildFind('Level Map') && {UNCOVERED}",
+                  "the map after the reload", 15)
+        time.sleep(1.0)
+        page.screenshot(f"{shots}/run2-3-map.png")
 
         if bench:
             sizes = {f: os.path.getsize(os.path.join(build, f)) for f in
