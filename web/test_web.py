@@ -190,6 +190,15 @@ def centre(rect):
 UNCOVERED = ("!Module.tracewildFind('Splash Screen') && !Module.tracewildFind('Loading Page')")
 
 
+def tap_object(page, name, until, what, timeout):
+    """Taps the middle of the named object with a finger and waits for `until`."""
+    rect = find(page, name)
+    if not rect:
+        raise RuntimeError(f"no {name} to tap")
+    page.tap(*centre(rect))
+    page.wait(f"({until}) && {UNCOVERED}", what, timeout)
+
+
 def open_menu(page, shots, run):
     """From a fresh document to the menu page with nothing over it; the first frame's time."""
     page.wait("typeof Module !== 'undefined' && Module.tracewildFirstFrame && "
@@ -259,12 +268,8 @@ def main():
                         "")
 
         # Play, with a finger: the map opens over the menu.
-        play = find(page, "Play")
-        if not play:
-            raise RuntimeError("the menu has no play button")
-        page.tap(*centre(play))
-        page.wait(f"!!Module.tracewildFind('Level Map') && {UNCOVERED}",
-                  "the map after a tap on play", 15)
+        tap_object(page, "Play", "!!Module.tracewildFind('Level Map')",
+                   "the map after a tap on play", 15)
         time.sleep(1.0)
         page.screenshot(f"{shots}/run1-3-map.png")
         print("test-web: a tap on play opened the map")
@@ -275,12 +280,8 @@ def main():
             raise RuntimeError("the sound did not start on the first touch")
 
         # The letter A, with a finger: the game page.
-        letter = find(page, "A")
-        if not letter:
-            raise RuntimeError("the map has no letter A")
-        page.tap(*centre(letter))
-        page.wait(f"Module.tracewildScenes.split(',').includes('Game') && {UNCOVERED}",
-                  "the game page after a tap on A", 30)
+        tap_object(page, "A", "Module.tracewildScenes.split(',').includes('Game')",
+                   "the game page after a tap on A", 30)
         print("test-web: a tap on A opened the game page")
         time.sleep(1.0)
         page.screenshot(f"{shots}/run1-4-game.png")
@@ -321,9 +322,8 @@ def main():
         if launches[0] < 1 or launches[1] != launches[0] + 1 or done[1] < done[0] or done[1] < 1:
             raise RuntimeError("the progress did not survive the reload")
         # The map after the reload shows A done and B open.
-        page.tap(*centre(find(page, "Play")))
-        page.wait(f"!!Module.tracewildFind('Level Map') && {UNCOVERED}",
-                  "the map after the reload", 15)
+        tap_object(page, "Play", "!!Module.tracewildFind('Level Map')",
+                   "the map after the reload", 15)
         time.sleep(1.0)
         page.screenshot(f"{shots}/run2-3-map.png")
 

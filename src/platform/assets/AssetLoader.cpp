@@ -48,13 +48,17 @@ void AssetLoader::Run() {
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
         if (stopping_) return;
-        Job job = std::move(queue_.front());
-        queue_.pop_front();
-        lock.unlock();
-        if (job.work) job.work();
-        lock.lock();
-        finished_.push_back(std::move(job.handOff));
+        RunFirst(lock);
     }
+}
+
+void AssetLoader::RunFirst(std::unique_lock<std::mutex>& lock) {
+    Job job = std::move(queue_.front());
+    queue_.pop_front();
+    lock.unlock();
+    if (job.work) job.work();
+    lock.lock();
+    finished_.push_back(std::move(job.handOff));
 }
 
 void AssetLoader::RunInline() {
@@ -62,12 +66,7 @@ void AssetLoader::RunInline() {
     const Clock::time_point start = Clock::now();
     std::unique_lock<std::mutex> lock(mutex_);
     while (!queue_.empty()) {
-        Job job = std::move(queue_.front());
-        queue_.pop_front();
-        lock.unlock();
-        if (job.work) job.work();
-        lock.lock();
-        finished_.push_back(std::move(job.handOff));
+        RunFirst(lock);
         if (std::chrono::duration<double, std::milli>(Clock::now() - start).count() >=
             inlineBudgetMs)
             break;

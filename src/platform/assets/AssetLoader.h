@@ -46,6 +46,8 @@ private:
     };
     void Run();
     void RunInline();
+    // Takes the first queued job and runs its work with the lock released.
+    void RunFirst(std::unique_lock<std::mutex>& lock);
 
     const int workers_;
     mutable std::mutex mutex_;
