@@ -8,7 +8,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <functional>
 #include <string>
 
 #include "demos/DemoSceneTest.h"
@@ -43,11 +42,6 @@ protected:
     static Vector2 Local(const Transform* t) {
         const Vector3 p = t->GetLocalPosition();
         return {p.x, p.y};
-    }
-    bool StepUntil(const std::function<bool()>& done, int limit) {
-        for (int i = 0; i < limit && !done(); ++i)
-            Step();
-        return done();
     }
     HandsDemo* demo_ = nullptr;
 };
@@ -85,13 +79,13 @@ TEST_F(HandsDemoTest, TheShippedHandsPlayTheirGesturesToTheirEvents) {
     EXPECT_NEAR(Local(drag->Container()).x, boxX, 0.01f);
 
     // The tap clip's Finished ends the tap on the button.
-    ASSERT_TRUE(StepUntil([&] { return !tap->IsAnimating(); }, 120));
+    ASSERT_TRUE(StepUntil([&] { return !tap->IsAnimating(); }, 120, "the tap's end"));
     const Vector2 target = Local(demo_->TapTarget.Get());
     EXPECT_NEAR(Local(tap->Container()).x, target.x, 0.01f);
     EXPECT_NEAR(Local(tap->Container()).y, target.y, 0.01f);
     // The release clip's VisualUnpressed and UnpressFinished end the drag at the far side;
     // then the box slides home.
-    ASSERT_TRUE(StepUntil([&] { return !drag->IsAnimating(); }, 120));
+    ASSERT_TRUE(StepUntil([&] { return !drag->IsAnimating(); }, 120, "the drag's end"));
     EXPECT_EQ(unpressed, 1);
     EXPECT_NEAR(Local(drag->Container()).x, demo_->DragTo.x, 0.01f);
     Steps(40);
@@ -105,7 +99,7 @@ TEST_F(HandsDemoTest, TheShippedHandsPlayTheirGesturesToTheirEvents) {
     const Turn turns[] = {{1, 0, "right"}, {-1, 0, "left"}, {1, 90, "up"}, {1, -90, "down"}};
     for (int i = 0; i < 4; ++i) {
         const int plays = demo_->Plays(2);
-        ASSERT_TRUE(StepUntil([&] { return demo_->Plays(2) == plays + 1; }, 200));
+        ASSERT_TRUE(StepUntil([&] { return demo_->Plays(2) == plays + 1; }, 200, "the next swipe"));
         const Turn& turn = turns[plays % 4];
         SCOPED_TRACE(turn.name);
         EXPECT_FLOAT_EQ(swipe->GetTransform()->GetLocalScale().x, turn.scaleX);
@@ -113,13 +107,14 @@ TEST_F(HandsDemoTest, TheShippedHandsPlayTheirGesturesToTheirEvents) {
         EXPECT_NEAR(angle, turn.angle, 0.01f);
         Steps(45);  // mid-swipe
         Keep(Render(), std::string("hands-swipe-") + turn.name);
-        ASSERT_TRUE(StepUntil([&] { return !swipe->IsAnimating(); }, 120));
+        ASSERT_TRUE(StepUntil([&] { return !swipe->IsAnimating(); }, 120, "the swipe's end"));
     }
     EXPECT_GE(demo_->Plays(0), 3);  // the others went on meanwhile
 
     // Stop hides a hand mid-gesture: the drag hand's object switched off while it
     // carries the box raises Stopped, and the hand is gone.
-    ASSERT_TRUE(StepUntil([&] { return drag->IsAnimating() && pressed == demo_->Plays(1); }, 200));
+    ASSERT_TRUE(StepUntil([&] { return drag->IsAnimating() && pressed == demo_->Plays(1); }, 200,
+                          "a drag carrying the box"));
     Steps(10);
     EXPECT_GT(SkinPixels(Render(), -350, 350), 500);
     drag->GetEntity()->SetActive(false);

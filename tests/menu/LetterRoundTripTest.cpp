@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "game/GamePage.h"
 #include "game/LetterTask.h"
 #include "game/TracingBot.h"
@@ -32,15 +30,6 @@ protected:
     bool Navigating() {
         auto* nav = dynamic_cast<NavigationController*>(EntryPointBase::NavigationController.get());
         return !nav || nav->IsNavigationRan;
-    }
-    bool StepUntil(const std::function<bool()>& done, int limit, const char* what) {
-        for (int i = 0; i < limit; ++i) {
-            if (done()) return true;
-            Step();
-        }
-        if (done()) return true;
-        ADD_FAILURE() << "after " << limit << " frames still waiting for " << what;
-        return false;
     }
     // The three looks of a letter button, as a child sees them.
     enum class Look { Completed, Next, Locked };

@@ -15,8 +15,9 @@ TW_REGISTER_TYPE(OperationCall) {
 }
 
 void OperationCall::AfterRead(OperationCall& call, const Json& json, ReadContext& context) {
+    // Only ids of this file: a template reference would load its template a second time.
     const auto target = json.find("target");
-    if (target == json.end() || target->is_null()) return;
+    if (target == json.end() || !target->is_object() || !target->contains("ref")) return;
     auto* object =
         dynamic_cast<Entity*>(context.ResolveReference(*target, FieldTraits<Ref<Object>>::Type()));
     if (!object) return;  // a component, taken as it is
