@@ -99,23 +99,59 @@ def page_canvas():
                                                 "matchWidthOrHeight": 0}}]
 
 
-def tap_hand(hint_id):
-    with open(os.path.join(RES, "UI", "Hint", "TapHandParts.json")) as f:
-        parts = json.load(f)["parts"]
-    sizes = {"hand": (168, 244), "hand_press": (168, 205), "tap_ring": (158, 158)}
-    children = []
-    for p in parts:
-        children.append({
-            "name": p["path"], "rect": True,
-            "transform": rect((0.5, 0.5), (p["x"], p["y"]), sizes[p["spriteName"]]),
+def sprite_sizes(sheet_path):
+    """The sizes in pixels of a sheet's sprites, from the meta text beside its picture."""
+    sizes, name, width = {}, None, None
+    with open(os.path.join(RES, sheet_path + ".png.meta")) as f:
+        for line in f:
+            key, _, value = line.strip().partition(":")
+            if key == "- name":
+                name = value.strip()
+            elif name and key == "width":
+                width = int(value)
+            elif name and key == "height":
+                sizes[name] = (width, int(value))
+    return sizes
+
+
+def hand_hint(container, hint, hint_id, fields=None):
+    """A hand hint's container holding the hint's object (the hint and its animator) with
+    the carriers and parts that UI/Hint/<kind>Parts.json lists, each part hidden until a
+    clip shows it."""
+    kind = hint.replace("HandHint", "Hand")
+    with open(os.path.join(RES, "UI", "Hint", kind + "Parts.json")) as f:
+        layout = json.load(f)
+    top, under = [], {}
+
+    def place(path, node):
+        parent = path.rpartition("/")[0]
+        (under[parent] if parent else top).append(node)
+
+    for c in layout.get("carriers", []):
+        node = {"name": c["name"], "rect": True,
+                "transform": rect((0.5, 0.5), (c["x"], c["y"]), (10, 10)), "children": []}
+        under[c["path"]] = node["children"]
+        place(c["path"], node)
+    for p in layout["parts"]:
+        size = sprite_sizes(p["sprite"])[p["spriteName"]]
+        place(p["path"], {
+            "name": p["name"], "rect": True,
+            "transform": rect((0.5, 0.5), (p["x"], p["y"]), size),
             "components": [image(sheet(p["sprite"], p["spriteName"]), color=[1, 1, 1, 0])]})
-    return {"name": "Tap Hand", "rect": True, "transform": rect((0.5, 0.5), (0, 0), (10, 10)),
+    component = {"type": hint}
+    if fields:
+        component["fields"] = fields
+    return {"name": container, "rect": True, "transform": rect((0.5, 0.5), (0, 0), (10, 10)),
             "children": [{"id": hint_id, "name": "Hand", "rect": True,
                           "transform": rect((0.5, 0.5), (0, 0), (10, 10)),
-                          "components": [{"type": "TapHandHint"},
+                          "components": [component,
                                          {"type": "Animator",
-                                          "fields": {"controller": "UI/Hint/TapHand"}}],
-                          "children": children}]}
+                                          "fields": {"controller": "UI/Hint/" + kind}}],
+                          "children": top}]}
+
+
+def tap_hand(hint_id):
+    return hand_hint("Tap Hand", "TapHandHint", hint_id)
 
 
 def letter_button(entry, index):
@@ -203,8 +239,9 @@ def level_map():
     return {"format": "tracewild-template", "version": 1, "objects": [root]}
 
 
-def hint_template():
-    return {"format": "tracewild-template", "version": 1, "objects": [tap_hand(1)]}
+def hint_template(hint="TapHandHint", container="Tap Hand"):
+    return {"format": "tracewild-template", "version": 1,
+            "objects": [hand_hint(container, hint, 1)]}
 
 
 def menu_scene():
@@ -266,4 +303,8 @@ def write(path, doc):
 if __name__ == "__main__":
     write("Resources/Prefabs/LevelMap.template.json", level_map())
     write("Resources/Prefabs/Hints/TapHandHint.template.json", hint_template())
+    write("Resources/Prefabs/Hints/DragHandHint.template.json",
+          hint_template("DragHandHint", "Drag Hand"))
+    write("Resources/Prefabs/Hints/SwipeHandHint.template.json",
+          hint_template("SwipeHandHint", "Swipe Hand"))
     write("Scenes/MainMenu.json", menu_scene())
