@@ -200,11 +200,47 @@ def level_map():
             {"id": hint_id, "name": "Hint", "rect": True, "transform": stretch(),
              "components": [{"type": "TapHintController", "fields": {"TapHandHint": {"ref": hand_id}}}],
              "children": [tap_hand(hand_id)]}]}
+    bind_large_pictures(root, MAP_BOUND, on_enable=False)
     return {"format": "tracewild-template", "version": 1, "objects": [root]}
 
 
 def hint_template():
     return {"format": "tracewild-template", "version": 1, "objects": [tap_hand(1)]}
+
+
+# Sheets the map shows only while it is open: its six parts and the letter buttons' two
+# sheets (87 MiB as pixels). The menu's title screen picture comes and goes with the page.
+MAP_BOUND = ["Map/Scenery%d" % p for p in range(PARTS)] + ["Map/Letters", "Map/DottedLetters"]
+MENU_BOUND = ["Menu/Background"]
+
+
+def bind_large_pictures(root, sheets, on_enable=True):
+    """Empties every image under `root` that shows a sprite of `sheets` and lists it in a
+    resource binding on `root`, so the picture is decoded only while the binding is loaded.
+    With on_enable False whoever shows the object loads the binding (the menu page for its
+    map: its preparation on arrival activates the map for a moment)."""
+    slots = {path: [] for path in sheets}
+
+    def walk(obj):
+        for c in obj.get("components", []):
+            sprite = c.get("fields", {}).get("sprite") if c.get("type") == "UIImage" else None
+            path, name = (sprite, os.path.basename(sprite)) if isinstance(sprite, str) else (
+                (sprite["asset"], sprite["name"]) if isinstance(sprite, dict) else (None, None))
+            if path in slots:
+                c.setdefault("id", new_id())
+                del c["fields"]["sprite"]
+                slots[path].append({"Component": {"ref": c["id"]}, "SpriteName": name})
+        for child in obj.get("children", []):
+            walk(child)
+
+    walk(root)
+    binding = {"type": "ResourcesLoaderSettingsCanvas", "fields": {"ImagesToLoad": [
+        {"Path": path + ".png", "ObjectsToLoading": objects} for path, objects in slots.items()]}}
+    if not on_enable:
+        binding["fields"]["LoadOnEnable"] = False
+    # After the canvas, before the page: the page finds it on creation either way.
+    at = sum(1 for c in root["components"] if c["type"] in ("Canvas", "CanvasScaler"))
+    root["components"].insert(at, binding)
 
 
 def menu_scene():
@@ -225,10 +261,6 @@ def menu_scene():
         "id": 1, "name": "Main Menu", "rect": True,
         "components": [
             *page_canvas(),
-            # The title picture comes and goes with the page.
-            {"type": "ResourcesLoaderSettingsCanvas", "fields": {"ImagesToLoad": [
-                {"Path": "Menu/Background.png",
-                 "ObjectsToLoading": [{"Component": {"ref": 31}, "SpriteName": "Background"}]}]}},
             {"id": page_id, "type": "MainMenuPage", "fields": {
                 "PageBaseLink": link, "PlayButton": {"ref": play_id},
                 "MoreGamesButton": {"ref": more_id}, "MusicButton": {"ref": music_id},
@@ -236,7 +268,7 @@ def menu_scene():
                 "MainMenuAnimations": figures}}],
         "children": [
             {"name": "Background", "rect": True, "transform": rect(size=(PART_W, PART_H)),
-             "components": [dict(image(None), id=31)]},
+             "components": [image("Menu/Background")]},
             {"name": "Logo", "rect": True, "transform": rect(pos=(0, 390), size=(1000, 240)),
              "components": [image("Menu/Logo"),
                             {"type": "ImageLocalizer", "fields": {"SubfolderName": "Menu"}}]}] + title + [
@@ -252,6 +284,7 @@ def menu_scene():
                           obj_id=more_id),
             parents_button(),
             {"id": map_id, "template": "Prefabs/LevelMap", "active": False}]}
+    bind_large_pictures(root, MENU_BOUND)
     return {"format": "tracewild-scene", "version": 1, "objects": [root]}
 
 
