@@ -69,16 +69,17 @@ def sprite_button(name, up, pressed, pos, anchor, size, extra=(), obj_id=None, o
 
 def parents_button():
     """The parents' corner, behind the hold-to-unlock gate."""
+    label_id = new_id()
     label = {"name": "Label", "rect": True,
              "transform": {"anchorMin": [0.06, 0.12], "anchorMax": [0.94, 0.92],
                            "pivot": [0.5, 0.5], "anchoredPosition": [0, 0], "sizeDelta": [0, 0]},
-             "components": [{"type": "UIText", "fields": {
+             "components": [{"id": label_id, "type": "UIText", "fields": {
                  "text": "Parents", "fontSize": 52, "color": "#FFFFFF",
                  "font": "Fonts/Andika-Bold", "alignment": "MiddleCenter",
-                 "raycastTarget": False}}]}
+                 "raycastTarget": False}}, localized_text(label_id, "Parents")]}
     return {"name": "Parents", "rect": True,
             "transform": {"anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
-                          "anchoredPosition": [-470, -150], "sizeDelta": [380, 130]},
+                          "anchoredPosition": [-700, -150], "sizeDelta": [380, 130]},
             "components": [
                 {"type": "UIImage", "fields": {"raycastTarget": True,
                                                "sprite": {"asset": "UI/Buttons", "name": "wide"},
@@ -208,6 +209,39 @@ def hint_template():
     return {"format": "tracewild-template", "version": 1, "objects": [tap_hand(1)]}
 
 
+# Words shown as text, per interface language (English is the scene's own text).
+LANGUAGES = ["German", "French", "Spanish"]
+TRANSLATIONS = {
+    "Parents": ["Eltern", "Parents", "Padres"],
+}
+
+
+def localized_text(text_id, english):
+    """A ComponentLockalizer writing the text of UIText `text_id` in the current language."""
+    value = lambda words: {"Type": "String", "StringValue": words}
+    return {"type": "ComponentLockalizer", "fields": {
+        "TargetComponent": {"ref": text_id}, "TargetField": "text", "FieldType": "string",
+        "DefaultValue": value(english), "LanguageObjectPair": LANGUAGES,
+        "LocalizationValues": [value(w) for w in TRANSLATIONS[english]]}}
+
+
+def word_button(name, sprite, pos, anchor, size, extra=(), obj_id=None):
+    """A button whose picture carries words: the English one (Menu/WordButtons) in the scene,
+    the current language's (LocalizedTextures/<language>/Menu/) put in place, pressed
+    sprite too, by its ImageLocalizer on the first frame."""
+    button = {"type": "Button", "fields": {
+        "transition": "SpriteSwap",
+        "spriteState": {"pressedSprite": sheet("Menu/WordButtons", sprite + "_pressed")}}}
+    o = {"name": name, "rect": True, "transform": rect(anchor, pos, size),
+         "components": [image(sheet("Menu/WordButtons", sprite), raycast=True), button] +
+                       list(extra) + [{"type": "ClickSound"},
+                                      {"type": "ImageLocalizer",
+                                       "fields": {"IsButton": True, "SubfolderName": "Menu"}}]}
+    if obj_id is not None:
+        o["id"] = obj_id
+    return o
+
+
 # Sheets the map shows only while it is open: its six parts and the letter buttons' two
 # sheets (87 MiB as pixels). The menu's title screen picture comes and goes with the page.
 MAP_BOUND = ["Map/Scenery%d" % p for p in range(PARTS)] + ["Map/Letters", "Map/DottedLetters"]
@@ -272,16 +306,14 @@ def menu_scene():
             {"name": "Logo", "rect": True, "transform": rect(pos=(0, 390), size=(1000, 240)),
              "components": [image("Menu/Logo"),
                             {"type": "ImageLocalizer", "fields": {"SubfolderName": "Menu"}}]}] + title + [
-            sprite_button("Play", "play", "play_pressed", (0, 110), (0.5, 0.5), (300, 301),
-                          obj_id=play_id),
+            word_button("Play", "btn_play", (0, 110), (0.5, 0.5), (546, 195), obj_id=play_id),
             sprite_button("Music", "music_on", "music_on_pressed", (150, -150), (0, 1), (200, 200),
                           extra=[toggle("music_on", "music_off")], obj_id=music_id),
             sprite_button("Sound", "sound_on", "sound_on_pressed", (380, -150), (0, 1), (200, 200),
                           extra=[toggle("sound_on", "sound_off")], obj_id=sound_id),
-            sprite_button("More Games", "more_games", "more_games_pressed", (-150, -150), (1, 1),
-                          (200, 200), extra=[{"type": "UIButtonMoreGames",
-                                              "fields": {"UseChildLock": True}}],
-                          obj_id=more_id),
+            word_button("More Games", "btn_more_games", (-250, -150), (1, 1), (420, 150),
+                        extra=[{"type": "UIButtonMoreGames", "fields": {"UseChildLock": True}}],
+                        obj_id=more_id),
             parents_button(),
             {"id": map_id, "template": "Prefabs/LevelMap", "active": False}]}
     bind_large_pictures(root, MENU_BOUND)
