@@ -137,6 +137,79 @@ Surface WordButton(const std::string& words, const Rgba& colour, bool pressed) {
     return s;
 }
 
+// The drawing `svgText` with the words of its sprite group `id` (its first <text>)
+// replaced by `words` and its font size times `shrink`, so a translation is drawn as the
+// original words are.
+std::string WithWords(const std::string& svgText, const std::string& id, const std::string& words,
+                      double shrink, const std::string& where) {
+    const size_t group = svgText.find("<g id=\"" + id + "\" class=\"sprite\"");
+    const size_t text = group == std::string::npos ? group : svgText.find("<text", group);
+    const size_t open = text == std::string::npos ? text : svgText.find('>', text);
+    const size_t close = open == std::string::npos ? open : svgText.find("</text>", open);
+    if (close == std::string::npos)
+        throw ContentError(where + ": no sprite group '" + id + "' with a <text> in the drawing");
+    std::string tag = svgText.substr(text, open - text);
+    const std::string key = "font-size=\"";
+    const size_t size = tag.find(key);
+    if (size == std::string::npos) throw ContentError(where + ": the <text> of '" + id + "' has no font-size");
+    const size_t end = tag.find('"', size + key.size());
+    const double points = ToNumber(tag.substr(size + key.size(), end - size - key.size()), where);
+    std::ostringstream scaled;
+    scaled << points * shrink;
+    tag.replace(size + key.size(), end - size - key.size(), scaled.str());
+    std::string escaped;
+    for (char c : words) {
+        if (c == '&')
+            escaped += "&amp;";
+        else if (c == '<')
+            escaped += "&lt;";
+        else
+            escaped += c;
+    }
+    return svgText.substr(0, text) + tag + ">" + escaped + svgText.substr(close);
+}
+
+// The sprite group `id` of art/`drawing` with `words`, cut to its ink as the art part cuts
+// its sheets; ox, oy: the cut's top-left corner in the drawing.
+Surface DrawWords(const Paths& paths, const std::string& drawing, const std::string& id,
+                  const std::string& words, double shrink, const std::string& where,
+                  double* ox = nullptr, double* oy = nullptr) {
+    const fs::path scratch = paths.work / "localized" / drawing;
+    fs::create_directories(scratch.parent_path());
+    WriteFile(scratch, WithWords(ReadText(paths.sources / "art" / drawing), id, words, shrink, where));
+    return Svg(scratch).RenderPart(id, 1, kPartPadding, ox, oy);
+}
+
+// The words of a `words` line in one language. Without a box: cut to their ink, and no
+// wider than `widest` (the first language's words), drawn smaller where they would be.
+// With a box (x, y, width, height in the drawing): the box of the drawing, the words
+// where the drawing puts them, so every language lands in one place.
+Surface LocalizedWords(const Paths& paths, const std::vector<std::string>& head,
+                       const std::string& words, int widest, const std::string& where) {
+    const std::string& name = head[2];
+    const std::string& drawing = head[3];
+    if (head.size() == 4) {
+        Surface part = DrawWords(paths, drawing, name, words, 1, where);
+        for (double shrink = 1; widest > 0 && Width(part) > widest;) {
+            shrink *= 0.98 * (widest - 2.0 * kPartPadding) / (Width(part) - 2.0 * kPartPadding);
+            part = DrawWords(paths, drawing, name, words, shrink, where);
+        }
+        return part;
+    }
+    double ox = 0, oy = 0;
+    Surface part = DrawWords(paths, drawing, name, words, 1, where, &ox, &oy);
+    const double bx = ToNumber(head[4], where), by = ToNumber(head[5], where);
+    const int bw = static_cast<int>(ToNumber(head[6], where));
+    const int bh = static_cast<int>(ToNumber(head[7], where));
+    if (ox < bx || oy < by || ox + Width(part) > bx + bw || oy + Height(part) > by + bh)
+        throw ContentError(where + ": '" + words + "' reaches out of the box");
+    Surface boxed = NewSurface(bw, bh);
+    Context c = NewContext(boxed);
+    cairo_set_source_surface(c.get(), part.get(), ox - bx, oy - by);
+    cairo_paint(c.get());
+    return boxed;
+}
+
 // "FOLDER NAME [COLOUR] | words | words ..." split at the bars.
 std::vector<std::string> Fields(const std::string& line) {
     std::vector<std::string> out;
@@ -166,17 +239,30 @@ void GenerateLocalized(const Paths& paths) {
         }
         const bool title = head[0] == "title" && head.size() == 3;
         const bool button = head[0] == "button" && head.size() == 4;
-        if (!title && !button) throw ContentError(where + ": expected languages, title or button");
+        const bool drawn = head[0] == "words" && (head.size() == 4 || head.size() == 9);
+        if (!title && !button && !drawn)
+            throw ContentError(where + ": expected languages, title, button or words");
         if (languages.empty() || fields.size() != languages.size() + 1)
             throw ContentError(where + ": one text per language (" +
                                std::to_string(languages.size()) + ") expected");
         const std::string& folder = head[1];
         const std::string& name = head[2];
+        int widest = 0;
         for (size_t l = 0; l < languages.size(); ++l) {
             const std::string& words = fields[l + 1];
             const std::string dir = "LocalizedTextures/" + languages[l] + "/" + folder + "/";
             if (title) {
                 WritePicture(paths, dir + name, Title(words));
+                ++made;
+                continue;
+            }
+            if (drawn) {
+                Surface picture = LocalizedWords(paths, head, words, widest, where);
+                if (l == 0) {
+                    widest = Width(picture);
+                    if (head.size() == 9) WritePicture(paths, head[8] + "/" + name, picture);
+                }
+                WritePicture(paths, dir + name, picture);
                 ++made;
                 continue;
             }
