@@ -11,6 +11,7 @@
 #include "childlock/UIChildLockBannerBalloon.h"
 #include "childlock/UIButtonLockable.h"
 #include "menu/MenuFixture.h"
+#include "menu/ParentsCornerPage.h"
 #include "platform/assets/AssetStore.h"
 #include "platform/gui/Button.h"
 #include "platform/gui/UIImage.h"
@@ -51,12 +52,20 @@ TEST_F(MenuPicturesTest, TheMenuInEachLanguage) {
         SystemLanguage device;
         const char* folder;
         const char* parents;
+        const char* corner;   // the parents' corner's title
+        const char* summary;  // its summary with no letter done
     };
-    for (const Case& c : {Case{SystemLanguage::English, "English", "Parents"},
-                          Case{SystemLanguage::German, "German", "Eltern"},
-                          Case{SystemLanguage::French, "French", "Parents"},
-                          Case{SystemLanguage::Spanish, "Spanish", "Padres"},
-                          Case{SystemLanguage::Japanese, "English", "Parents"}}) {
+    for (const Case& c :
+         {Case{SystemLanguage::English, "English", "Parents", "Parents' corner",
+               "0 of 26 letters completed"},
+          Case{SystemLanguage::German, "German", "Eltern", "Elternbereich",
+               "0 von 26 Buchstaben fertig"},
+          Case{SystemLanguage::French, "French", "Parents", "Espace parents",
+               "0 lettres sur 26 terminées"},
+          Case{SystemLanguage::Spanish, "Spanish", "Padres", "Rincón de los padres",
+               "0 de 26 letras completadas"},
+          Case{SystemLanguage::Japanese, "English", "Parents", "Parents' corner",
+               "0 of 26 letters completed"}}) {
         SCOPED_TRACE(c.folder);
         const std::string folder = std::string("LocalizedTextures/") + c.folder;
         E().App().SetSystemLanguage(c.device);
@@ -91,12 +100,19 @@ TEST_F(MenuPicturesTest, TheMenuInEachLanguage) {
         Input::Post(InputEvent::Touch(InputEventType::TouchUp, 0, {at.x, 800 - at.y}));
         Steps(60);
 
-        // The loading screen's words from its very first frame.
-        OpenMap();
-        TapPixels(ButtonPixels(0));
+        // The loading screen's words from its very first frame, then the parents' corner.
+        EntryPointBase::NavigationController->NavitageTo(Application::GetSceneLink("ParentsCorner"));
         Step();
         EXPECT_EQ(Shown(LoadingWords()), folder + "/Splash/Loading");
         Keep(Render(), std::string("loading-") + c.folder);
+        Steps(90);
+        auto* corner = dynamic_cast<ParentsCornerPage*>(EntryPointBase::NavigationController->ActivPage());
+        ASSERT_NE(corner, nullptr);
+        Entity* title = corner->GetEntity()->FindChild("Header/Title");
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->GetComponent<UIText>()->text, c.corner);
+        EXPECT_EQ(corner->Summary->text, c.summary);
+        Keep(Render(), std::string("parents-") + c.folder);
         TearDown();
         SetUp();
     }
