@@ -19,6 +19,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
 #include "platform/system/AppServices.h"
+#include "ui/PopUpBase.h"
 
 namespace tw::test {
 namespace {
@@ -54,18 +55,19 @@ TEST_F(MenuPicturesTest, TheMenuInEachLanguage) {
         const char* parents;
         const char* corner;   // the parents' corner's title
         const char* summary;  // its summary with no letter done
+        const char* moreGames;
     };
     for (const Case& c :
          {Case{SystemLanguage::English, "English", "Parents", "Parents' corner",
-               "0 of 26 letters completed"},
+               "0 of 26 letters completed", "More games"},
           Case{SystemLanguage::German, "German", "Eltern", "Elternbereich",
-               "0 von 26 Buchstaben fertig"},
+               "0 von 26 Buchstaben fertig", "Mehr Spiele"},
           Case{SystemLanguage::French, "French", "Parents", "Espace parents",
-               "0 lettres sur 26 terminées"},
+               "0 lettres sur 26 terminées", "Plus de jeux"},
           Case{SystemLanguage::Spanish, "Spanish", "Padres", "Rincón de los padres",
-               "0 de 26 letras completadas"},
+               "0 de 26 letras completadas", "Más juegos"},
           Case{SystemLanguage::Japanese, "English", "Parents", "Parents' corner",
-               "0 of 26 letters completed"}}) {
+               "0 of 26 letters completed", "More games"}}) {
         SCOPED_TRACE(c.folder);
         const std::string folder = std::string("LocalizedTextures/") + c.folder;
         E().App().SetSystemLanguage(c.device);
@@ -97,7 +99,16 @@ TEST_F(MenuPicturesTest, TheMenuInEachLanguage) {
                 : std::string("ChildLock/Balloon");
         EXPECT_EQ(PictureOf(balloon->Suffix->GetSprite()), words);
         Keep(Render(), std::string("menu-balloon-") + c.folder);
+        // Held on, the makers' games open with their title in the language.
+        Steps(2 * 60);
         Input::Post(InputEvent::Touch(InputEventType::TouchUp, 0, {at.x, 800 - at.y}));
+        Steps(60);
+        PopUpBase* panel = PopUpBase::Topmost();
+        ASSERT_NE(panel, nullptr);
+        Entity* panelTitle = panel->GetEntity()->FindChild("Panel/Title");
+        ASSERT_NE(panelTitle, nullptr);
+        EXPECT_EQ(panelTitle->GetComponent<UIText>()->text, c.moreGames);
+        panel->Close(nullptr);
         Steps(60);
 
         // The loading screen's words from its very first frame, then the parents' corner.
