@@ -20,8 +20,8 @@
 #include "platform/scene/Entity.h"
 #include "platform/skeleton/SkeletonGraphic.h"
 #include "promotion/INativePlugin.h"
-#include "resources/ResourcesLoaderSettingsBase.h"
 #include "promotion/NativePluginFactory.h"
+#include "resources/ResourcesLoaderSettingsBase.h"
 
 namespace tw {
 

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "childlock/UIChildLockBannerBalloon.h"
 #include "childlock/UIButtonLockable.h"
+#include "childlock/UIChildLockBannerBalloon.h"
 #include "menu/MenuFixture.h"
 #include "menu/ParentsCornerPage.h"
 #include "platform/assets/AssetStore.h"
@@ -57,24 +57,24 @@ TEST_F(MenuPicturesTest, TheMenuInEachLanguage) {
         const char* summary;  // its summary with no letter done
         const char* moreGames;
     };
-    for (const Case& c :
-         {Case{SystemLanguage::English, "English", "Parents", "Parents' corner",
-               "0 of 26 letters completed", "More games"},
-          Case{SystemLanguage::German, "German", "Eltern", "Elternbereich",
-               "0 von 26 Buchstaben fertig", "Mehr Spiele"},
-          Case{SystemLanguage::French, "French", "Parents", "Espace parents",
-               "0 lettres sur 26 terminées", "Plus de jeux"},
-          Case{SystemLanguage::Spanish, "Spanish", "Padres", "Rincón de los padres",
-               "0 de 26 letras completadas", "Más juegos"},
-          Case{SystemLanguage::Japanese, "English", "Parents", "Parents' corner",
-               "0 of 26 letters completed", "More games"}}) {
+    for (const Case& c : {Case{SystemLanguage::English, "English", "Parents", "Parents' corner",
+                               "0 of 26 letters completed", "More games"},
+                          Case{SystemLanguage::German, "German", "Eltern", "Elternbereich",
+                               "0 von 26 Buchstaben fertig", "Mehr Spiele"},
+                          Case{SystemLanguage::French, "French", "Parents", "Espace parents",
+                               "0 lettres sur 26 terminées", "Plus de jeux"},
+                          Case{SystemLanguage::Spanish, "Spanish", "Padres", "Rincón de los padres",
+                               "0 de 26 letras completadas", "Más juegos"},
+                          Case{SystemLanguage::Japanese, "English", "Parents", "Parents' corner",
+                               "0 of 26 letters completed", "More games"}}) {
         SCOPED_TRACE(c.folder);
         const std::string folder = std::string("LocalizedTextures/") + c.folder;
         E().App().SetSystemLanguage(c.device);
         StartGame();
         tw::Button* play = Menu()->PlayButton.Get();
         EXPECT_EQ(Shown(play->GetEntity()), folder + "/Menu/btn_play");
-        EXPECT_EQ(PictureOf(play->spriteState.pressedSprite.Get()), folder + "/Menu/btn_play_pressed");
+        EXPECT_EQ(PictureOf(play->spriteState.pressedSprite.Get()),
+                  folder + "/Menu/btn_play_pressed");
         Entity* more = Menu()->MoreGamesButton->GetEntity();
         EXPECT_EQ(Shown(more), folder + "/Menu/btn_more_games");
         EXPECT_EQ(PictureOf(more->GetComponent<tw::Button>()->spriteState.pressedSprite.Get()),
@@ -92,11 +92,11 @@ TEST_F(MenuPicturesTest, TheMenuInEachLanguage) {
         Steps(20);
         auto* balloon = more->GetComponentInChildren<UIChildLockBannerBalloon>();
         ASSERT_NE(balloon, nullptr);
-        const std::string words =
-            c.device == SystemLanguage::German || c.device == SystemLanguage::French ||
-                    c.device == SystemLanguage::Spanish
-                ? folder + "/ChildLock/seconds"
-                : std::string("ChildLock/Balloon");
+        const std::string words = c.device == SystemLanguage::German ||
+                                          c.device == SystemLanguage::French ||
+                                          c.device == SystemLanguage::Spanish
+                                      ? folder + "/ChildLock/seconds"
+                                      : std::string("ChildLock/Balloon");
         EXPECT_EQ(PictureOf(balloon->Suffix->GetSprite()), words);
         Keep(Render(), std::string("menu-balloon-") + c.folder);
         // Held on, the makers' games open with their title in the language.
@@ -112,12 +112,14 @@ TEST_F(MenuPicturesTest, TheMenuInEachLanguage) {
         Steps(60);
 
         // The loading screen's words from its very first frame, then the parents' corner.
-        EntryPointBase::NavigationController->NavitageTo(Application::GetSceneLink("ParentsCorner"));
+        EntryPointBase::NavigationController->NavitageTo(
+            Application::GetSceneLink("ParentsCorner"));
         Step();
         EXPECT_EQ(Shown(LoadingWords()), folder + "/Splash/Loading");
         Keep(Render(), std::string("loading-") + c.folder);
         Steps(90);
-        auto* corner = dynamic_cast<ParentsCornerPage*>(EntryPointBase::NavigationController->ActivPage());
+        auto* corner =
+            dynamic_cast<ParentsCornerPage*>(EntryPointBase::NavigationController->ActivPage());
         ASSERT_NE(corner, nullptr);
         Entity* title = corner->GetEntity()->FindChild("Header/Title");
         ASSERT_NE(title, nullptr);

@@ -33,7 +33,8 @@ TEST_F(ShippedBindingsTest, EveryFileABindingLoadsIsShipped) {
     int bindings = 0, files = 0;
     for (const auto& entry : fs::recursive_directory_iterator(assets)) {
         const std::string name = entry.path().filename().string();
-        const bool scene = entry.path().parent_path() == assets / "Scenes" && name.ends_with(".json");
+        const bool scene =
+            entry.path().parent_path() == assets / "Scenes" && name.ends_with(".json");
         if (!scene && !name.ends_with(".template.json")) continue;
         const std::string label = fs::relative(entry.path(), assets).string();
         SCOPED_TRACE(label);
@@ -42,7 +43,8 @@ TEST_F(ShippedBindingsTest, EveryFileABindingLoadsIsShipped) {
             scene ? SceneFileReader::Mode::Scene : SceneFileReader::Mode::Template);
         ASSERT_TRUE(read.Ok()) << read.error;
         for (const auto& root : read.roots) {
-            for (const auto* binding : root->GetComponentsInChildren<ResourcesLoaderSettingsBase>(true)) {
+            for (const auto* binding :
+                 root->GetComponentsInChildren<ResourcesLoaderSettingsBase>(true)) {
                 ++bindings;
                 std::istringstream rules(binding->GetLoadUnloadRules());
                 for (std::string line; std::getline(rules, line);) {

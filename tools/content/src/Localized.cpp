@@ -151,7 +151,8 @@ std::string WithWords(const std::string& svgText, const std::string& id, const s
     std::string tag = svgText.substr(text, open - text);
     const std::string key = "font-size=\"";
     const size_t size = tag.find(key);
-    if (size == std::string::npos) throw ContentError(where + ": the <text> of '" + id + "' has no font-size");
+    if (size == std::string::npos)
+        throw ContentError(where + ": the <text> of '" + id + "' has no font-size");
     const size_t end = tag.find('"', size + key.size());
     const double points = ToNumber(tag.substr(size + key.size(), end - size - key.size()), where);
     std::ostringstream scaled;
@@ -176,7 +177,8 @@ Surface DrawWords(const Paths& paths, const std::string& drawing, const std::str
                   double* ox = nullptr, double* oy = nullptr) {
     const fs::path scratch = paths.work / "localized" / drawing;
     fs::create_directories(scratch.parent_path());
-    WriteFile(scratch, WithWords(ReadText(paths.sources / "art" / drawing), id, words, shrink, where));
+    WriteFile(scratch,
+              WithWords(ReadText(paths.sources / "art" / drawing), id, words, shrink, where));
     return Svg(scratch).RenderPart(id, 1, kPartPadding, ox, oy);
 }
 
