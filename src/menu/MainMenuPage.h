@@ -10,8 +10,8 @@
 // played last, else closes it and centres it on the next letter. The title figures are
 // frozen while the map is open. The map's large pictures come with a real opening: a
 // resource binding on the map's object is loaded then (not by the preparation) and
-// emptied when the map is hidden or the page goes. The switches store themselves through the media
-// player's mute setters at once.
+// emptied when the map is hidden or the page goes. The switches store themselves through
+// the media player's mute setters at once.
 //
 // The more-games button is a hold-to-unlock button; it is absent (deactivated) when the
 // entry's ShowExternalLinks is cleared, and its click asks the native bridge to show the

@@ -12,35 +12,19 @@
 #include "platform/scene/Entity.h"
 #include "platform/scene/SceneFile.h"
 #include "resources/ResourcesLoaderSettingsBase.h"
-#include "support/EngineTest.h"
+#include "support/ShippedFiles.h"
 
 namespace tw::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-class ShippedBindingsTest : public EngineTest {
-protected:
-    EngineOptions MakeOptions() override {
-        EngineOptions o = EngineTest::MakeOptions();
-        o.assetsFolder = TW_ASSETS_DIR;
-        return o;
-    }
-};
-
-TEST_F(ShippedBindingsTest, EveryFileABindingLoadsIsShipped) {
+TEST_F(ShippedDataTest, EveryFileABindingLoadsIsShipped) {
     const fs::path assets = TW_ASSETS_DIR;
     int bindings = 0, files = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(assets)) {
-        const std::string name = entry.path().filename().string();
-        const bool scene =
-            entry.path().parent_path() == assets / "Scenes" && name.ends_with(".json");
-        if (!scene && !name.ends_with(".template.json")) continue;
-        const std::string label = fs::relative(entry.path(), assets).string();
-        SCOPED_TRACE(label);
-        auto read = SceneFileReader::ReadFile(
-            entry.path().string(), label,
-            scene ? SceneFileReader::Mode::Scene : SceneFileReader::Mode::Template);
+    for (const ShippedFile& file : ShippedSceneFiles()) {
+        SCOPED_TRACE(file.label);
+        auto read = SceneFileReader::ReadFile(file.path.string(), file.label, file.mode);
         ASSERT_TRUE(read.Ok()) << read.error;
         for (const auto& root : read.roots) {
             for (const auto* binding :
