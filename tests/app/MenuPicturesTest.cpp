@@ -12,6 +12,7 @@
 #include "childlock/UIChildLockBannerBalloon.h"
 #include "menu/MenuFixture.h"
 #include "menu/ParentsCornerPage.h"
+#include "navigation/SplashScreenPageBase.h"
 #include "platform/assets/AssetStore.h"
 #include "platform/gui/Button.h"
 #include "platform/gui/UIImage.h"
@@ -126,6 +127,33 @@ TEST_F(MenuPicturesTest, TheMenuInEachLanguage) {
         EXPECT_EQ(title->GetComponent<UIText>()->text, c.corner);
         EXPECT_EQ(corner->Summary->text, c.summary);
         Keep(Render(), std::string("parents-") + c.folder);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(MenuPicturesTest, TheSplashShowsTheTitleOfEachLanguageFromItsFirstFrame) {
+    for (const auto& [device, folder] :
+         {std::pair{SystemLanguage::English, "English"},
+          std::pair{SystemLanguage::German, "German"}, std::pair{SystemLanguage::French, "French"},
+          std::pair{SystemLanguage::Spanish, "Spanish"},
+          std::pair{SystemLanguage::Japanese, "English"}}) {
+        SCOPED_TRACE(folder);
+        E().App().SetSystemLanguage(device);
+        ASSERT_EQ(E().Scenes().LoadSceneNow("Application"), "");
+        Step();
+        auto* splash =
+            EntryPointBase::Current->GetEntity()->GetComponentInChildren<SplashScreenPageBase>();
+        ASSERT_NE(splash, nullptr);
+        EXPECT_EQ(Shown(splash->GetEntity()->FindChild("Title")),
+                  std::string("LocalizedTextures/") + folder + "/Splash/Title");
+        Keep(Render(), std::string("splash-") + folder);
+        Steps(5 * 60);
+        EXPECT_EQ(
+            EntryPointBase::Current->GetEntity()->GetComponentInChildren<SplashScreenPageBase>(),
+            nullptr);
+        EXPECT_FALSE(Resident("Splash/Splash"));
+        EXPECT_FALSE(Resident("Splash/Words/Title"));
         TearDown();
         SetUp();
     }
