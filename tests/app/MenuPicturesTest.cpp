@@ -154,6 +154,7 @@ TEST_F(MenuPicturesTest, TheSplashShowsTheTitleOfEachLanguageFromItsFirstFrame) 
             nullptr);
         EXPECT_FALSE(Resident("Splash/Splash"));
         EXPECT_FALSE(Resident("Splash/Words/Title"));
+        EXPECT_FALSE(Resident(std::string("LocalizedTextures/") + folder + "/Splash/Title"));
         TearDown();
         SetUp();
     }
