@@ -69,16 +69,17 @@ def sprite_button(name, up, pressed, pos, anchor, size, extra=(), obj_id=None, o
 
 def parents_button():
     """The parents' corner, behind the hold-to-unlock gate."""
+    label_id = new_id()
     label = {"name": "Label", "rect": True,
              "transform": {"anchorMin": [0.06, 0.12], "anchorMax": [0.94, 0.92],
                            "pivot": [0.5, 0.5], "anchoredPosition": [0, 0], "sizeDelta": [0, 0]},
-             "components": [{"type": "UIText", "fields": {
+             "components": [{"id": label_id, "type": "UIText", "fields": {
                  "text": "Parents", "fontSize": 52, "color": "#FFFFFF",
                  "font": "Fonts/Andika-Bold", "alignment": "MiddleCenter",
-                 "raycastTarget": False}}]}
+                 "raycastTarget": False}}, localized_text(label_id, "Parents")]}
     return {"name": "Parents", "rect": True,
             "transform": {"anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
-                          "anchoredPosition": [-470, -150], "sizeDelta": [380, 130]},
+                          "anchoredPosition": [-700, -150], "sizeDelta": [380, 130]},
             "components": [
                 {"type": "UIImage", "fields": {"raycastTarget": True,
                                                "sprite": {"asset": "UI/Buttons", "name": "wide"},
@@ -236,12 +237,81 @@ def level_map():
             {"id": hint_id, "name": "Hint", "rect": True, "transform": stretch(),
              "components": [{"type": "TapHintController", "fields": {"TapHandHint": {"ref": hand_id}}}],
              "children": [tap_hand(hand_id)]}]}
+    bind_large_pictures(root, MAP_BOUND, on_enable=False)
     return {"format": "tracewild-template", "version": 1, "objects": [root]}
 
 
 def hint_template(hint="TapHandHint", container="Tap Hand"):
     return {"format": "tracewild-template", "version": 1,
             "objects": [hand_hint(container, hint, 1)]}
+
+
+# Words shown as text, per interface language (English is the scene's own text).
+LANGUAGES = ["German", "French", "Spanish"]
+TRANSLATIONS = {
+    "Parents": ["Eltern", "Parents", "Padres"],
+}
+
+
+def localized_text(text_id, english):
+    """A ComponentLockalizer writing the text of UIText `text_id` in the current language."""
+    value = lambda words: {"Type": "String", "StringValue": words}
+    return {"type": "ComponentLockalizer", "fields": {
+        "TargetComponent": {"ref": text_id}, "TargetField": "text", "FieldType": "string",
+        "DefaultValue": value(english), "LanguageObjectPair": LANGUAGES,
+        "LocalizationValues": [value(w) for w in TRANSLATIONS[english]]}}
+
+
+def word_button(name, sprite, pos, anchor, size, extra=(), obj_id=None):
+    """A button whose picture carries words: the English one (Menu/WordButtons) in the scene,
+    the current language's (LocalizedTextures/<language>/Menu/) put in place, pressed
+    sprite too, by its ImageLocalizer on the first frame."""
+    button = {"type": "Button", "fields": {
+        "transition": "SpriteSwap",
+        "spriteState": {"pressedSprite": sheet("Menu/WordButtons", sprite + "_pressed")}}}
+    o = {"name": name, "rect": True, "transform": rect(anchor, pos, size),
+         "components": [image(sheet("Menu/WordButtons", sprite), raycast=True), button] +
+                       list(extra) + [{"type": "ClickSound"},
+                                      {"type": "ImageLocalizer",
+                                       "fields": {"IsButton": True, "SubfolderName": "Menu"}}]}
+    if obj_id is not None:
+        o["id"] = obj_id
+    return o
+
+
+# Sheets the map shows only while it is open: its six parts and the letter buttons' two
+# sheets (87 MiB as pixels). The menu's title screen picture comes and goes with the page.
+MAP_BOUND = ["Map/Scenery%d" % p for p in range(PARTS)] + ["Map/Letters", "Map/DottedLetters"]
+MENU_BOUND = ["Menu/Background"]
+
+
+def bind_large_pictures(root, sheets, on_enable=True):
+    """Empties every image under `root` that shows a sprite of `sheets` and lists it in a
+    resource binding on `root`, so the picture is decoded only while the binding is loaded.
+    With on_enable False whoever shows the object loads the binding (the menu page for its
+    map: its preparation on arrival activates the map for a moment)."""
+    slots = {path: [] for path in sheets}
+
+    def walk(obj):
+        for c in obj.get("components", []):
+            sprite = c.get("fields", {}).get("sprite") if c.get("type") == "UIImage" else None
+            path, name = (sprite, os.path.basename(sprite)) if isinstance(sprite, str) else (
+                (sprite["asset"], sprite["name"]) if isinstance(sprite, dict) else (None, None))
+            if path in slots:
+                c.setdefault("id", new_id())
+                del c["fields"]["sprite"]
+                slots[path].append({"Component": {"ref": c["id"]}, "SpriteName": name})
+        for child in obj.get("children", []):
+            walk(child)
+
+    walk(root)
+    binding = {"type": "ResourcesLoaderSettingsCanvas", "fields": {"ImagesToLoad": [
+        {"Path": path + ".png", "ObjectsToLoading": objects} for path, objects in slots.items()]}}
+    if not on_enable:
+        binding["fields"]["LoadOnEnable"] = False
+    # After the canvas, before the page: the page finds it on creation either way.
+    at = sum(1 for c in root["components"] if c["type"] in ("Canvas", "CanvasScaler"))
+    root["components"].insert(at, binding)
 
 
 def menu_scene():
@@ -262,10 +332,6 @@ def menu_scene():
         "id": 1, "name": "Main Menu", "rect": True,
         "components": [
             *page_canvas(),
-            # The title picture comes and goes with the page.
-            {"type": "ResourcesLoaderSettingsCanvas", "fields": {"ImagesToLoad": [
-                {"Path": "Menu/Background.png",
-                 "ObjectsToLoading": [{"Component": {"ref": 31}, "SpriteName": "Background"}]}]}},
             {"id": page_id, "type": "MainMenuPage", "fields": {
                 "PageBaseLink": link, "PlayButton": {"ref": play_id},
                 "MoreGamesButton": {"ref": more_id}, "MusicButton": {"ref": music_id},
@@ -273,22 +339,21 @@ def menu_scene():
                 "MainMenuAnimations": figures}}],
         "children": [
             {"name": "Background", "rect": True, "transform": rect(size=(PART_W, PART_H)),
-             "components": [dict(image(None), id=31)]},
+             "components": [image("Menu/Background")]},
             {"name": "Logo", "rect": True, "transform": rect(pos=(0, 390), size=(1000, 240)),
              "components": [image("Menu/Logo"),
                             {"type": "ImageLocalizer", "fields": {"SubfolderName": "Menu"}}]}] + title + [
-            sprite_button("Play", "play", "play_pressed", (0, 110), (0.5, 0.5), (300, 301),
-                          obj_id=play_id),
+            word_button("Play", "btn_play", (0, 110), (0.5, 0.5), (546, 195), obj_id=play_id),
             sprite_button("Music", "music_on", "music_on_pressed", (150, -150), (0, 1), (200, 200),
                           extra=[toggle("music_on", "music_off")], obj_id=music_id),
             sprite_button("Sound", "sound_on", "sound_on_pressed", (380, -150), (0, 1), (200, 200),
                           extra=[toggle("sound_on", "sound_off")], obj_id=sound_id),
-            sprite_button("More Games", "more_games", "more_games_pressed", (-150, -150), (1, 1),
-                          (200, 200), extra=[{"type": "UIButtonMoreGames",
-                                              "fields": {"UseChildLock": True}}],
-                          obj_id=more_id),
+            word_button("More Games", "btn_more_games", (-250, -150), (1, 1), (420, 150),
+                        extra=[{"type": "UIButtonMoreGames", "fields": {"UseChildLock": True}}],
+                        obj_id=more_id),
             parents_button(),
             {"id": map_id, "template": "Prefabs/LevelMap", "active": False}]}
+    bind_large_pictures(root, MENU_BOUND)
     return {"format": "tracewild-scene", "version": 1, "objects": [root]}
 
 
