@@ -79,7 +79,7 @@ def parents_button():
                  "raycastTarget": False}}, localized_text(label_id, "Parents")]}
     return {"name": "Parents", "rect": True,
             "transform": {"anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
-                          "anchoredPosition": [-700, -150], "sizeDelta": [380, 130]},
+                          "anchoredPosition": [-250, -335], "sizeDelta": [380, 130]},
             "components": [
                 {"type": "UIImage", "fields": {"raycastTarget": True,
                                                "sprite": {"asset": "UI/Buttons", "name": "wide"},
