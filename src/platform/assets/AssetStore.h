@@ -204,7 +204,8 @@ private:
     std::vector<std::function<void()>> readyLoads_;
     std::map<std::string, std::shared_ptr<InFlight>, std::less<>> inFlight_;  // by key
     size_t decodes_ = 0;
-    AssetLoader loader_{2};  // last: its workers stop before the rest goes
+    AssetLoader loader_{
+        AssetLoader::DefaultWorkers()};  // last: its workers stop before the rest goes
 };
 
 }  // namespace tw
