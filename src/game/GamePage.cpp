@@ -187,6 +187,14 @@ std::vector<GamePage::Needed> GamePage::NeededFor(const std::string& letter) con
         {std::string(SoundNames::SoundsPath) + SoundNames::AppearingSound(_apearingSoundCounter),
          &clip},
     };
+    // The name's appearing sound, of whichever style the letter draws: decoded as the
+    // name starts to appear it would cost that frame a millisecond.
+    for (const Ref<LetterAnimationsBase>& style : NameLettersAnimations) {
+        if (style)
+            needed.push_back({std::string(SoundNames::SoundsPath) +
+                                  SoundNames::NameAppearingSound(style->AnimationIndex),
+                              &clip});
+    }
     // Said as the letter is done; the player's own load then shares them.
     for (const std::string& sound :
          LetterTask::VoiceOversSequence(letter, TasksManager.Get(), nullptr))
@@ -223,6 +231,7 @@ void GamePage::Prepare(const std::string& letter) {
     _prepared = std::move(prepared);
     _loads.clear();
     _templatesToLoad.clear();
+    _toRequest.clear();
     _othersLoading = 0;
     ++_preparation;
 }
@@ -230,31 +239,48 @@ void GamePage::Prepare(const std::string& letter) {
 void GamePage::PrepareInBackground(const std::string& letter) {
     _loads.clear();
     _templatesToLoad.clear();
+    _toRequest.clear();
     _othersLoading = 0;
-    const int preparation = ++_preparation;
+    ++_preparation;
     // Else the letter change loads them itself.
     if (!LoadsBuiltInResources()) return;
-    AssetStore& store = Engine::Current().Assets();
     std::vector<Needed> needed = NeededFor(letter);
     for (const Needed& n : needed)
-        _othersLoading += !n.isTemplate;
-    Ref<GamePage> self = this;
+        _othersLoading += !n.isTemplate && !n.atChange;
     for (Needed& n : needed) {
-        if (n.isTemplate) {
-            _templatesToLoad.push_back(std::move(n));
-            continue;
-        }
-        AssetLoadPtr load = store.LoadAsync(n.path, *n.type);
+        if (n.atChange) continue;
+        (n.isTemplate ? _templatesToLoad : _toRequest).push_back(std::move(n));
+    }
+}
+
+bool GamePage::RequestSomeLoads() {
+    // Finding each file and queuing it costs up to 70 us: thirty at once would cost a
+    // cartoon frame half a millisecond.
+    constexpr size_t perFrame = 3;
+    AssetStore& store = Engine::Current().Assets();
+    Ref<GamePage> self = this;
+    const int preparation = _preparation;
+    const size_t n = std::min(perFrame, _toRequest.size());
+    for (size_t i = 0; i < n; ++i) {
+        AssetLoadPtr load = store.LoadAsync(_toRequest[i].path, *_toRequest[i].type);
         load->Completed += [self, preparation](AssetLoad*) {
             if (self && self->_preparation == preparation) self->OnBackgroundLoadDone();
         };
         _loads.push_back(std::move(load));
     }
+    _toRequest.erase(_toRequest.begin(), _toRequest.begin() + static_cast<std::ptrdiff_t>(n));
+    return !_toRequest.empty();
 }
 
 Routine GamePage::PrepareInBackgroundNextFrame(std::string letter) {
     co_await WaitNextFrame{};
-    if (!_cartoonEnded) PrepareInBackground(letter);
+    if (_cartoonEnded) co_return;
+    PrepareInBackground(letter);
+    const int preparation = _preparation;
+    // Listing what is needed was this frame's share.
+    co_await WaitNextFrame{};
+    while (preparation == _preparation && !_cartoonEnded && !_left && RequestSomeLoads())
+        co_await WaitNextFrame{};
 }
 
 void GamePage::OnBackgroundLoadDone() {
@@ -541,6 +567,7 @@ void GamePage::OnNavigatedFrom() {
     }
     _loads.clear();
     _templatesToLoad.clear();
+    _toRequest.clear();
     ++_preparation;
     store.UnloadUnusedAssets();
 }

@@ -133,6 +133,9 @@ private:
         const TypeInfo* type = nullptr;
         bool isTemplate = false;  // loaded in the background once the rest is in
         bool fromStore = false;   // asked of the store by its user, whatever the loader
+        // Built in the letter change's own frame, whose budget is 8 ms: built in the
+        // background its objects would cost a cartoon frame over a millisecond.
+        bool atChange = false;
     };
     std::vector<Needed> NeededFor(const std::string& letter) const;
     // Loads and holds what `letter` needs, at once (behind the loading screen).
@@ -141,6 +144,8 @@ private:
     // follow once the rest is in, so building them finds what they refer to decoded.
     void PrepareInBackground(const std::string& letter);
     Routine PrepareInBackgroundNextFrame(std::string letter);
+    // Starts a few of the loads still to start; false once all have started.
+    bool RequestSomeLoads();
     void OnBackgroundLoadDone();
     void LoadNextTemplate();
     static bool LoadsBuiltInResources();
@@ -170,8 +175,9 @@ private:
     std::vector<Ref<Asset>> _prepared;
     std::vector<AssetLoadPtr> _loads;
     std::vector<Needed> _templatesToLoad;
-    int _othersLoading = 0;  // loads the templates wait for
-    int _preparation = 0;    // which preparation a finishing load belongs to
+    std::vector<Needed> _toRequest;  // the rest, started a few a frame
+    int _othersLoading = 0;          // loads the templates wait for
+    int _preparation = 0;            // which preparation a finishing load belongs to
     bool _cartoonEnded = false;
     // Navigated from: the page waits for its scene to go, nothing of the game goes on.
     bool _left = false;

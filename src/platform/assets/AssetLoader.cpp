@@ -80,12 +80,25 @@ size_t AssetLoader::Deliver() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         ready.swap(finished_);
-        pending_ -= ready.size();
     }
-    for (auto& handOff : ready) {
-        if (handOff) handOff();
+    // Without threads the inline work above was the frame's budget already; with them,
+    // a burst of finished loads spreads over frames instead of stacking in one.
+    const bool budgeted = !threads_.empty();
+    const auto start = std::chrono::steady_clock::now();
+    size_t ran = 0;
+    for (; ran < ready.size(); ++ran) {
+        if (budgeted && ran > 0 &&
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count() > handOffBudgetMs)
+            break;
+        if (ready[ran]) ready[ran]();
     }
-    return ready.size();
+    std::lock_guard<std::mutex> lock(mutex_);
+    // Those left keep their order, ahead of any finished meanwhile.
+    finished_.insert(finished_.begin(), std::make_move_iterator(ready.begin() + ran),
+                     std::make_move_iterator(ready.end()));
+    pending_ -= ran;
+    return ran;
 }
 
 size_t AssetLoader::Pending() const {

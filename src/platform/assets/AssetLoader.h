@@ -33,9 +33,12 @@ public:
     void Post(std::function<void()> work, std::function<void()> handOff);
     // Runs the hand-offs of the work finished so far, in the order it finished; returns
     // how many ran. Main thread. With no worker thread it first does queued work itself,
-    // one piece at least and more while under `inlineBudgetMs`.
+    // one piece at least and more while under `inlineBudgetMs`. With worker threads it
+    // runs one hand-off at least and more while under `handOffBudgetMs` (a picture's
+    // upload or a figure's build costs 0.2-0.5 ms), leaving the rest for the next call.
     size_t Deliver();
     double inlineBudgetMs = 6.0;
+    double handOffBudgetMs = 0.1;
     // Work posted and not yet handed off.
     size_t Pending() const;
 

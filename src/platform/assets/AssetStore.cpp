@@ -143,6 +143,13 @@ bool AssetStore::Locate(const std::string& path, const TypeInfo& type, Located& 
     for (size_t k = 0; k < kinds.size(); ++k) {
         const ResourceKind& kind = kinds[k];
         if (!kind.type->IsA(type) && !type.IsA(*kind.type)) continue;
+        // Loaded already: asking the file system again (a stat per suffix) would cost
+        // a template of a hundred references a millisecond.
+        std::string key = std::to_string(k) + ":" + path;
+        if (cache_.count(key)) {
+            out = {k, path, {}, {}, std::move(key)};  // the cache is all its users need
+            return true;
+        }
         for (const std::string& suffix : kind.suffixes) {
             std::string file = folder_ + "/" + path + suffix;
             std::error_code ec;

@@ -161,7 +161,8 @@ private:
         size_t kindIndex = 0;
         std::string path, suffix, file, key;
     };
-    // The kind and file `path` resolves to for `type`; false when there is none.
+    // The kind and file `path` resolves to for `type`; false when there is none. An
+    // asset already loaded gives its kind and key, not its file.
     bool Locate(const std::string& path, const TypeInfo& type, Located& out) const;
     ResourceSource MakeSource(const std::string& file, const std::string& path,
                               const std::string& suffix);

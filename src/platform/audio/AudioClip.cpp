@@ -1,5 +1,7 @@
 #include "platform/audio/AudioClip.h"
 
+#include "platform/audio/AudioStreamReader.h"
+
 #include "platform/assets/AssetStore.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/scene/Engine.h"
@@ -20,6 +22,9 @@ const bool registered = [] {
                               error = source.name + ": " + error;
                               return nullptr;
                           }
+                          // Loads like this run behind loading screens or as the
+                          // sound is needed: the start then decodes nothing more.
+                          if (data.Streamed()) data.openedReader = AudioStreamReader::Open(data);
                           auto clip = std::make_unique<AudioClip>(std::move(data));
                           clip->SetName(source.stem);
                           return std::unique_ptr<Asset>(std::move(clip));
@@ -27,7 +32,11 @@ const bool registered = [] {
     kind.prepare = [](std::string bytes, const std::string& name,
                       std::string& error) -> std::shared_ptr<void> {
         auto data = std::make_shared<AudioData>();
-        if (OpenAudio(std::move(bytes), *data, error)) return data;
+        if (OpenAudio(std::move(bytes), *data, error)) {
+            // Here on the worker, so the sound's first start decodes nothing.
+            if (data->Streamed()) data->openedReader = AudioStreamReader::Open(*data);
+            return data;
+        }
         error = name + ": " + error;
         return nullptr;
     };

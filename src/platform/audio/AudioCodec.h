@@ -19,6 +19,8 @@
 
 namespace tw {
 
+class AudioStreamReader;
+
 struct AudioData {
     int channels = 0;              // 1 or 2
     int sampleRate = 0;            // frames per second
@@ -26,6 +28,10 @@ struct AudioData {
     // Streamed: the Ogg Vorbis bytes, and the frames their last page declares.
     std::shared_ptr<const std::string> encoded;
     int64_t streamedFrames = 0;
+    // Streamed: a decoder opened ahead (on a loader worker), for the first voice that
+    // starts the sound: opening one (headers, codebooks, the first block) costs about
+    // 1 ms. Later voices open their own. Taken on the main thread only.
+    mutable std::shared_ptr<AudioStreamReader> openedReader;
 
     bool Streamed() const { return encoded != nullptr; }
     // Frames: one sample per channel.

@@ -154,7 +154,11 @@ AudioMixer::VoiceId AudioMixer::Start(std::shared_ptr<const AudioData> data, int
     v.loop = loop;
     v.gain = v.target = gain;
     if (data->Streamed()) {
-        v.stream = AudioStreamReader::Open(*data);
+        // An opened decoder that a copy of the data also holds is left alone.
+        if (data->openedReader && data->openedReader.use_count() == 1)
+            v.stream = std::move(data->openedReader);
+        else
+            v.stream = AudioStreamReader::Open(*data);
         if (!v.stream) return 0;
     }
     v.data = std::move(data);
