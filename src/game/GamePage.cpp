@@ -51,6 +51,20 @@ namespace {
 
 bool autoplayOption = false;
 
+// The pattern pieces' figures each background's letters use ("Patterns/Figures/" + stem
+// + 1..3): the letter object refers to them, and decoded inside its build they would
+// cost that frame half a millisecond each.
+std::string_view PatternFiguresStem(std::string_view theme) {
+    static constexpr std::pair<std::string_view, std::string_view> stems[] = {
+        {"meadow", "flower"},  {"river", "fish"}, {"childroom", "toy"},
+        {"circus", "balloon"}, {"space", "star"}, {"sea_shore", "shell"},
+    };
+    for (const auto& [background, stem] : stems) {
+        if (background == theme) return stem;
+    }
+    return {};
+}
+
 template <class A>
 A* LoadAsset(const std::string& path) {
     if (const auto& loader = EntryPointBase::ResourcesLoader) {
@@ -179,14 +193,24 @@ std::vector<GamePage::Needed> GamePage::NeededFor(const std::string& letter) con
         {"Animals/Parts/" + name, &sheet, false, true},
         {"Patterns/" + theme, &sheet, false, true},
         {"Animals/Figures/" + name, &SkeletonData::StaticType(), false, true},
-        {PatternTemplatesPath + letter, &Template::StaticType(), true},
-        {CartoonTemplatesPath + name, &Template::StaticType(), true},
-        {std::string(SoundNames::AmbianceSoundsPath) + ambience, &clip},
-        {std::string(SoundNames::CartoonSounds) + letter, &clip},
-        // Played as the letter is done: the counter has moved on by the time it is asked.
-        {std::string(SoundNames::SoundsPath) + SoundNames::AppearingSound(_apearingSoundCounter),
-         &clip},
     };
+    const std::string stem(PatternFiguresStem(theme));
+    for (int i = 1; !stem.empty() && i <= 3; ++i) {
+        needed.push_back({"Patterns/Figures/" + stem + std::to_string(i),
+                          &SkeletonData::StaticType(), false, true});
+    }
+    needed.insert(
+        needed.end(),
+        {
+            {PatternTemplatesPath + letter, &Template::StaticType(), true},
+            {CartoonTemplatesPath + name, &Template::StaticType(), true},
+            {std::string(SoundNames::AmbianceSoundsPath) + ambience, &clip},
+            {std::string(SoundNames::CartoonSounds) + letter, &clip},
+            // Played as the letter is done: the counter has moved on by the time it is asked.
+            {std::string(SoundNames::SoundsPath) +
+                 SoundNames::AppearingSound(_apearingSoundCounter),
+             &clip},
+        });
     // The name's appearing sound, of whichever style the letter draws: decoded as the
     // name starts to appear it would cost that frame a millisecond.
     for (const Ref<LetterAnimationsBase>& style : NameLettersAnimations) {
@@ -246,9 +270,8 @@ void GamePage::PrepareInBackground(const std::string& letter) {
     if (!LoadsBuiltInResources()) return;
     std::vector<Needed> needed = NeededFor(letter);
     for (const Needed& n : needed)
-        _othersLoading += !n.isTemplate && !n.atChange;
+        _othersLoading += !n.isTemplate;
     for (Needed& n : needed) {
-        if (n.atChange) continue;
         (n.isTemplate ? _templatesToLoad : _toRequest).push_back(std::move(n));
     }
 }

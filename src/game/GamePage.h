@@ -133,9 +133,6 @@ private:
         const TypeInfo* type = nullptr;
         bool isTemplate = false;  // loaded in the background once the rest is in
         bool fromStore = false;   // asked of the store by its user, whatever the loader
-        // Built in the letter change's own frame, whose budget is 8 ms: built in the
-        // background its objects would cost a cartoon frame over a millisecond.
-        bool atChange = false;
     };
     std::vector<Needed> NeededFor(const std::string& letter) const;
     // Loads and holds what `letter` needs, at once (behind the loading screen).
