@@ -6,6 +6,7 @@
 #include "app/Application.h"
 #include "app/EntryPointBase.h"
 #include "childlock/UIButtonLockableBase.h"
+#include "game/BezierCurve.h"
 #include "game/DragablePoint.h"
 #include "game/LetterOption.h"
 #include "game/PageOption.h"
@@ -153,7 +154,7 @@ std::vector<Target> HeadlessGame::Targets() const {
     const float h = static_cast<float>(Screen::Height());
     std::vector<Target> targets;
     for (Entity* e : active) {
-        if (auto* pen = e->GetComponent<DragablePoint>(); pen && pen->IsEnabled()) {
+        if (auto* pen = e->GetComponent<DragablePoint>(); pen && pen->IsEnabled() && pen->Curve) {
             if (Camera* camera = Camera::Main()) {
                 const Vector3 s = camera->WorldToScreenPoint(pen->PositionOnCurve);
                 if (s.x >= 0 && s.x < w && s.y >= 0 && s.y < h)

@@ -1,6 +1,7 @@
 // tw_monkey: the whole game headless under seeded random input, with invariants checked
 // after every frame.
 //   tw_monkey [--events N] [--seed S] [--assets DIR] [--max-frame-ms MS] [--every K]
+//             [--page TITLE]
 // Input goes through Input::Post, the path window events take: taps (often on a button,
 // toggle or map letter on screen, so every page and popup is reached), multi-finger
 // touches, drags (on the game page often along the pen's stroke), swipes, holds shorter
@@ -13,7 +14,8 @@
 // A violation prints the seed, the event index and what broke, and exits 1; a crash
 // prints the seed and event index first. At the end: events, frames, events/s, pages and
 // popups reached with their frames, holds completed, departures, restarts, the worst
-// frame and resident memory. `--every K` prints a progress line every K events.
+// frame and resident memory. `--every K` prints a progress line every K events; `--page`
+// starts on that page ("Game") instead of the start page.
 
 #include <algorithm>
 #include <chrono>
@@ -88,6 +90,7 @@ struct Settings {
     std::string assets;
     double maxFrameMs = 10000;
     long every = 0;
+    std::string page;
 };
 
 class Monkey {
@@ -136,6 +139,11 @@ private:
     void Act() {
         const int kind = Pick(0, 999);
         auto targets = game_.Targets();
+        // On the game page most moves trace, so letters get done and the progress moves.
+        for (const auto& t : targets) {
+            auto* pen = t.entity->GetComponent<tw::DragablePoint>();
+            if (pen && Pick(0, 99) < 85) return Trace(pen, t.centre);
+        }
         if (kind < 330 && !targets.empty()) return Tap(Inside(targets[Pick(0, int(targets.size()) - 1)]));
         if (kind < 430) return Tap(AnyPoint());
         if (kind < 490) return MultiTouch(targets);
@@ -193,12 +201,8 @@ private:
         Frames(1);
     }
 
-    // A finger dragged about; on the game page often along the pen's stroke.
+    // A finger dragged about.
     void Drag(const std::vector<tw::tools::Target>& targets) {
-        for (const auto& t : targets) {
-            auto* pen = t.entity->GetComponent<tw::DragablePoint>();
-            if (pen && Pick(0, 2) != 0) return Trace(pen, t.centre);
-        }
         tw::Vector2 at = !targets.empty() && Pick(0, 1)
                              ? Inside(targets[Pick(0, int(targets.size()) - 1)])
                              : AnyPoint();
@@ -487,7 +491,7 @@ private:
 int Usage() {
     std::fprintf(stderr,
                  "usage: tw_monkey [--events N] [--seed S] [--assets DIR] [--max-frame-ms MS] "
-                 "[--every K]\n");
+                 "[--every K] [--page TITLE]\n");
     return 2;
 }
 
@@ -510,6 +514,8 @@ int main(int argc, char** argv) {
             s.maxFrameMs = std::strtod(v, nullptr);
         } else if (a == "--every") {
             s.every = std::strtol(v, nullptr, 10);
+        } else if (a == "--page") {
+            s.page = v;
         } else {
             return Usage();
         }
@@ -525,6 +531,7 @@ int main(int argc, char** argv) {
     tw::tools::HeadlessGameOptions options;
     options.assetsFolder = s.assets;
     options.seed = s.seed;
+    options.startPage = s.page;
     tw::tools::HeadlessGame game(options);
     const std::string error = game.Start();
     if (!error.empty()) {
