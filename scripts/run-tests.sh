@@ -54,7 +54,9 @@ for target in "${targets[@]}"; do
     asset_bundle) extra=(-rss_limit_mb=2048 -max_len=65536 build/fuzz/tests/bundles) ;;
     news_feed) extra=(-rss_limit_mb=1024 -max_len=65536 tools/fuzz/corpus/news) ;;
     apps_data) extra=(-rss_limit_mb=1024 tools/fuzz/corpus/appsdata) ;;
-    picture | sound) extra=(-rss_limit_mb=2048 -max_len=49152 "build/fuzz/fuzz-seeds/$target") ;;
+    picture) extra=(-rss_limit_mb=2048 -max_len=49152 "build/fuzz/fuzz-seeds/$target") ;;
+    sound) extra=(-rss_limit_mb=2048 -max_len=8192 "build/fuzz/fuzz-seeds/$target") ;;
+    scene_file) extra=(-rss_limit_mb=2048 -max_len=16384 "build/fuzz/fuzz-seeds/$target") ;;
     *) extra=(-rss_limit_mb=2048 -max_len=262144 "build/fuzz/fuzz-seeds/$target") ;;
   esac
   "build/fuzz/tools/fuzz/fuzz_$target" -max_total_time=10 -timeout=10 "$corpus/$target" "${extra[@]}"

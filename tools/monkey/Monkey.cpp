@@ -71,7 +71,7 @@ void PrintCrashContext() {
     if (n > 0) (void)!write(2, line, static_cast<size_t>(n));
 }
 
-void OnCrashSignal(int signal) {
+[[maybe_unused]] void OnCrashSignal(int signal) {
     PrintCrashContext();
     std::signal(signal, SIG_DFL);
     std::raise(signal);

@@ -1,6 +1,7 @@
 // tw_soak: the tracing bot plays the whole alphabet again and again on the game page,
 // headless, and resident memory is sampled after every letter.
 //   tw_soak [--rounds 10] [--seed 1] [--assets DIR] [--growth-mb 8] [--letter-frames 20000]
+//           [--render 1]
 // Starts the shipped game on its game page at A with the bot playing (as
 // `tracewild --page Game --letter A --autoplay`); a round is 26 letters. After Z the
 // page goes on with A; if it stops instead, the soak opens the game page at A again
@@ -9,6 +10,8 @@
 // letter takes more than --letter-frames frames, or when any round from the third on
 // ends more than --growth-mb above where the second ended (round 1 fills the caches;
 // round 2 is the baseline). In the sanitizer build the leak check at exit runs too.
+// Headless frames are not drawn unless asked for; `--render 1` draws every frame in the
+// software display, as a window would (several times slower).
 
 #include <algorithm>
 #include <cstdio>
@@ -22,6 +25,7 @@
 #include "app/EntryPointBase.h"
 #include "game/GamePage.h"
 #include "navigation/NavigationControllerBase.h"
+#include "platform/display/DisplayModule.h"
 
 namespace {
 
@@ -40,7 +44,7 @@ struct Round {
 int Usage() {
     std::fprintf(stderr,
                  "usage: tw_soak [--rounds N] [--seed S] [--assets DIR] [--growth-mb MB] "
-                 "[--letter-frames F]\n");
+                 "[--letter-frames F] [--render 1]\n");
     return 2;
 }
 
@@ -50,6 +54,7 @@ int main(int argc, char** argv) {
     int rounds = 10;
     double growthMb = 8;
     long letterFrames = 20000;
+    bool render = false;
     tw::tools::HeadlessGameOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -66,6 +71,8 @@ int main(int argc, char** argv) {
             growthMb = std::strtod(v, nullptr);
         } else if (a == "--letter-frames") {
             letterFrames = std::strtol(v, nullptr, 10);
+        } else if (a == "--render") {
+            render = std::atoi(v) != 0;
         } else {
             return Usage();
         }
@@ -81,6 +88,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         tw::Engine& engine = game.GetEngine();
+        tw::DisplayModule::Of(engine).SetRenderEveryFrame(render);
         std::vector<Round> table(rounds);
         std::printf("round letter frames resident_mb\n");
         int played = 0;  // letters over all rounds
