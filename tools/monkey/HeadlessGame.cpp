@@ -63,7 +63,8 @@ void Walk(Entity* e, std::vector<Entity*>& out) {
 }  // namespace
 
 HeadlessGame::HeadlessGame(HeadlessGameOptions options) : options_(std::move(options)) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tracewild-run-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "tracewild-run-XXXXXX").string();
     if (mkdtemp(pattern.data())) folder_ = pattern;
     departures = {};
 }

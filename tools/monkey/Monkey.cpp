@@ -6,7 +6,8 @@
 // toggle or map letter on screen, so every page and popup is reached), multi-finger
 // touches, drags (on the game page often along the pen's stroke), swipes, holds shorter
 // and longer than the child lock's, back-key presses, focus losses and window resizes.
-// A quit (back from the start page) starts the game again on the same preferences.
+// A quit (back from the start page) starts the game again on the same preferences, a
+// quarter of the times with the progress moved on to a random letter (never back).
 // Checked: nothing opens a store page, another app or a web address except right after
 // a completed hold on a lockable button; OpenLevels stays in 0..26 and never goes down
 // except to 0 on the parents' corner (its reset), also across restarts; the map's letters
@@ -17,6 +18,7 @@
 // frame and resident memory. `--every K` prints a progress line every K events; `--page`
 // starts on that page ("Game") instead of the start page.
 
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -27,15 +29,14 @@
 #include <map>
 #include <random>
 #include <string>
-#include <unistd.h>
 
 #include "HeadlessGame.h"
 #include "childlock/UIButtonLockableBase.h"
 #include "game/BezierCurve.h"
 #include "game/DragablePoint.h"
+#include "menu/LoadLevelButton.h"
 #include "menu/MainMenuPage.h"
 #include "menu/MapControllerPopUp.h"
-#include "menu/LoadLevelButton.h"
 #include "menu/OptionsProvider.h"
 #include "menu/ParentsCornerPage.h"
 #include "platform/display/Input.h"
@@ -144,7 +145,8 @@ private:
             auto* pen = t.entity->GetComponent<tw::DragablePoint>();
             if (pen && Pick(0, 99) < 85) return Trace(pen, t.centre);
         }
-        if (kind < 330 && !targets.empty()) return Tap(Inside(targets[Pick(0, int(targets.size()) - 1)]));
+        if (kind < 330 && !targets.empty())
+            return Tap(Inside(targets[Pick(0, int(targets.size()) - 1)]));
         if (kind < 430) return Tap(AnyPoint());
         if (kind < 490) return MultiTouch(targets);
         if (kind < 590) return Drag(targets);
@@ -180,8 +182,9 @@ private:
         const int fingers = Pick(2, 4);
         std::vector<tw::Vector2> at(fingers);
         for (int f = 0; f < fingers; ++f) {
-            at[f] = !targets.empty() && Pick(0, 1) ? Inside(targets[Pick(0, int(targets.size()) - 1)])
-                                                   : AnyPoint();
+            at[f] = !targets.empty() && Pick(0, 1)
+                        ? Inside(targets[Pick(0, int(targets.size()) - 1)])
+                        : AnyPoint();
             Touch(T::TouchDown, f, at[f]);
             if (Pick(0, 1)) Frames(1);
         }
@@ -192,7 +195,8 @@ private:
             Frames(1);
         }
         std::vector<int> order(fingers);
-        for (int f = 0; f < fingers; ++f) order[f] = f;
+        for (int f = 0; f < fingers; ++f)
+            order[f] = f;
         std::shuffle(order.begin(), order.end(), random_);
         for (int f : order) {
             Touch(Pick(0, 9) == 0 ? T::TouchCancel : T::TouchUp, f, at[f]);
@@ -265,10 +269,10 @@ private:
         std::vector<const tw::tools::Target*> lockable;
         for (const auto& t : targets)
             if (t.lockable) lockable.push_back(&t);
-        const tw::tools::Target* on = !lockable.empty() && (full || Pick(0, 1))
-                                          ? lockable[Pick(0, int(lockable.size()) - 1)]
-                                          : targets.empty() ? nullptr
-                                                            : &targets[Pick(0, int(targets.size()) - 1)];
+        const tw::tools::Target* on =
+            !lockable.empty() && (full || Pick(0, 1)) ? lockable[Pick(0, int(lockable.size()) - 1)]
+            : targets.empty()                         ? nullptr
+                                                      : &targets[Pick(0, int(targets.size()) - 1)];
         const tw::Vector2 at = on ? Inside(*on) : AnyPoint();
         const int ms = full ? Pick(2100, 2700) : Pick(150, 1900);
         Touch(T::TouchDown, 0, at);
@@ -340,7 +344,8 @@ private:
             const auto t0 = std::chrono::steady_clock::now();
             engine.Step(1.0 / 60.0);
             const double ms =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                    .count();
             ++frames_;
             if (ms > worstMs_) {
                 worstMs_ = ms;
@@ -352,9 +357,16 @@ private:
             if (frames_ % 15 == 0) CheckMap();
             Visit();
             if (engine.App().QuitRequested()) {
+                // Some children come back further on: the map and the game page are tried
+                // at every stage of the alphabet, not only where random play gets to.
+                tw::OptionsProvider* options = game_.Options();
+                if (options && Pick(0, 3) == 0) {
+                    lastOpen_ = std::min(tw::OptionsProvider::LettersCount, lastOpen_ + Pick(1, 6));
+                    options->SetOpenLevels(lastOpen_);
+                    maxOpen_ = std::max(maxOpen_, lastOpen_);
+                }
                 const std::string error = game_.Restart();
                 if (!error.empty()) Fail("the game did not start again: " + error);
-                lastSizeOdd_ = false;
             }
         }
     }
@@ -389,6 +401,7 @@ private:
             }
             ++resets_;
         }
+        if (open > lastOpen_) ++letterRises_;
         maxOpen_ = std::max(maxOpen_, open);
         lastOpen_ = open;
     }
@@ -425,14 +438,16 @@ private:
 
     std::string Where() const {
         std::string where = game_.PageName().empty() ? "(no page)" : game_.PageName();
-        for (const std::string& p : game_.PopUpNames()) where += " > " + p;
+        for (const std::string& p : game_.PopUpNames())
+            where += " > " + p;
         return where;
     }
 
     void Visit() {
-        ++places_["page " + (game_.PageName().empty() ? std::string("(splash, loading)")
-                                                      : game_.PageName())];
-        for (const std::string& p : game_.PopUpNames()) ++places_["popup " + p];
+        ++places_["page " +
+                  (game_.PageName().empty() ? std::string("(splash, loading)") : game_.PageName())];
+        for (const std::string& p : game_.PopUpNames())
+            ++places_["popup " + p];
         if (tw::UIButtonLockableBase::CurrentBanner()) ++places_["child lock banner"];
         if (map_ && map_->GetEntity()->ActiveInHierarchy()) ++places_["level map"];
     }
@@ -448,17 +463,19 @@ private:
     void Report(bool final, std::chrono::steady_clock::time_point start) {
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::printf("events %ld frames %lld seconds %.1f events/s %.0f resident_mb %.1f "
-                    "worst_frame_ms %.1f open_levels %d\n",
-                    events_, static_cast<long long>(frames_), seconds,
-                    seconds > 0 ? events_ / seconds : 0.0, ResidentMB(), worstMs_, lastOpen_);
+        std::printf(
+            "events %ld frames %lld seconds %.1f events/s %.0f resident_mb %.1f "
+            "worst_frame_ms %.1f open_levels %d\n",
+            events_, static_cast<long long>(frames_), seconds,
+            seconds > 0 ? events_ / seconds : 0.0, ResidentMB(), worstMs_, lastOpen_);
         if (final) {
             std::printf("worst frame on: %s\n", worstAt_.c_str());
-            std::printf("completed holds %llu, departures %llu, restarts %d, resets %d, "
-                        "highest OpenLevels %d, map checks %ld\n",
-                        static_cast<unsigned long long>(holdsSeen_),
-                        static_cast<unsigned long long>(departuresSeen_), game_.Restarts(),
-                        resets_, maxOpen_, mapChecks_);
+            std::printf(
+                "completed holds %llu, departures %llu, restarts %d, resets %d, "
+                "letters raising OpenLevels %d, highest OpenLevels %d, map checks %ld\n",
+                static_cast<unsigned long long>(holdsSeen_),
+                static_cast<unsigned long long>(departuresSeen_), game_.Restarts(), resets_,
+                letterRises_, maxOpen_, mapChecks_);
             std::printf("reached (frames):\n");
             for (const auto& [place, frames] : places_)
                 std::printf("  %s: %ld\n", place.c_str(), frames);
@@ -474,7 +491,6 @@ private:
     long long frames_ = 0;
     bool failed_ = false;
     bool oddSize_ = false;
-    bool lastSizeOdd_ = false;
     double worstMs_ = 0;
     std::string worstAt_;
     uint64_t holdsSeen_ = 0;
@@ -483,6 +499,7 @@ private:
     int lastOpen_ = 0;
     int maxOpen_ = 0;
     int resets_ = 0;
+    int letterRises_ = 0;  // OpenLevels raised by play
     long mapChecks_ = 0;
     tw::Ref<tw::MapControllerPopUp> map_;
     std::map<std::string, long> places_;

@@ -133,7 +133,8 @@ int main(int argc, char** argv) {
             const auto [lo, hi] = std::minmax_element(round.mb.begin(), round.mb.end());
             std::printf("%d %lld %.1f %.1f %.1f %.1f\n", r + 1, round.frames, round.mb.front(),
                         round.mb.back(), *lo, *hi);
-            if (r >= 2 && table[1].mb.size() == 26 && round.mb.back() > table[1].mb.back() + growthMb) {
+            if (r >= 2 && table[1].mb.size() == 26 &&
+                round.mb.back() > table[1].mb.back() + growthMb) {
                 std::printf("tw_soak: round %d ends %.1f MB above round 2\n", r + 1,
                             round.mb.back() - table[1].mb.back());
                 code = 1;
