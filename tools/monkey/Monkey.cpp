@@ -25,12 +25,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
-#include <fstream>
 #include <map>
 #include <random>
 #include <string>
 
 #include "HeadlessGame.h"
+#include "ResidentMemory.h"
 #include "childlock/UIButtonLockableBase.h"
 #include "game/BezierCurve.h"
 #include "game/DragablePoint.h"
@@ -76,13 +76,6 @@ void PrintCrashContext() {
     PrintCrashContext();
     std::signal(signal, SIG_DFL);
     std::raise(signal);
-}
-
-double ResidentMB() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return static_cast<double>(resident) * 4096.0 / (1024.0 * 1024.0);
 }
 
 struct Settings {
@@ -467,7 +460,7 @@ private:
             "events %ld frames %lld seconds %.1f events/s %.0f resident_mb %.1f "
             "worst_frame_ms %.1f open_levels %d\n",
             events_, static_cast<long long>(frames_), seconds,
-            seconds > 0 ? events_ / seconds : 0.0, ResidentMB(), worstMs_, lastOpen_);
+            seconds > 0 ? events_ / seconds : 0.0, tw::tools::ResidentMB(), worstMs_, lastOpen_);
         if (final) {
             std::printf("worst frame on: %s\n", worstAt_.c_str());
             std::printf(

@@ -16,11 +16,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "HeadlessGame.h"
+#include "ResidentMemory.h"
 #include "app/Application.h"
 #include "app/EntryPointBase.h"
 #include "game/GamePage.h"
@@ -28,13 +28,6 @@
 #include "platform/display/DisplayModule.h"
 
 namespace {
-
-double ResidentMB() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return static_cast<double>(resident) * 4096.0 / (1024.0 * 1024.0);
-}
 
 struct Round {
     std::vector<double> mb;  // after each letter
@@ -106,7 +99,7 @@ int main(int argc, char** argv) {
             if (page && page->LettersPlayed() > seenOnPage) {
                 seenOnPage = page->LettersPlayed();
                 Round& round = table[played / 26];
-                round.mb.push_back(ResidentMB());
+                round.mb.push_back(tw::tools::ResidentMB());
                 round.frames += frames - letterStart;
                 std::printf("%d %c %lld %.1f\n", played / 26 + 1, 'A' + played % 26,
                             frames - letterStart, round.mb.back());
