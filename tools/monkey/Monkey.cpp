@@ -376,6 +376,7 @@ private:
                 Fail("\"" + game_.LastDeparture() + "\" opened without a completed hold");
                 return;
             }
+            latestDeparture_ = std::max(latestDeparture_, frames_ - pendingHolds_.front());
             pendingHolds_.pop_front();
         }
     }
@@ -463,6 +464,7 @@ private:
             seconds > 0 ? events_ / seconds : 0.0, tw::tools::ResidentMB(), worstMs_, lastOpen_);
         if (final) {
             std::printf("worst frame on: %s\n", worstAt_.c_str());
+            std::printf("departures at most %lld frames after their hold\n", latestDeparture_);
             std::printf(
                 "completed holds %llu, departures %llu, restarts %d, resets %d, "
                 "letters raising OpenLevels %d, highest OpenLevels %d, map checks %ld\n",
@@ -489,6 +491,7 @@ private:
     uint64_t holdsSeen_ = 0;
     uint64_t departuresSeen_ = 0;
     std::deque<long long> pendingHolds_;
+    long long latestDeparture_ = 0;  // most frames from a hold to its departure
     int lastOpen_ = 0;
     int maxOpen_ = 0;
     int resets_ = 0;
