@@ -95,28 +95,29 @@ std::string HeadlessGame::Start() {
     PageOption::Set(options_.startPage);
     std::string error = engine_->Scenes().LoadSceneNow("Application");
     if (error.empty()) PageOption::Apply(error);
+    if (EntryPointBase* entry = EntryPointBase::Current.Get(); entry && error.empty())
+        entry->NewsUrl = options_.newsUrl;
     return error;
 }
 
 std::string HeadlessGame::Restart() {
-    urlsBefore_ += engine_ ? engine_->App().OpenedUrls().size() : 0;
+    if (engine_) (void)Departures();
+    urlsSeen_ = 0;
     EntryPointBase::ResetRegistryForTests();
     engine_.reset();
     ++restarts_;
     return Start();
 }
 
-uint64_t HeadlessGame::Departures() const {
-    const uint64_t urls = engine_ ? engine_->App().OpenedUrls().size() : 0;
-    return departures.count + urlsBefore_ + urls;
+uint64_t HeadlessGame::Departures() {
+    // Web addresses join the bridge's calls in the order they are seen.
+    const std::vector<std::string>& urls = engine_->App().OpenedUrls();
+    for (; urlsSeen_ < urls.size(); ++urlsSeen_)
+        departures.Add("OpenURL " + urls[urlsSeen_]);
+    return departures.count;
 }
 
 const std::string& HeadlessGame::LastDeparture() const {
-    if (engine_ && !engine_->App().OpenedUrls().empty()) {
-        static std::string url;
-        url = "OpenURL " + engine_->App().OpenedUrls().back();
-        return url;
-    }
     return departures.last;
 }
 

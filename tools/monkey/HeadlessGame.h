@@ -34,6 +34,9 @@ struct HeadlessGameOptions {
     // page. With `letter` ("A".."Z"), the game page starts there.
     std::string startPage;
     std::string letter;
+    // The news feed's address (http://127.0.0.1:PORT), given to the entry component before
+    // its first frame; "" for none (the shipped scene names no feed).
+    std::string newsUrl;
 };
 
 // Something on screen the input can aim at, in window pixels (y from the top).
@@ -59,7 +62,7 @@ public:
 
     // Calls through the native bridge that open something outside the game, and web
     // addresses opened, since the first start (restarts included).
-    uint64_t Departures() const;
+    uint64_t Departures();
     // The last departure, for reports.
     const std::string& LastDeparture() const;
 
@@ -77,7 +80,7 @@ private:
     HeadlessGameOptions options_;
     std::string folder_;
     std::unique_ptr<Engine> engine_;
-    uint64_t urlsBefore_ = 0;  // web addresses of engines already gone
+    size_t urlsSeen_ = 0;  // of this engine's opened web addresses
     int restarts_ = 0;
 };
 

@@ -8,15 +8,16 @@
 // and longer than the child lock's, back-key presses, focus losses and window resizes.
 // A quit (back from the start page) starts the game again on the same preferences, a
 // quarter of the times with the progress moved on to a random letter (never back).
-// Checked: nothing opens a store page, another app or a web address except right after
-// a completed hold on a lockable button; OpenLevels stays in 0..26 and never goes down
+// Checked: nothing opens a store page, another app or a web address except in the frame
+// a hold on a lockable button completes; OpenLevels stays in 0..26 and never goes down
 // except to 0 on the parents' corner (its reset), also across restarts; the map's letters
 // show the stored progress; no frame takes longer than --max-frame-ms (wall clock).
 // A violation prints the seed, the event index and what broke, and exits 1; a crash
 // prints the seed and event index first. At the end: events, frames, events/s, pages and
 // popups reached with their frames, holds completed, departures, restarts, the worst
 // frame and resident memory. `--every K` prints a progress line every K events; `--page`
-// starts on that page ("Game") instead of the start page.
+// starts on that page ("Game") instead of the start page; `--news 1` serves the
+// development news feed (tools/news-feed) on the loopback address, for the news popups.
 
 #include <unistd.h>
 #include <algorithm>
@@ -24,8 +25,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -45,6 +48,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/system/AppServices.h"
+#include "support/LoopbackServer.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/common_interface_defs.h>
@@ -85,6 +89,7 @@ struct Settings {
     double maxFrameMs = 10000;
     long every = 0;
     std::string page;
+    bool news = false;
 };
 
 class Monkey {
@@ -364,20 +369,18 @@ private:
         }
     }
 
+    // A lockable button acts in the frame its hold completes, so whatever leaves the game
+    // must leave in that very frame: one departure per hold completed in it.
     void CheckDepartures() {
         const uint64_t holds = tw::UIButtonLockableBase::CompletedHolds();
-        for (; holdsSeen_ < holds; ++holdsSeen_)
-            pendingHolds_.push_back(frames_);
-        // A hold's action may go out after the popup's closing animation: 3 s at most.
-        while (!pendingHolds_.empty() && pendingHolds_.front() + 180 < frames_)
-            pendingHolds_.pop_front();
+        uint64_t fresh = holds - holdsSeen_;
+        holdsSeen_ = holds;
         for (const uint64_t d = game_.Departures(); departuresSeen_ < d; ++departuresSeen_) {
-            if (pendingHolds_.empty()) {
+            if (fresh == 0) {
                 Fail("\"" + game_.LastDeparture() + "\" opened without a completed hold");
                 return;
             }
-            latestDeparture_ = std::max(latestDeparture_, frames_ - pendingHolds_.front());
-            pendingHolds_.pop_front();
+            --fresh;
         }
     }
 
@@ -464,7 +467,6 @@ private:
             seconds > 0 ? events_ / seconds : 0.0, tw::tools::ResidentMB(), worstMs_, lastOpen_);
         if (final) {
             std::printf("worst frame on: %s\n", worstAt_.c_str());
-            std::printf("departures at most %lld frames after their hold\n", latestDeparture_);
             std::printf(
                 "completed holds %llu, departures %llu, restarts %d, resets %d, "
                 "letters raising OpenLevels %d, highest OpenLevels %d, map checks %ld\n",
@@ -490,8 +492,6 @@ private:
     std::string worstAt_;
     uint64_t holdsSeen_ = 0;
     uint64_t departuresSeen_ = 0;
-    std::deque<long long> pendingHolds_;
-    long long latestDeparture_ = 0;  // most frames from a hold to its departure
     int lastOpen_ = 0;
     int maxOpen_ = 0;
     int resets_ = 0;
@@ -501,10 +501,44 @@ private:
     std::map<std::string, long> places_;
 };
 
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string();
+}
+
+// The feed and, on a second server, its picture (the feed names the picture's address).
+struct NewsServers {
+    std::unique_ptr<tw::test::LoopbackServer> picture, feed;
+};
+
+bool StartNewsServers(NewsServers& servers, std::string& error) {
+    const std::string folder = std::string(TW_SOURCE_DIR) + "/tools/news-feed";
+    std::string json = ReadFile(folder + "/desktop/tracewild/notification.json");
+    const std::string png = ReadFile(folder + "/pictures/beaver.png");
+    if (json.empty() || png.empty()) {
+        error = "no news feed in " + folder;
+        return false;
+    }
+    // Every start fetches the feed and its picture: no limit worth counting.
+    constexpr int kRequests = 1 << 30;
+    servers.picture = std::make_unique<tw::test::LoopbackServer>(
+        std::map<std::string, tw::test::LoopbackReply>{
+            {"/pictures/beaver.png", {"200 OK", "", png, -1, 0}}},
+        kRequests);
+    const std::string dev = "http://127.0.0.1:8025";
+    for (size_t at = json.find(dev); at != std::string::npos; at = json.find(dev))
+        json.replace(at, dev.size(), servers.picture->Url());
+    servers.feed = std::make_unique<tw::test::LoopbackServer>(
+        std::map<std::string, tw::test::LoopbackReply>{
+            {"/desktop/tracewild/notification.json", {"200 OK", "", json, -1, 0}}},
+        kRequests);
+    return true;
+}
+
 int Usage() {
     std::fprintf(stderr,
                  "usage: tw_monkey [--events N] [--seed S] [--assets DIR] [--max-frame-ms MS] "
-                 "[--every K] [--page TITLE]\n");
+                 "[--every K] [--page TITLE] [--news 1]\n");
     return 2;
 }
 
@@ -529,6 +563,8 @@ int main(int argc, char** argv) {
             s.every = std::strtol(v, nullptr, 10);
         } else if (a == "--page") {
             s.page = v;
+        } else if (a == "--news") {
+            s.news = std::strtol(v, nullptr, 10) != 0;
         } else {
             return Usage();
         }
@@ -545,6 +581,17 @@ int main(int argc, char** argv) {
     options.assetsFolder = s.assets;
     options.seed = s.seed;
     options.startPage = s.page;
+    // The development feed (tools/news-feed) on the loopback address, its picture's address
+    // pointed there too, for the news popups.
+    NewsServers news;
+    if (s.news) {
+        std::string error;
+        if (!StartNewsServers(news, error)) {
+            std::fprintf(stderr, "tw_monkey: %s\n", error.c_str());
+            return 1;
+        }
+        options.newsUrl = news.feed->Url();
+    }
     tw::tools::HeadlessGame game(options);
     const std::string error = game.Start();
     if (!error.empty()) {
