@@ -23,7 +23,7 @@ function(tw_web_program target)
     "SHELL:--js-library ${web}/library.js" "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[tracewild_sdl_helpers]"
     # MINIFY_HTML=0: Debian's emscripten calls its HTML minifier wrongly.
     -lidbfs.js -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
-    -sEXIT_RUNTIME=0 -sMINIFY_HTML=0 "-sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,addRunDependency,removeRunDependency]"
+    -sEXIT_RUNTIME=0 -sMINIFY_HTML=0 "-sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,addRunDependency,removeRunDependency,ccall]"
     -O2)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/shell.html ${web}/pre.js
                ${web}/library.js)

@@ -14,8 +14,10 @@ export LSAN_OPTIONS="suppressions=$root/tools/sanitizers/lsan-system.supp:print_
 preload=()
 driver=/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so
 if [ -f "$driver" ]; then
-  # The sanitizer's runtime must come first in the list.
-  preload=(env "LD_PRELOAD=$(gcc -print-file-name=libasan.so) $driver")
+  # A shared sanitizer runtime (GCC's) must come first in the list; clang links its own
+  # into the program.
+  runtime="$(ldd "$1" 2>/dev/null | awk '/libasan\.so/ {print $3; exit}')"
+  preload=(env "LD_PRELOAD=${runtime:+$runtime }$driver")
 fi
 data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT

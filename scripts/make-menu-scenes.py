@@ -69,16 +69,17 @@ def sprite_button(name, up, pressed, pos, anchor, size, extra=(), obj_id=None, o
 
 def parents_button():
     """The parents' corner, behind the hold-to-unlock gate."""
+    label_id = new_id()
     label = {"name": "Label", "rect": True,
              "transform": {"anchorMin": [0.06, 0.12], "anchorMax": [0.94, 0.92],
                            "pivot": [0.5, 0.5], "anchoredPosition": [0, 0], "sizeDelta": [0, 0]},
-             "components": [{"type": "UIText", "fields": {
+             "components": [{"id": label_id, "type": "UIText", "fields": {
                  "text": "Parents", "fontSize": 52, "color": "#FFFFFF",
                  "font": "Fonts/Andika-Bold", "alignment": "MiddleCenter",
-                 "raycastTarget": False}}]}
+                 "raycastTarget": False}}, localized_text(label_id, "Parents")]}
     return {"name": "Parents", "rect": True,
             "transform": {"anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
-                          "anchoredPosition": [-470, -150], "sizeDelta": [380, 130]},
+                          "anchoredPosition": [-250, -335], "sizeDelta": [380, 130]},
             "components": [
                 {"type": "UIImage", "fields": {"raycastTarget": True,
                                                "sprite": {"asset": "UI/Buttons", "name": "wide"},
@@ -99,23 +100,59 @@ def page_canvas():
                                                 "matchWidthOrHeight": 0}}]
 
 
-def tap_hand(hint_id):
-    with open(os.path.join(RES, "UI", "Hint", "TapHandParts.json")) as f:
-        parts = json.load(f)["parts"]
-    sizes = {"hand": (168, 244), "hand_press": (168, 205), "tap_ring": (158, 158)}
-    children = []
-    for p in parts:
-        children.append({
-            "name": p["path"], "rect": True,
-            "transform": rect((0.5, 0.5), (p["x"], p["y"]), sizes[p["spriteName"]]),
+def sprite_sizes(sheet_path):
+    """The sizes in pixels of a sheet's sprites, from the meta text beside its picture."""
+    sizes, name, width = {}, None, None
+    with open(os.path.join(RES, sheet_path + ".png.meta")) as f:
+        for line in f:
+            key, _, value = line.strip().partition(":")
+            if key == "- name":
+                name = value.strip()
+            elif name and key == "width":
+                width = int(value)
+            elif name and key == "height":
+                sizes[name] = (width, int(value))
+    return sizes
+
+
+def hand_hint(container, hint, hint_id, fields=None):
+    """A hand hint's container holding the hint's object (the hint and its animator) with
+    the carriers and parts that UI/Hint/<kind>Parts.json lists, each part hidden until a
+    clip shows it."""
+    kind = hint.replace("HandHint", "Hand")
+    with open(os.path.join(RES, "UI", "Hint", kind + "Parts.json")) as f:
+        layout = json.load(f)
+    top, under = [], {}
+
+    def place(path, node):
+        parent = path.rpartition("/")[0]
+        (under[parent] if parent else top).append(node)
+
+    for c in layout.get("carriers", []):
+        node = {"name": c["name"], "rect": True,
+                "transform": rect((0.5, 0.5), (c["x"], c["y"]), (10, 10)), "children": []}
+        under[c["path"]] = node["children"]
+        place(c["path"], node)
+    for p in layout["parts"]:
+        size = sprite_sizes(p["sprite"])[p["spriteName"]]
+        place(p["path"], {
+            "name": p["name"], "rect": True,
+            "transform": rect((0.5, 0.5), (p["x"], p["y"]), size),
             "components": [image(sheet(p["sprite"], p["spriteName"]), color=[1, 1, 1, 0])]})
-    return {"name": "Tap Hand", "rect": True, "transform": rect((0.5, 0.5), (0, 0), (10, 10)),
+    component = {"type": hint}
+    if fields:
+        component["fields"] = fields
+    return {"name": container, "rect": True, "transform": rect((0.5, 0.5), (0, 0), (10, 10)),
             "children": [{"id": hint_id, "name": "Hand", "rect": True,
                           "transform": rect((0.5, 0.5), (0, 0), (10, 10)),
-                          "components": [{"type": "TapHandHint"},
+                          "components": [component,
                                          {"type": "Animator",
-                                          "fields": {"controller": "UI/Hint/TapHand"}}],
-                          "children": children}]}
+                                          "fields": {"controller": "UI/Hint/" + kind}}],
+                          "children": top}]}
+
+
+def tap_hand(hint_id):
+    return hand_hint("Tap Hand", "TapHandHint", hint_id)
 
 
 def letter_button(entry, index):
@@ -200,11 +237,81 @@ def level_map():
             {"id": hint_id, "name": "Hint", "rect": True, "transform": stretch(),
              "components": [{"type": "TapHintController", "fields": {"TapHandHint": {"ref": hand_id}}}],
              "children": [tap_hand(hand_id)]}]}
+    bind_large_pictures(root, MAP_BOUND, on_enable=False)
     return {"format": "tracewild-template", "version": 1, "objects": [root]}
 
 
-def hint_template():
-    return {"format": "tracewild-template", "version": 1, "objects": [tap_hand(1)]}
+def hint_template(hint="TapHandHint", container="Tap Hand"):
+    return {"format": "tracewild-template", "version": 1,
+            "objects": [hand_hint(container, hint, 1)]}
+
+
+# Words shown as text, per interface language (English is the scene's own text).
+LANGUAGES = ["German", "French", "Spanish"]
+TRANSLATIONS = {
+    "Parents": ["Eltern", "Parents", "Padres"],
+}
+
+
+def localized_text(text_id, english):
+    """A ComponentLockalizer writing the text of UIText `text_id` in the current language."""
+    value = lambda words: {"Type": "String", "StringValue": words}
+    return {"type": "ComponentLockalizer", "fields": {
+        "TargetComponent": {"ref": text_id}, "TargetField": "text", "FieldType": "string",
+        "DefaultValue": value(english), "LanguageObjectPair": LANGUAGES,
+        "LocalizationValues": [value(w) for w in TRANSLATIONS[english]]}}
+
+
+def word_button(name, sprite, pos, anchor, size, extra=(), obj_id=None):
+    """A button whose picture carries words: the English one (Menu/WordButtons) in the scene,
+    the current language's (LocalizedTextures/<language>/Menu/) put in place, pressed
+    sprite too, by its ImageLocalizer on the first frame."""
+    button = {"type": "Button", "fields": {
+        "transition": "SpriteSwap",
+        "spriteState": {"pressedSprite": sheet("Menu/WordButtons", sprite + "_pressed")}}}
+    o = {"name": name, "rect": True, "transform": rect(anchor, pos, size),
+         "components": [image(sheet("Menu/WordButtons", sprite), raycast=True), button] +
+                       list(extra) + [{"type": "ClickSound"},
+                                      {"type": "ImageLocalizer",
+                                       "fields": {"IsButton": True, "SubfolderName": "Menu"}}]}
+    if obj_id is not None:
+        o["id"] = obj_id
+    return o
+
+
+# Sheets the map shows only while it is open: its six parts and the letter buttons' two
+# sheets (87 MiB as pixels). The menu's title screen picture comes and goes with the page.
+MAP_BOUND = ["Map/Scenery%d" % p for p in range(PARTS)] + ["Map/Letters", "Map/DottedLetters"]
+MENU_BOUND = ["Menu/Background"]
+
+
+def bind_large_pictures(root, sheets, on_enable=True):
+    """Empties every image under `root` that shows a sprite of `sheets` and lists it in a
+    resource binding on `root`, so the picture is decoded only while the binding is loaded.
+    With on_enable False whoever shows the object loads the binding (the menu page for its
+    map: its preparation on arrival activates the map for a moment)."""
+    slots = {path: [] for path in sheets}
+
+    def walk(obj):
+        for c in obj.get("components", []):
+            sprite = c.get("fields", {}).get("sprite") if c.get("type") == "UIImage" else None
+            path, name = (sprite, os.path.basename(sprite)) if isinstance(sprite, str) else (
+                (sprite["asset"], sprite["name"]) if isinstance(sprite, dict) else (None, None))
+            if path in slots:
+                c.setdefault("id", new_id())
+                del c["fields"]["sprite"]
+                slots[path].append({"Component": {"ref": c["id"]}, "SpriteName": name})
+        for child in obj.get("children", []):
+            walk(child)
+
+    walk(root)
+    binding = {"type": "ResourcesLoaderSettingsCanvas", "fields": {"ImagesToLoad": [
+        {"Path": path + ".png", "ObjectsToLoading": objects} for path, objects in slots.items()]}}
+    if not on_enable:
+        binding["fields"]["LoadOnEnable"] = False
+    # After the canvas, before the page: the page finds it on creation either way.
+    at = sum(1 for c in root["components"] if c["type"] in ("Canvas", "CanvasScaler"))
+    root["components"].insert(at, binding)
 
 
 def menu_scene():
@@ -225,10 +332,6 @@ def menu_scene():
         "id": 1, "name": "Main Menu", "rect": True,
         "components": [
             *page_canvas(),
-            # The title picture comes and goes with the page.
-            {"type": "ResourcesLoaderSettingsCanvas", "fields": {"ImagesToLoad": [
-                {"Path": "Menu/Background.png",
-                 "ObjectsToLoading": [{"Component": {"ref": 31}, "SpriteName": "Background"}]}]}},
             {"id": page_id, "type": "MainMenuPage", "fields": {
                 "PageBaseLink": link, "PlayButton": {"ref": play_id},
                 "MoreGamesButton": {"ref": more_id}, "MusicButton": {"ref": music_id},
@@ -236,22 +339,21 @@ def menu_scene():
                 "MainMenuAnimations": figures}}],
         "children": [
             {"name": "Background", "rect": True, "transform": rect(size=(PART_W, PART_H)),
-             "components": [dict(image(None), id=31)]},
+             "components": [image("Menu/Background")]},
             {"name": "Logo", "rect": True, "transform": rect(pos=(0, 390), size=(1000, 240)),
              "components": [image("Menu/Logo"),
                             {"type": "ImageLocalizer", "fields": {"SubfolderName": "Menu"}}]}] + title + [
-            sprite_button("Play", "play", "play_pressed", (0, 110), (0.5, 0.5), (300, 301),
-                          obj_id=play_id),
+            word_button("Play", "btn_play", (0, 110), (0.5, 0.5), (546, 195), obj_id=play_id),
             sprite_button("Music", "music_on", "music_on_pressed", (150, -150), (0, 1), (200, 200),
                           extra=[toggle("music_on", "music_off")], obj_id=music_id),
             sprite_button("Sound", "sound_on", "sound_on_pressed", (380, -150), (0, 1), (200, 200),
                           extra=[toggle("sound_on", "sound_off")], obj_id=sound_id),
-            sprite_button("More Games", "more_games", "more_games_pressed", (-150, -150), (1, 1),
-                          (200, 200), extra=[{"type": "UIButtonMoreGames",
-                                              "fields": {"UseChildLock": True}}],
-                          obj_id=more_id),
+            word_button("More Games", "btn_more_games", (-250, -150), (1, 1), (420, 150),
+                        extra=[{"type": "UIButtonMoreGames", "fields": {"UseChildLock": True}}],
+                        obj_id=more_id),
             parents_button(),
             {"id": map_id, "template": "Prefabs/LevelMap", "active": False}]}
+    bind_large_pictures(root, MENU_BOUND)
     return {"format": "tracewild-scene", "version": 1, "objects": [root]}
 
 
@@ -266,4 +368,8 @@ def write(path, doc):
 if __name__ == "__main__":
     write("Resources/Prefabs/LevelMap.template.json", level_map())
     write("Resources/Prefabs/Hints/TapHandHint.template.json", hint_template())
+    write("Resources/Prefabs/Hints/DragHandHint.template.json",
+          hint_template("DragHandHint", "Drag Hand"))
+    write("Resources/Prefabs/Hints/SwipeHandHint.template.json",
+          hint_template("SwipeHandHint", "Swipe Hand"))
     write("Scenes/MainMenu.json", menu_scene())

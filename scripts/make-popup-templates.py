@@ -92,10 +92,45 @@ def canvas_components(b, scaled):
     return comps, group
 
 
+# The popups' words per interface language (German, French, Spanish); English is the
+# template's own text. Texts code sets at run time (titles, messages) are not listed.
+LANGUAGES = ["German", "French", "Spanish"]
+TRANSLATIONS = {
+    "Do you like the game?": ["Gefällt dir das Spiel?", "Tu aimes le jeu ?", "¿Te gusta el juego?"],
+    "Grown-ups: if the game makes your child smile, please rate it in the store.": [
+        "Liebe Eltern: Macht das Spiel Ihrem Kind Freude, bewerten Sie es bitte im Store.",
+        "Parents : si le jeu fait sourire votre enfant, notez-le dans la boutique.",
+        "Adultos: si el juego hace sonreír a su hijo, valórelo en la tienda."],
+    "Rate": ["Bewerten", "Noter", "Valorar"],
+    "Later": ["Später", "Plus tard", "Más tarde"],
+    "Not now": ["Nicht jetzt", "Pas maintenant", "Ahora no"],
+    "For grown-ups": ["Für Eltern", "Pour les parents", "Para adultos"],
+    "Yes": ["Ja", "Oui", "Sí"],
+    "No": ["Nein", "Non", "No"],
+    "Cancel": ["Abbrechen", "Annuler", "Cancelar"],
+}
+
+
+def localize_texts(obj):
+    """A ComponentLockalizer beside every text of TRANSLATIONS under `obj`: it writes the
+    current language's words as the popup is made, before code sets any of its own."""
+    value = lambda words: {"Type": "String", "StringValue": words}
+    for c in list(obj.get("components", [])):
+        words = c.get("fields", {}).get("text") if c["type"] == "UIText" else None
+        if words in TRANSLATIONS:
+            obj["components"].append({"type": "ComponentLockalizer", "fields": {
+                "TargetComponent": {"ref": c["id"]}, "TargetField": "text", "FieldType": "string",
+                "DefaultValue": value(words), "LanguageObjectPair": LANGUAGES,
+                "LocalizationValues": [value(w) for w in TRANSLATIONS[words]]}})
+    for child in obj.get("children", []):
+        localize_texts(child)
+
+
 def write(name, root):
+    localize_texts(root)
     doc = {"format": "tracewild-template", "version": 1, "objects": [root]}
     with open(os.path.join(OUT, name + ".template.json"), "w") as f:
-        json.dump(doc, f, indent=1)
+        json.dump(doc, f, indent=1, ensure_ascii=False)
         f.write("\n")
 
 

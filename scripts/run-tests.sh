@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs the whole suite twice:
-# in the release build and in the address + undefined-behaviour sanitizer build.
+# Installs what is missing, then builds and runs the whole suite twice: in the release
+# build (GCC) and in the address + undefined-behaviour sanitizer build (clang), whose
+# suite also gives each fuzz target a short run (longer runs: docs/benchmarks.md).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -28,7 +29,7 @@ for preset in release asan; do
     scripts/asan-window.sh build/asan/tracewild --frames 60 --scene UIGallery
     probe="$(mktemp)"
     if scripts/asan-window.sh build/asan/tools/sanitizers/tw_leak_probe 2>"$probe" >&2 ||
-      ! grep -q "in DeliberateLeak" "$probe"; then
+      ! grep -q "DeliberateLeak" "$probe"; then
       echo "the leak probe's deliberate leak was not reported" >&2
       cat "$probe" >&2
       exit 1
@@ -40,25 +41,3 @@ for preset in release asan; do
     scripts/package.sh --check
   fi
 done
-
-# Short fuzz runs of the file readers (longer runs: see docs/benchmarks.md).
-echo "== fuzz: short runs"
-[ -f build/fuzz/build.ninja ] || cmake --preset fuzz >/dev/null
-targets=(sprite_meta asset_bundle news_feed apps_data scene_file figure clip picture sound)
-cmake --build --preset fuzz -j "$jobs" --target "${targets[@]/#/fuzz_}"
-corpus="$(mktemp -d)"
-for target in "${targets[@]}"; do
-  mkdir -p "$corpus/$target"
-  case "$target" in
-    sprite_meta) extra=(-rss_limit_mb=1024 tools/fuzz/corpus/meta) ;;
-    asset_bundle) extra=(-rss_limit_mb=2048 -max_len=65536 build/fuzz/tests/bundles) ;;
-    news_feed) extra=(-rss_limit_mb=1024 -max_len=65536 tools/fuzz/corpus/news) ;;
-    apps_data) extra=(-rss_limit_mb=1024 tools/fuzz/corpus/appsdata) ;;
-    picture) extra=(-rss_limit_mb=2048 -max_len=49152 "build/fuzz/fuzz-seeds/$target") ;;
-    sound) extra=(-rss_limit_mb=2048 -max_len=8192 "build/fuzz/fuzz-seeds/$target") ;;
-    scene_file) extra=(-rss_limit_mb=2048 -max_len=16384 "build/fuzz/fuzz-seeds/$target") ;;
-    *) extra=(-rss_limit_mb=2048 -max_len=262144 "build/fuzz/fuzz-seeds/$target") ;;
-  esac
-  "build/fuzz/tools/fuzz/fuzz_$target" -max_total_time=10 -timeout=10 "$corpus/$target" "${extra[@]}"
-done
-rm -rf "$corpus"

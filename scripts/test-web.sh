@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # The web build in Debian's headless Chromium: builds it when build/web is missing
-# (scripts/build-web.sh), serves it on 127.0.0.1, waits for the splash and the start page
-# in a phone-sized landscape view, taps play, reloads and checks that the progress came
-# back from IndexedDB. Screenshots go to build/web-shots/. --bench also prints the
-# download size, the time to the first frame and the frame times (docs/benchmarks.md).
+# (scripts/build-web.sh), serves it on 127.0.0.1 and, in a phone-sized landscape view,
+# waits for the splash and the menu, taps play with a finger, taps the letter A on the map,
+# lets the tracing bot trace A on the game page until it is stored as done, reloads and
+# checks that the launch count and the finished letter came back from IndexedDB.
+# Screenshots go to build/web-shots/. --bench also prints the download size, the time to
+# the first frame and the frame times while tracing (docs/benchmarks.md); --dpr 2 runs on
+# a screen of two device pixels per CSS pixel; --software draws with SDL's software
+# renderer instead of WebGL.
 # Not part of scripts/run-tests.sh: the first web build of the libraries takes minutes.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/WebPage.h"
 #include "game/GamePage.h"
 #include "game/LetterOption.h"
 #include "game/PageOption.h"
@@ -43,14 +44,6 @@
 #include "platform/system/AppServices.h"
 #include "promotion/NativePluginFactory.h"
 #include "ui/AppLocalizer.h"
-
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-
-#include <algorithm>
-
-#include "platform/scene/Scene.h"
-#endif
 
 namespace {
 
@@ -113,39 +106,6 @@ std::string InstalledAssetsFolder() {
     const std::filesystem::path dir = exe.parent_path().parent_path() / "share/tracewild/assets";
     return std::filesystem::is_directory(dir / "Scenes", ec) ? dir.string() : std::string();
 }
-
-#ifdef __EMSCRIPTEN__
-// The browser owns the frame loop and calls this once per display refresh. A hidden tab
-// gets no frames; its long pause counts as a quarter second, not a burst of fixed steps.
-// The page reads the frame's cost and the first frame's time (the web test, benchmarks).
-// The page also learns the loaded scenes ("Application,StartPage"), for its test.
-void WebFrame(void* arg) {
-    static double last = -1;
-    static double start = -1;
-    static std::string shownScenes;
-    tw::Engine& engine = *static_cast<tw::Engine*>(arg);
-    const double now = emscripten_get_now();
-    if (start < 0) start = now;
-    // Real time since the first frame, as Engine::Run keeps it on the desktop.
-    engine.GetTime().realtime = (now - start) / 1000.0;
-    engine.Step(last < 0 ? 0.0 : std::min(now - last, 250.0) / 1000.0);
-    const double cost = emscripten_get_now() - now;
-    last = now;
-    std::string scenes;
-    for (size_t i = 0; i < engine.Scenes().SceneCount(); ++i)
-        scenes += (i ? "," : "") + engine.Scenes().GetSceneAt(i)->GetName();
-    const bool changed = scenes != shownScenes;
-    if (changed) shownScenes = scenes;
-    EM_ASM(
-        {
-            if (!Module.tracewildFirstFrame) Module.tracewildFirstFrame = performance.now();
-            (Module.tracewildFrameMs = Module.tracewildFrameMs || []).push($0);
-            if (Module.tracewildFrameMs.length > 600) Module.tracewildFrameMs.shift();
-            if ($1) Module.tracewildScenes = UTF8ToString($2);
-        },
-        cost, changed, shownScenes.c_str());
-}
-#endif
 
 bool ParseSize(const char* text, int& w, int& h) {
     return std::sscanf(text, "%dx%d", &w, &h) == 2 && w > 0 && h > 0 && w <= 16384 && h <= 16384;
@@ -275,9 +235,7 @@ int main(int argc, char** argv) {
             engine.Step(1.0 / 60.0);
     } else {
 #ifdef __EMSCRIPTEN__
-        // Does not return: main's locals (the engine) stay alive for the page's life. A
-        // page cannot close itself, so a quit request is left unanswered there.
-        emscripten_set_main_loop_arg(WebFrame, &engine, 0, true);
+        tw::RunInBrowser(engine);  // does not return: the engine lives as long as the page
 #endif
         running = &engine;
         std::signal(SIGINT, OnSignal);

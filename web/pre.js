@@ -1,13 +1,18 @@
 // Runs before main(): brings the saved progress back from IndexedDB, keeps it there
 // after each write, and starts the sound on the first touch, click or key press.
+
+// ?autoplay in the page's address lets the tracing bot play the game page (--autoplay).
+if (new URLSearchParams(location.search).has('autoplay')) {
+  Module.arguments = (Module.arguments || []).concat(['--autoplay']);
+}
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   // AppServices keeps the preferences in $XDG_DATA_HOME/tracewild.
   ENV.XDG_DATA_HOME = '/data';
-  // SDL's WebGL renderer shows the first pictures enlarged and then stops updating them
-  // (headless Chromium, SwiftShader); its software renderer draws correctly. ?renderer=webgl
-  // brings the WebGL one back, for trying on real GPUs.
-  if (location.search.indexOf('renderer=webgl') < 0) ENV.SDL_RENDER_DRIVER = 'software';
+  // SDL draws with WebGL; ?renderer=software picks its software renderer instead.
+  if (new URLSearchParams(location.search).get('renderer') === 'software') {
+    ENV.SDL_RENDER_DRIVER = 'software';
+  }
   FS.mkdir('/data');
   FS.mount(IDBFS, {}, '/data');
   addRunDependency('tracewild-saved-data');
@@ -57,3 +62,13 @@ Module.preRun.push(function () {
     document.addEventListener(type, startSound, true);
   });
 })();
+
+// Where the first active object of a name is, in CSS pixels from the top left (src/app/WebPage.h).
+Module.tracewildFind = function (name) {
+  var text = Module.ccall('tracewild_find', 'string', ['string'], [name]);
+  if (!text) return null;
+  var v = text.split(',').map(Number);
+  var canvas = Module.canvas;
+  var sx = canvas.clientWidth / canvas.width, sy = canvas.clientHeight / canvas.height;
+  return [v[0] * sx, (canvas.height - v[1] - v[3]) * sy, v[2] * sx, v[3] * sy];
+};

@@ -1,19 +1,21 @@
 #!/usr/bin/env python3
 """The web build in headless Chromium, driven over the DevTools protocol.
 
-    web/test_web.py BUILD_DIR SHOTS_DIR [--bench]
+    web/test_web.py BUILD_DIR SHOTS_DIR [--bench] [--dpr N] [--software]
 
 Serves BUILD_DIR on 127.0.0.1, opens it in a phone-sized landscape viewport with touch,
-waits for the splash (the application scene alone) and the start page, taps play, waits
-for the next page, and takes a screenshot at each step. Then it reads the saved
-preferences out of the page, reloads, and checks that the launch count came back from
-IndexedDB and went up by one. With --bench it also prints the download size, the time to
-the first frame and the frame times. Python's standard library only (a small WebSocket
-client), so it runs on a bare Debian.
+waits for the splash and then the menu page, taps play with a finger (touch events), waits
+for the map, taps the letter A, waits for the game page, lets the tracing bot (?autoplay)
+trace A until the letter is stored as done, and takes a screenshot at each step. Then it
+reloads and checks that the launch count went up by one and the finished letter came back
+from IndexedDB. With --bench it also prints the download size, the time to the first
+frame and the frame times while A is traced. Python's standard library only (a small
+WebSocket client), so it runs on a bare Debian.
 """
 
 import base64
 import functools
+import gzip
 import http.server
 import json
 import os
@@ -138,8 +140,9 @@ class DevTools:
         self.send("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
 
 
-def launch_count(page, work, name):
-    """The stored launch count, read with Python's SQLite from the page's files."""
+def stored_preferences(page, work, name):
+    """The page's stored preferences (key -> value), read with Python's SQLite from a copy
+    of its files."""
     folder = os.path.join(work, name)
     os.makedirs(folder, exist_ok=True)
     files = page.eval("""(() => { const out = {};
@@ -158,19 +161,74 @@ def launch_count(page, work, name):
         with open(os.path.join(folder, f), "wb") as out:
             out.write(base64.b64decode(data))
     db = sqlite3.connect(os.path.join(folder, "preferences.db"))
-    row = db.execute("SELECT value FROM prefs WHERE key = 'LaunchCountValue'").fetchone()
+    prefs = dict(db.execute("SELECT key, value FROM prefs").fetchall())
     db.close()
-    return int(row[0]) if row else 0
+    return prefs
+
+
+def stat(values):
+    values = sorted(values)
+    if not values:
+        return "no frames"
+    return (f"{len(values)} frames, median {values[len(values) // 2]:.2f} ms, "
+            f"p95 {values[int(len(values) * 0.95)]:.2f} ms, max {values[-1]:.2f} ms")
+
+
+def find(page, name):
+    """The rectangle [x, y, w, h] (CSS pixels) of the first active object of that name."""
+    return page.eval(f"Module.tracewildFind({json.dumps(name)})")
+
+
+def centre(rect):
+    """The middle of a rectangle, kept inside the screen (a map button may stick out)."""
+    x = min(max(rect[0], 0), WIDTH - 1), min(max(rect[0] + rect[2], 0), WIDTH - 1)
+    y = min(max(rect[1], 0), HEIGHT - 1), min(max(rect[1] + rect[3], 0), HEIGHT - 1)
+    return (x[0] + x[1]) / 2, (y[0] + y[1]) / 2
+
+
+# Nothing covers the page: the splash and the loading screen are gone.
+UNCOVERED = ("!Module.tracewildFind('Splash Screen') && !Module.tracewildFind('Loading Page')")
+
+
+def tap_object(page, name, until, what, timeout):
+    """Taps the middle of the named object with a finger and waits for `until`."""
+    rect = find(page, name)
+    if not rect:
+        raise RuntimeError(f"no {name} to tap")
+    page.tap(*centre(rect))
+    page.wait(f"({until}) && {UNCOVERED}", what, timeout)
+
+
+def open_menu(page, shots, run):
+    """From a fresh document to the menu page with nothing over it; the first frame's time."""
+    page.wait("typeof Module !== 'undefined' && Module.tracewildFirstFrame && "
+              "Module.tracewildScenes", "the first frame", 120)
+    first_frame = page.eval("Module.tracewildFirstFrame") / 1000
+    if page.eval("!!Module.tracewildFind('Splash Screen')"):
+        page.screenshot(f"{shots}/run{run}-1-splash.png")
+        print(f"test-web: run {run}: splash up, first frame {first_frame:.2f} s after the "
+              "page's start")
+    page.wait(f"Module.tracewildScenes.split(',').includes('MainMenu') && {UNCOVERED}",
+              "the menu page without the splash", 60)
+    time.sleep(1.0)  # the menu's opening animation
+    page.screenshot(f"{shots}/run{run}-2-menu.png")
+    print(f"test-web: run {run}: menu page up")
+    return first_frame
 
 
 def main():
     build, shots = sys.argv[1], sys.argv[2]
     bench = "--bench" in sys.argv
+    # --dpr N: a screen of N device pixels per CSS pixel (phones have 2 to 3).
+    dpr = float(sys.argv[sys.argv.index("--dpr") + 1]) if "--dpr" in sys.argv else 1
     os.makedirs(shots, exist_ok=True)
     server = http.server.ThreadingHTTPServer(
         ("127.0.0.1", 0), functools.partial(Handler, directory=build))
     threading.Thread(target=server.serve_forever, daemon=True).start()
-    url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
+    # The tracing bot plays the game page (web/pre.js).
+    url = f"http://127.0.0.1:{server.server_address[1]}/index.html?autoplay"
+    if "--software" in sys.argv:  # SDL's software renderer instead of WebGL
+        url += "&renderer=software"
 
     work = tempfile.mkdtemp(prefix="tracewild-web-")
     browser = subprocess.Popen(
@@ -193,73 +251,97 @@ def main():
         page.send("Runtime.enable")
         page.send("Page.enable")
         page.send("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT,
-                  deviceScaleFactor=1, mobile=True,
+                  deviceScaleFactor=dpr, mobile=True,
                   screenOrientation={"type": "landscapePrimary", "angle": 90})
         page.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
 
-        counts = []
-        for run in (1, 2):
-            started = time.time()
-            if run == 1:
-                page.send("Page.navigate", url=url)
-            else:
-                page.send("Page.reload", ignoreCache=False)
-                time.sleep(0.5)
-            page.wait("typeof Module !== 'undefined' && Module.tracewildScenes", "the first frame", 120)
-            first_frame = time.time() - started
-            scenes = page.eval("Module.tracewildScenes")
-            if "," not in scenes:
-                page.screenshot(f"{shots}/run{run}-1-splash.png")
-                print(f"test-web: run {run}: splash up ({scenes}) after {first_frame:.2f} s")
-            # The start page is the first page loaded beside the application scene.
-            start_page = page.wait("Module.tracewildScenes.split(',')[1]", "the start page")
-            print(f"test-web: run {run}: start page {start_page}")
-            time.sleep(1.5)  # the page's opening animation
-            page.screenshot(f"{shots}/run{run}-2-start-page.png")
-            canvas = page.eval("(() => { const r = document.getElementById('canvas')"
-                               ".getBoundingClientRect(); return [r.width, r.height]; })()")
-            if canvas != [WIDTH, HEIGHT]:
-                raise RuntimeError(f"the canvas is {canvas}, not the whole {WIDTH}x{HEIGHT} screen")
-            if run == 1:
-                # The play button sits a little below the middle of the start page.
-                page.tap(WIDTH / 2, HEIGHT * 0.58)
-                left = f"!Module.tracewildScenes.split(',').includes('{start_page}')"
-                try:
-                    page.wait(left, "the page after a tap on play", 8)
-                    print("test-web: the tap on play opened the next page")
-                except RuntimeError:
-                    print("test-web: a tap on play did not open the next page; clicking")
-                    page.click(WIDTH / 2, HEIGHT * 0.58)
-                    page.wait(left, "the page after a click on play")
-                    print("test-web: the click on play opened the next page")
-                time.sleep(1.5)
-                page.screenshot(f"{shots}/run1-3-after-play.png")
-                audio = page.eval("Module.SDL2 && Module.SDL2.audioContext ? "
-                                  "Module.SDL2.audioContext.state : 'none'")
-                print(f"test-web: sound after the first tap: {audio}")
-                if audio == "suspended":
-                    raise RuntimeError("the sound did not start on the first touch")
-                page.wait("Module.tracewildSaves > 0", "the save to IndexedDB")
-            counts.append(launch_count(page, work, f"run{run}"))
-            print(f"test-web: run {run}: launch count {counts[-1]}")
-            if bench:
-                page.eval("Module.tracewildFrameMs = []")
-                time.sleep(5)
-                frames = page.eval("Module.tracewildFrameMs")
-                frames.sort()
-                sizes = {f: os.path.getsize(os.path.join(build, f)) for f in
-                         ("tracewild.html", "tracewild.js", "tracewild.wasm", "tracewild.data")}
-                print(f"bench: run {run}: first frame {first_frame:.2f} s after "
-                      f"{'navigation' if run == 1 else 'reload'}; frame cost over 5 s: "
-                      f"{len(frames)} frames, median {frames[len(frames) // 2]:.2f} ms, "
-                      f"p95 {frames[int(len(frames) * 0.95)]:.2f} ms, max {frames[-1]:.2f} ms")
-                if run == 1:
-                    print("bench: download " + ", ".join(f"{k} {v / 1e6:.2f} MB"
-                                                         for k, v in sizes.items()) +
-                          f"; total {sum(sizes.values()) / 1e6:.2f} MB")
-        if counts[0] < 1 or counts[1] != counts[0] + 1:
-            raise RuntimeError(f"the progress did not survive the reload: launch counts {counts}")
-        print("test-web: passed (splash, start page, play, progress kept across a reload)")
+        page.send("Page.navigate", url=url)
+        first_frames = [open_menu(page, shots, 1)]
+        canvas = page.eval("(() => { const r = document.getElementById('canvas')"
+                           ".getBoundingClientRect(); return [r.width, r.height]; })()")
+        if canvas != [WIDTH, HEIGHT]:
+            raise RuntimeError(f"the canvas is {canvas}, not the whole {WIDTH}x{HEIGHT} screen")
+        # The engine names its renderer in the page's log ("Window: 844x390 pixels, ...").
+        renderer = next((a.get("value", "") for e in page.events
+                         if e.get("method") == "Runtime.consoleAPICalled"
+                         for a in e["params"]["args"] if "renderer" in str(a.get("value", ""))),
+                        "")
+
+        # Play, with a finger: the map opens over the menu.
+        tap_object(page, "Play", "!!Module.tracewildFind('Level Map')",
+                   "the map after a tap on play", 15)
+        time.sleep(1.0)
+        page.screenshot(f"{shots}/run1-3-map.png")
+        print("test-web: a tap on play opened the map")
+        audio = page.eval("Module.SDL2 && Module.SDL2.audioContext ? "
+                          "Module.SDL2.audioContext.state : 'none'")
+        print(f"test-web: sound after the first tap: {audio}")
+        if audio == "suspended":
+            raise RuntimeError("the sound did not start on the first touch")
+
+        # The letter A, with a finger: the game page.
+        tap_object(page, "A", "Module.tracewildScenes.split(',').includes('Game')",
+                   "the game page after a tap on A", 30)
+        print("test-web: a tap on A opened the game page")
+        time.sleep(1.0)
+        page.screenshot(f"{shots}/run1-4-game.png")
+
+        # The tracing bot draws the strokes of A through the engine's touch input.
+        page.eval("Module.tracewildFrameMs = []; Module.tracewildFrameGapMs = []")
+        time.sleep(5.0)
+        costs = page.eval("Module.tracewildFrameMs")
+        gaps = page.eval("Module.tracewildFrameGapMs")
+        page.screenshot(f"{shots}/run1-5-tracing.png")
+        page.wait("(() => { try { return Module.tracewildSaves > 0 && "
+                  "FS.analyzePath('/data/tracewild/preferences.db').exists; } "
+                  "catch (e) { return false; } })()", "the save to IndexedDB")
+        end = time.time() + 90
+        while True:
+            prefs = stored_preferences(page, work, "run1")
+            if int(prefs.get("CompletedLevelsValue", 0)) >= 1:
+                break
+            if time.time() > end:
+                raise RuntimeError("the letter A was not finished within 90 s of tracing")
+            time.sleep(1.0)
+        print("test-web: the letter A traced and stored as done")
+        time.sleep(1.0)
+        page.screenshot(f"{shots}/run1-6-after-A.png")
+        page.wait("Module.tracewildSaves > 1", "the save of the progress")
+        time.sleep(0.5)  # the save in flight ends
+        before = stored_preferences(page, work, "run1")
+
+        # A reload: the launch count and the progress come back from IndexedDB.
+        page.send("Page.reload", ignoreCache=False)
+        time.sleep(0.5)
+        first_frames.append(open_menu(page, shots, 2))
+        after = stored_preferences(page, work, "run2")
+        launches = [int(p.get("LaunchCountValue", 0)) for p in (before, after)]
+        done = [int(p.get("CompletedLevelsValue", 0)) for p in (before, after)]
+        print(f"test-web: launch count {launches[0]} -> {launches[1]}, "
+              f"letters done {done[0]} -> {done[1]}")
+        if launches[0] < 1 or launches[1] != launches[0] + 1 or done[1] < done[0] or done[1] < 1:
+            raise RuntimeError("the progress did not survive the reload")
+        # The map after the reload shows A done and B open.
+        tap_object(page, "Play", "!!Module.tracewildFind('Level Map')",
+                   "the map after the reload", 15)
+        time.sleep(1.0)
+        page.screenshot(f"{shots}/run2-3-map.png")
+
+        if bench:
+            sizes = {f: os.path.getsize(os.path.join(build, f)) for f in
+                     ("tracewild.html", "tracewild.js", "tracewild.wasm", "tracewild.data")}
+            packed = {f: len(gzip.compress(open(os.path.join(build, f), "rb").read(), 9))
+                      for f in sizes}
+            print(f"bench: {renderer or 'renderer unknown'}")
+            print("bench: download " + ", ".join(f"{k} {v / 1e6:.2f} MB" for k, v in sizes.items())
+                  + f"; total {sum(sizes.values()) / 1e6:.2f} MB, "
+                  f"gzip -9 {sum(packed.values()) / 1e6:.2f} MB")
+            print(f"bench: first frame {first_frames[0]:.2f} s after the page's start, "
+                  f"{first_frames[1]:.2f} s after a reload")
+            print(f"bench: tracing A, frame cost (Engine::Step): {stat(costs)}")
+            print(f"bench: tracing A, time between frames: {stat(gaps[1:])}")
+        print("test-web: passed (splash, menu, play -> map, A -> game page, A traced, "
+              "progress kept across a reload)")
     finally:
         browser.terminate()
         browser.wait(10)

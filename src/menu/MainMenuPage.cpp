@@ -21,6 +21,7 @@
 #include "platform/skeleton/SkeletonGraphic.h"
 #include "promotion/INativePlugin.h"
 #include "promotion/NativePluginFactory.h"
+#include "resources/ResourcesLoaderSettingsBase.h"
 
 namespace tw {
 
@@ -101,6 +102,7 @@ void MainMenuPage::UpdateLevelMenuView(bool show, bool preload) {
         if (std::find(PopUps.begin(), PopUps.end(), asPopUp) == PopUps.end())
             PopUps.push_back(asPopUp);
         if (!preload) {
+            BindMapPictures();
             if (_optionsProvider) _optionsProvider->CountLevelMapLaunch();
             if (EntryPointBase* entry = EntryPointBase::Current.Get()) {
                 if (entry->PromoNotifyManager) entry->PromoNotifyManager->ShowPopUps(false);
@@ -114,6 +116,15 @@ void MainMenuPage::UpdateLevelMenuView(bool show, bool preload) {
         if (!preload) _isLevelMenuShowing = false;
     }
     ShowSpeakerState();
+}
+
+void MainMenuPage::BindMapPictures() {
+    // The preparation on arrival activates the map for a moment; a binding following
+    // that activation would decode every scenery only to drop it again. So the map's
+    // binding waits for a real opening (its UnloadOnDisable still empties it on closing).
+    tw::MapControllerPopUp* map = MapControllerPopUp.Get();
+    auto* binding = map ? map->GetEntity()->GetComponent<ResourcesLoaderSettingsBase>() : nullptr;
+    if (binding && !binding->IsLoaded()) binding->LoadAssets();
 }
 
 void MainMenuPage::ShowSpeakerState() {

@@ -8,8 +8,10 @@
 // not counted) when it is navigated to, then keeps it open if it was open when the page
 // was last left (_isLevelMenuShowing, for the whole run) and centres it on the letter
 // played last, else closes it and centres it on the next letter. The title figures are
-// frozen while the map is open. The switches store themselves through the media player's
-// mute setters at once.
+// frozen while the map is open. The map's large pictures come with a real opening: a
+// resource binding on the map's object is loaded then (not by the preparation) and
+// emptied when the map is hidden or the page goes. The switches store themselves through
+// the media player's mute setters at once.
 //
 // The more-games button is a hold-to-unlock button; it is absent (deactivated) when the
 // entry's ShowExternalLinks is cleared, and its click asks the native bridge to show the
@@ -60,6 +62,7 @@ protected:
 
 private:
     void UpdateLevelMenuView(bool show, bool preload);
+    void BindMapPictures();
     void SetupSoundButtons();
     void SetMainMenuAnimationsState(bool freeze);
     void OnMoreGamesClicked();

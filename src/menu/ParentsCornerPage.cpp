@@ -32,6 +32,17 @@ TW_REGISTER_TYPE(ParentsCornerPage) {
     type.Field("Letters", &ParentsCornerPage::Letters);
     type.Field("Progress", &ParentsCornerPage::Progress);
     type.Field("Summary", &ParentsCornerPage::Summary);
+    type.Field("SoundTitle", &ParentsCornerPage::SoundTitle);
+    type.Field("MusicLabel", &ParentsCornerPage::MusicLabel);
+    type.Field("SoundsLabel", &ParentsCornerPage::SoundsLabel);
+    type.Field("TracingTitle", &ParentsCornerPage::TracingTitle);
+    type.Field("EasyTracingLabel", &ParentsCornerPage::EasyTracingLabel);
+    type.Field("StartAgainLabel", &ParentsCornerPage::StartAgainLabel);
+    type.Field("StartAgainTitle", &ParentsCornerPage::StartAgainTitle);
+    type.Field("StartAgainMessage", &ParentsCornerPage::StartAgainMessage);
+    type.Field("CancelLabel", &ParentsCornerPage::CancelLabel);
+    type.Field("StartAgainOkLabel", &ParentsCornerPage::StartAgainOkLabel);
+    type.Field("SummaryFormat", &ParentsCornerPage::SummaryFormat);
 }
 
 namespace {
@@ -54,8 +65,14 @@ OptionsProvider* ParentsCornerPage::Options() {
     return dynamic_cast<OptionsProvider*>(EntryPointBase::Options.get());
 }
 
-std::string ParentsCornerPage::SummaryText(int completed) {
-    return std::to_string(completed) + " of " + std::to_string(kLetters) + " letters completed";
+std::string ParentsCornerPage::SummaryText(int completed) const {
+    std::string text = SummaryFormat;
+    for (const auto& [key, value] : {std::pair<std::string, int>{"{done}", completed},
+                                     std::pair<std::string, int>{"{all}", kLetters}}) {
+        for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at))
+            text.replace(at, key.size(), std::to_string(value));
+    }
+    return text;
 }
 
 void ParentsCornerPage::Start() {
@@ -88,27 +105,27 @@ void ParentsCornerPage::BuildSettings() {
         return;
     }
     OptionsProvider* options = Options();
-    AddTitle(*settings, "Sound");
+    AddTitle(*settings, SoundTitle);
     if ((MusicSwitch = settings->AddControl<SettingsCheckbox>())) {
-        MusicSwitch->SetLabel("Music");
+        MusicSwitch->SetLabel(MusicLabel);
         MusicSwitch->InitValue(options->PlayBackgroundMusic());
         MusicSwitch->OnChange.Add(this, [this](bool on) { SetMusic(on); });
     }
     if ((SoundsSwitch = settings->AddControl<SettingsCheckbox>())) {
-        SoundsSwitch->SetLabel("Sounds");
+        SoundsSwitch->SetLabel(SoundsLabel);
         SoundsSwitch->InitValue(options->PlaySounds());
         SoundsSwitch->OnChange.Add(this, [this](bool on) { SetSounds(on); });
     }
-    AddTitle(*settings, "Tracing");
+    AddTitle(*settings, TracingTitle);
     if ((EasyTracingSwitch = settings->AddControl<SettingsCheckbox>())) {
-        EasyTracingSwitch->SetLabel("Easy tracing");
+        EasyTracingSwitch->SetLabel(EasyTracingLabel);
         EasyTracingSwitch->InitValue(options->EasyTracing());
         EasyTracingSwitch->OnChange.Add(this, [](bool on) {
             if (OptionsProvider* o = Options()) o->SetEasyTracing(on);
         });
     }
     if ((StartAgainButton = settings->AddControl<SettingsButtonSimple>())) {
-        if (StartAgainButton->Label) StartAgainButton->Label->text = "Start again from A";
+        if (StartAgainButton->Label) StartAgainButton->Label->text = StartAgainLabel;
         if (UIButtonSimple* button = StartAgainButton->UiButtonSimple.Get())
             button->Click.Add(this, [this](Object*) { AskStartAgain(); });
     }
@@ -174,12 +191,11 @@ void ParentsCornerPage::ShowProgress(bool animate) {
 TextPopUpBase* ParentsCornerPage::AskStartAgain() {
     TextPopUpBase* popup = CreatePopUp();
     if (!popup) return nullptr;
-    popup->SetTitle("Start again?");
-    popup->SetMessage(
-        "All letters but A will be locked again. Sound and tracing settings stay as they are.");
+    popup->SetTitle(StartAgainTitle);
+    popup->SetMessage(StartAgainMessage);
     popup->SetButtonsCount(2, false);
-    popup->SetCancelButtonLable("Cancel");
-    popup->SetOkButtonLable("Start again");
+    popup->SetCancelButtonLable(CancelLabel);
+    popup->SetOkButtonLable(StartAgainOkLabel);
     popup->ResultEvent.Add(this, [this](PopUpResult result) {
         if (result != PopUpResult::Ok) return;
         if (OptionsProvider* o = Options()) o->ResetProgress();

@@ -18,6 +18,11 @@
 // children "Letter" (a SpriteRenderer) and "Mark"), Letters (the sheet with sprites
 // "A" .. "Z"), Progress (a ProgressBar), Summary (a UIText for "n of 26 letters").
 // Missing parts are logged and left out; the rest of the page works.
+//
+// Words: the rows, the confirmation and the summary take their words from the fields
+// below (English by default), so ComponentLockalizers on the page can write them per
+// interface language before the first frame builds the rows. SummaryFormat's "{done}"
+// and "{all}" stand for the letters completed and the letters in all.
 
 #include <string>
 
@@ -48,6 +53,18 @@ public:
     Ref<Texture> Letters;
     Ref<ProgressBar> Progress;
     Ref<UIText> Summary;
+    std::string SoundTitle = "Sound";
+    std::string MusicLabel = "Music";
+    std::string SoundsLabel = "Sounds";
+    std::string TracingTitle = "Tracing";
+    std::string EasyTracingLabel = "Easy tracing";
+    std::string StartAgainLabel = "Start again from A";
+    std::string StartAgainTitle = "Start again?";
+    std::string StartAgainMessage =
+        "All letters but A will be locked again. Sound and tracing settings stay as they are.";
+    std::string CancelLabel = "Cancel";
+    std::string StartAgainOkLabel = "Start again";
+    std::string SummaryFormat = "{done} of {all} letters completed";
 
     // The rows, once made (first frame).
     Ref<SettingsCheckbox> MusicSwitch;
@@ -60,7 +77,8 @@ public:
     // The strip's marks, the bar and the summary from the stored progress.
     void ShowProgress(bool animate);
 
-    static std::string SummaryText(int completed);
+    // SummaryFormat with the numbers put in.
+    std::string SummaryText(int completed) const;
 
 protected:
     void Start() override;

@@ -60,6 +60,13 @@ void NavigationControl::OnNavigatedFromCompleted() {
     if (_resourcesLoaderSettings && _resourcesLoaderSettings->UnloadOnNavigateFromCompleted)
         UnLoadTextures();
     Engine::Current().Assets().UnloadUnusedAssets();
+    _navigatedAway = true;
+}
+
+void NavigationControl::OnDestroy() {
+    // Queued to the end of the frame, after the unloaded scene's objects are freed, so
+    // what only they held goes now instead of lingering until the next navigation.
+    if (_navigatedAway) Engine::Current().Assets().UnloadUnusedAssets();
 }
 
 void NavigationControl::OnCreate() {

@@ -14,7 +14,9 @@
 // creation, may be absent) loads its pictures in OnNavigatedTo when it does not follow
 // its own enabling (LoadOnEnable off) and unloads them in OnNavigatedFrom, or in
 // OnNavigatedFromCompleted with UnloadOnNavigateFromCompleted, when UnloadOnDisable is
-// off. After every navigation away the engine frees the assets nothing refers to.
+// off. After every navigation away the engine frees the assets nothing refers to, and
+// again when the page's object goes with its scene: the first release comes before the
+// scene is unloaded, while the page's own objects still hold their pictures and sounds.
 //
 // Overrides call the base.
 
@@ -85,6 +87,7 @@ protected:
     NavigationControl();
 
     void OnCreate() override;
+    void OnDestroy() override;
     void Update() override;
     // The exit promotion of the start page (PromotionsHelper); with nothing to promote it
     // goes back, which quits.
@@ -93,6 +96,8 @@ protected:
     Ref<ResourcesLoaderSettingsBase> _resourcesLoaderSettings;
 
 private:
+    bool _navigatedAway = false;
+
     template <class T>
     T* AddPopUp(const Entity* popupTemplate, const char* templateName);
 };

@@ -5,6 +5,7 @@
 #include "animation/DispatcherTimer.h"
 #include "animation/DoubleAnimation.h"
 #include "animation/Storyboard.h"
+#include "platform/assets/AssetStore.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/scene/Engine.h"
 
@@ -29,6 +30,9 @@ void SplashScreenPageBase::StartHide(float timeToShow) {
 
 void SplashScreenPageBase::FinalizeSpalsh() {
     Destroy(GetEntity());
+    // At the end of the frame, after the splash is freed: what only it showed (its title
+    // in the interface language) goes now, not at the first page change.
+    Engine::Current().Assets().UnloadUnusedAssets();
 }
 
 void SplashScreenPageBase::StartDisplayTimer(Action<> onTimeOver) {

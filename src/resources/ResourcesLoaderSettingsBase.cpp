@@ -80,6 +80,7 @@ void ResourcesLoaderSettingsBase::LoadAssets() {
     OnLoadStarted();
     LoadMaterials();
     LoadImages();
+    loaded_ = true;
     OnLoadFinished();
 }
 
@@ -87,6 +88,7 @@ void ResourcesLoaderSettingsBase::UnloadAssets() {
     OnUnloadStarted();
     ResetMaterials();
     ResetImages();
+    loaded_ = false;
     OnUnloadFinished();
 }
 

@@ -77,6 +77,10 @@ public:
     std::string GetLoadUnloadRules() const;
     // Loads, then destroys this component at once: the pictures stay in their slots.
     void RemoveSafely();
+    // Whether LoadAssets ran since the last UnloadAssets: code that drives the binding
+    // itself (a popup shown and hidden by its page) loads only when this is false, as a
+    // second load would keep the first pictures counted.
+    bool IsLoaded() const { return loaded_; }
 
 protected:
     ResourcesLoaderSettingsBase();
@@ -106,6 +110,7 @@ private:
     void FillSlot(const ObjectToAttach& o, const AssetToLoad& asset);
 
     bool removing_ = false;
+    bool loaded_ = false;
 };
 
 }  // namespace tw

@@ -145,7 +145,8 @@ TEST_F(StartUpTest, TheNewsSwitchRegistersTheNewsHelperAndFetchesTheFeedOnTheFir
         const auto& list = app->PromoNotifyManager->Notifies;
         ASSERT_EQ(list.size(), news ? 2u : 1u);
         EXPECT_EQ(list[0] == NewsHelper::Instance(), news);
-        EXPECT_EQ(typeid(*list.back()), typeid(CustomRateThisAppHelper));
+        const auto& last = *list.back();
+        EXPECT_EQ(typeid(last), typeid(CustomRateThisAppHelper));
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (news && !NewsHelper::Instance()->IsFetchOver &&
                std::chrono::steady_clock::now() < until) {

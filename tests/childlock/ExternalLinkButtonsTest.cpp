@@ -14,6 +14,7 @@
 #include "platform/scene/Entity.h"
 #include "platform/scene/SceneFile.h"
 #include "support/EngineTest.h"
+#include "support/ShippedFiles.h"
 
 namespace tw::test {
 
@@ -62,8 +63,6 @@ TW_REGISTER_EXTERNAL_LINK_OPERATION(Links, OpenStore)
 namespace tw::test {
 namespace {
 
-namespace fs = std::filesystem;
-
 std::vector<std::string> Describe(const std::vector<ExternalLinkButton>& found) {
     std::vector<std::string> out;
     for (const ExternalLinkButton& b : found)
@@ -109,34 +108,15 @@ TEST_F(ExternalLinkButtonsTest, FindsEveryKindOfButtonLeadingOutAndWhetherItIsGu
               }));
 }
 
-class ShippedDataTest : public EngineTest {
-protected:
-    EngineOptions MakeOptions() override {
-        EngineOptions o = EngineTest::MakeOptions();
-        o.assetsFolder = TW_ASSETS_DIR;
-        return o;
-    }
-};
-
 TEST_F(ShippedDataTest, EveryButtonLeadingOutOfTheGameIsGuarded) {
-    const fs::path assets = TW_ASSETS_DIR;
-    std::vector<std::pair<fs::path, SceneFileReader::Mode>> files;
-    for (const auto& entry : fs::directory_iterator(assets / "Scenes")) {
-        if (entry.path().extension() == ".json")
-            files.emplace_back(entry.path(), SceneFileReader::Mode::Scene);
-    }
-    for (const auto& entry : fs::recursive_directory_iterator(assets / "Resources")) {
-        const std::string name = entry.path().filename().string();
-        if (name.size() > 14 && name.ends_with(".template.json"))
-            files.emplace_back(entry.path(), SceneFileReader::Mode::Template);
-    }
+    const std::vector<ShippedFile> files = ShippedSceneFiles();
     ASSERT_FALSE(files.empty());
 
     std::vector<std::string> open;
     int found = 0;
-    for (const auto& [path, mode] : files) {
-        const std::string label = fs::relative(path, assets).generic_string();
-        const auto read = SceneFileReader::ReadFile(path.string(), label, mode);
+    for (const ShippedFile& file : files) {
+        const std::string& label = file.label;
+        const auto read = SceneFileReader::ReadFile(file.path.string(), label, file.mode);
         ASSERT_TRUE(read.Ok()) << read.error;
         for (const auto& root : read.roots) {
             for (const ExternalLinkButton& b : ExternalLinkButtons::Find(root.get())) {

@@ -305,7 +305,15 @@ std::vector<SheetCase> NamedSheets() {
         for (const char* b :
              {"btn_play", "btn_play_pressed", "btn_more_games", "btn_more_games_pressed"})
             cases.push_back({folder + b, {}, 1, 420, 150});
+        // The balloon's words, and the splash's and loading screen's in their boxes.
+        const std::string root = std::string("LocalizedTextures/") + language + "/";
+        cases.push_back({root + "ChildLock/second", {}});
+        cases.push_back({root + "ChildLock/seconds", {}});
+        cases.push_back({root + "Splash/Title", {}, 1, 2048, 400});
+        cases.push_back({root + "Splash/Loading", {}, 1, 1200, 220});
     }
+    cases.push_back({"Splash/Words/Title", {}, 1, 2048, 400});
+    cases.push_back({"Splash/Words/Loading", {}, 1, 1200, 220});
     return cases;
 }
 

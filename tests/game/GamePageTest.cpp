@@ -80,13 +80,7 @@ protected:
     }
     // Frames stepped until `done` holds; fails the test after `limit` frames.
     bool StepUntil(const std::function<bool()>& done, int limit, const char* what) {
-        for (int i = 0; i < limit; ++i) {
-            if (done()) return true;
-            Step();
-        }
-        if (done()) return true;
-        ADD_FAILURE() << "after " << limit << " frames still waiting for " << what;
-        return false;
+        return test::StepUntil([this] { Step(); }, done, limit, what);
     }
     void Steps(int n) {
         for (int i = 0; i < n; ++i)

@@ -138,7 +138,8 @@ TEST_F(MainMenuPageTest, TheSwitchesStoreThemselvesAndSurviveARestart) {
     EXPECT_FALSE(app_->AppOptions->PlaySounds());
     EXPECT_EQ(SpriteName(menu->MusicButton->GetEntity()), "music_off");
     EXPECT_EQ(SpriteName(menu->SoundButton->GetEntity()), "sound_off");
-    // The speaker shows the change the next time the map is shown.
+    // The speaker shows the change the next time the map is shown, not before.
+    EXPECT_EQ(Map()->SpeakersGraphic->GetAnimationName(), "idle");
     OpenMap();
     EXPECT_EQ(Map()->SpeakersGraphic->GetAnimationName(), "speakers_off");
 
@@ -199,6 +200,9 @@ TEST_F(MainMenuPageTest, StoredProgressOutOfRangeIsClampedWithAWarningAndNotWrit
         LogCapture log;
         StartGame();
         const int launches = app_->AppOptions->LevelMapLaunches();
+        const int completed = app_->AppOptions->CompletedLevels();
+        const bool music = app_->AppOptions->PlayBackgroundMusic();
+        const bool sounds = app_->AppOptions->PlaySounds();
         OpenMap();
         EXPECT_EQ(Map()->CurrentPartIndex(), c.part);
         EXPECT_EQ(Map()->OpenLevels(), std::clamp(c.openLevels, 0, 26));
@@ -210,6 +214,9 @@ TEST_F(MainMenuPageTest, StoredProgressOutOfRangeIsClampedWithAWarningAndNotWrit
         EXPECT_EQ(app_->AppOptions->OpenLevels(), c.openLevels);  // the store is left alone
         EXPECT_EQ(app_->AppOptions->LastOpenLevel(), c.lastOpenLevel);
         EXPECT_EQ(app_->AppOptions->LevelMapLaunches(), launches + 1);
+        EXPECT_EQ(app_->AppOptions->CompletedLevels(), completed);
+        EXPECT_EQ(app_->AppOptions->PlayBackgroundMusic(), music);
+        EXPECT_EQ(app_->AppOptions->PlaySounds(), sounds);
         for (int i = 0; i < 26; ++i)
             EXPECT_TRUE(Button(i) != nullptr);
     }

@@ -92,6 +92,11 @@ TEST_F(MapControllerPopUpTest, SwipesMoveOnePartShortDragsSnapBackAndTheEndsHold
     Settle();
     EXPECT_EQ(Map()->CurrentPartIndex(), 0);
     EXPECT_NEAR(BackgroundX(), Map()->PartPosition(0), 1);
+    // A short drag on part 0 snaps back.
+    Swipe({1000, kSkyY}, -0.15f * width, 60);
+    Settle();
+    EXPECT_EQ(Map()->CurrentPartIndex(), 0);
+    EXPECT_NEAR(BackgroundX(), Map()->PartPosition(0), 1);
     // 40 % over a second: one part.
     Swipe({1000, kSkyY}, -0.4f * width, 60);
     Settle();

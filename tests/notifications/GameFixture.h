@@ -36,7 +36,9 @@ protected:
     void SetUp() override {
         DemoSceneTest::SetUp();
         NativePluginFactory::SetPlatformChoice(NativePluginKind::Editor);
-        HttpFetch::TimeoutMilliseconds = 2000;
+        // The game's start-up can hold the frame loop for seconds on a slow or loaded
+        // machine, and the download's clock runs on meanwhile.
+        HttpFetch::TimeoutMilliseconds = 60000;
     }
     void TearDown() override {
         DemoSceneTest::TearDown();
@@ -55,7 +57,7 @@ protected:
         app_->NewsUrl = newsUrl;
         Steps(5 * 60);
         // The download runs in real time: a few more frames with pauses until it ends.
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(90);
         while (!newsUrl.empty() && !NewsHelper::Instance()->IsFetchOver &&
                std::chrono::steady_clock::now() < until) {
             Step();

@@ -26,7 +26,8 @@ TEST_F(RatePromptTest, TheGameRegistersItsOwnManagerAndRatePromptBehindTheNews) 
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0], NewsHelper::Instance());
     EXPECT_EQ(list[0]->Priority, 20);
-    EXPECT_EQ(typeid(*list[1]), typeid(CustomRateThisAppHelper));
+    const auto& second = *list[1];
+    EXPECT_EQ(typeid(second), typeid(CustomRateThisAppHelper));
     EXPECT_EQ(list[1]->Priority, 10);
     EXPECT_EQ(list[1]->Status, NotifyStatus::Optional);
     EXPECT_TRUE(app_->InitAppNotifyManager->Notifies.empty());

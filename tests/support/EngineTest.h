@@ -12,6 +12,19 @@
 
 namespace tw::test {
 
+// Calls `step` until `done` holds, at most `limit` times; false, with a test failure
+// naming `what`, when it never does.
+template <class StepF, class DoneF>
+bool StepUntil(StepF&& step, DoneF&& done, int limit, const std::string& what) {
+    for (int i = 0; i < limit; ++i) {
+        if (done()) return true;
+        step();
+    }
+    if (done()) return true;
+    ADD_FAILURE() << "after " << limit << " frames still waiting for " << what;
+    return false;
+}
+
 // A unique empty folder, removed when the object dies.
 class TempDir {
 public:
@@ -36,6 +49,11 @@ protected:
     // One frame of `dt` seconds (1/60 by default).
     void Step(double dt = 1.0 / 60.0) { engine_->Step(dt); }
     void Steps(int n, double dt = 1.0 / 60.0) { engine_->StepFrames(n, dt); }
+    // Frames of 1/60 s until `done` holds (see the free StepUntil).
+    template <class DoneF>
+    bool StepUntil(DoneF&& done, int limit, const std::string& what) {
+        return test::StepUntil([this] { Step(); }, done, limit, what);
+    }
     // The device's back key (Escape) pressed and released, a frame each.
     void PressBack() {
         Input::Post(InputEvent::Key(InputEventType::KeyDown, KeyCode::Escape));

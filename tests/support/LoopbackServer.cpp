@@ -91,8 +91,9 @@ void LoopbackServer::Run() {
 void LoopbackServer::Serve(int client) {
     std::string request;
     char buffer[2048];
-    // The request head, for at most two seconds.
-    for (int waited = 0; request.find("\r\n\r\n") == std::string::npos && waited < 2000;) {
+    // The request head, for at most twenty seconds: the client sends it from the game's
+    // frame loop, which a slow or loaded machine can hold for seconds during start-up.
+    for (int waited = 0; request.find("\r\n\r\n") == std::string::npos && waited < 20000;) {
         pollfd p{client, POLLIN, 0};
         if (poll(&p, 1, 20) <= 0) {
             waited += 20;

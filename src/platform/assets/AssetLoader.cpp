@@ -1,10 +1,20 @@
 #include "platform/assets/AssetLoader.h"
 
 #include <algorithm>
+#include <chrono>
+#include <system_error>
 
 namespace tw {
 
-AssetLoader::AssetLoader(int workers) : workers_(std::max(workers, 1)) {}
+AssetLoader::AssetLoader(int workers) : workers_(std::max(workers, 0)) {}
+
+int AssetLoader::DefaultWorkers() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    return 0;  // std::thread would throw there
+#else
+    return 4;
+#endif
+}
 
 AssetLoader::~AssetLoader() {
     {
@@ -22,8 +32,13 @@ void AssetLoader::Post(std::function<void()> work, std::function<void()> handOff
         std::lock_guard<std::mutex> lock(mutex_);
         queue_.push_back({std::move(work), std::move(handOff)});
         ++pending_;
-        if (threads_.size() < static_cast<size_t>(workers_))
-            threads_.emplace_back([this] { Run(); });
+        if (threads_.size() < static_cast<size_t>(workers_)) {
+            try {
+                threads_.emplace_back([this] { Run(); });
+            } catch (const std::system_error&) {
+                // The job stays queued: the threads there are, or Deliver, take it.
+            }
+        }
     }
     wake_.notify_one();
 }
@@ -33,16 +48,34 @@ void AssetLoader::Run() {
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
         if (stopping_) return;
-        Job job = std::move(queue_.front());
-        queue_.pop_front();
-        lock.unlock();
-        if (job.work) job.work();
-        lock.lock();
-        finished_.push_back(std::move(job.handOff));
+        RunFirst(lock);
+    }
+}
+
+void AssetLoader::RunFirst(std::unique_lock<std::mutex>& lock) {
+    Job job = std::move(queue_.front());
+    queue_.pop_front();
+    lock.unlock();
+    if (job.work) job.work();
+    lock.lock();
+    finished_.push_back(std::move(job.handOff));
+}
+
+void AssetLoader::RunInline() {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!queue_.empty()) {
+        RunFirst(lock);
+        if (std::chrono::duration<double, std::milli>(Clock::now() - start).count() >=
+            inlineBudgetMs)
+            break;
     }
 }
 
 size_t AssetLoader::Deliver() {
+    // No lock needed: threads_ changes on the main thread only.
+    if (threads_.empty()) RunInline();
     std::vector<std::function<void()>> ready;
     {
         std::lock_guard<std::mutex> lock(mutex_);

@@ -5,7 +5,10 @@
 // engine object: it reads files and decodes into plain data that the hand-off takes.
 //
 // Threads start with the first posted work; destroying the loader waits for the work
-// running then and drops the rest, hand-offs included.
+// running then and drops the rest, hand-offs included. Without threads (a build that has
+// none, such as the browser's, or a system that refuses to start one) the work runs on
+// the main thread inside Deliver instead, a few milliseconds' worth per call, so a burst
+// of loads spreads over frames rather than stalling one.
 
 #include <condition_variable>
 #include <cstddef>
@@ -19,16 +22,20 @@ namespace tw {
 
 class AssetLoader {
 public:
-    // At most `workers` threads (at least one).
+    // At most `workers` threads; 0 runs all work on the main thread (in Deliver).
     explicit AssetLoader(int workers);
+    // The workers a store uses here: 4, or 0 on a build without threads.
+    static int DefaultWorkers();
     ~AssetLoader();
     AssetLoader(const AssetLoader&) = delete;
     AssetLoader& operator=(const AssetLoader&) = delete;
 
     void Post(std::function<void()> work, std::function<void()> handOff);
     // Runs the hand-offs of the work finished so far, in the order it finished; returns
-    // how many ran. Main thread.
+    // how many ran. Main thread. With no worker thread it first does queued work itself,
+    // one piece at least and more while under `inlineBudgetMs`.
     size_t Deliver();
+    double inlineBudgetMs = 6.0;
     // Work posted and not yet handed off.
     size_t Pending() const;
 
@@ -38,6 +45,9 @@ private:
         std::function<void()> handOff;
     };
     void Run();
+    void RunInline();
+    // Takes the first queued job and runs its work with the lock released.
+    void RunFirst(std::unique_lock<std::mutex>& lock);
 
     const int workers_;
     mutable std::mutex mutex_;

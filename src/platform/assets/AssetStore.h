@@ -189,7 +189,8 @@ private:
     std::thread::id mainThread_;
     // Requests done without a worker (cached, missing), finished at the next delivery.
     std::vector<std::function<void()>> readyLoads_;
-    AssetLoader loader_{4};  // last: its workers stop before the rest goes
+    AssetLoader loader_{
+        AssetLoader::DefaultWorkers()};  // last: its workers stop before the rest goes
 };
 
 }  // namespace tw

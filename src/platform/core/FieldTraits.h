@@ -361,6 +361,9 @@ struct FieldTraits<T> {
     static void Read(const Json& j, T& v, ReadContext& ctx) {
         T result{};
         field_detail::ReadRecord(j, T::StaticType(), &result, ctx);
+        // A record whose fields mean something only together (a call's target and its
+        // operation) settles them here: static void AfterRead(T&, const Json&, ReadContext&).
+        if constexpr (requires { T::AfterRead(result, j, ctx); }) T::AfterRead(result, j, ctx);
         v = std::move(result);
     }
     static void Copy(const T& from, T& to, const RemapContext& ctx) {

@@ -1,5 +1,7 @@
 #include "platform/gui/Canvas.h"
 
+#include <cmath>
+
 #include "platform/core/Log.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/display/DisplayModule.h"
@@ -29,7 +31,8 @@ bool Canvas::IsRootCanvas() const {
 
 void Canvas::FitToScreen() {
     Entity* e = GetEntity();
-    if (!e || !IsRootCanvas()) return;
+    root_ = e && IsRootCanvas();
+    if (!root_) return;
     RectTransform* rect = e->GetRectTransform();
     if (!rect) {
         if (!warned_)
@@ -54,6 +57,18 @@ void Canvas::FitToScreen() {
 void Canvas::OnEnable() {
     if (DisplayModule* d = DisplayModule::Current()) d->AddScreenSizeListener(this);
     FitToScreen();
+}
+
+void Canvas::LateUpdate() {
+    if (!root_) return;
+    const RectTransform* rect = GetEntity()->GetRectTransform();
+    if (!rect) return;
+    const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+    const Vector3 scale = rect->GetLocalScale();
+    const Vector3 at = rect->GetPosition();
+    const bool fitted = scale.x == scaleFactor_ && scale.y == scaleFactor_ &&
+                        std::abs(at.x - w * 0.5f) < 0.01f && std::abs(at.y - h * 0.5f) < 0.01f;
+    if (!fitted) FitToScreen();
 }
 
 void Canvas::OnDisable() {

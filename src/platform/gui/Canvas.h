@@ -32,17 +32,21 @@ public:
     void SetScaleFactor(float factor);
     // Not inside another enabled canvas.
     bool IsRootCanvas() const;
-    // Places the rect transform over the screen (done on enable, on resize and when the
-    // scale factor changes).
+    // Places the rect transform over the screen (done on enable, on resize, when the
+    // scale factor changes, and before drawing when code has moved a root canvas).
     void FitToScreen();
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    // Puts back a root canvas that code moved after it was fitted (a template copy placed
+    // under a parent with its transform reset): a few comparisons a frame.
+    void LateUpdate() override;
 
 private:
     float scaleFactor_ = 1.0f;
     bool warned_ = false;
+    bool root_ = false;  // found a root canvas at its last fitting
 };
 
 // Whether a screen point (pixels, bottom-left origin) lies inside the rectangle of `rect`,

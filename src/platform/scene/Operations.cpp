@@ -6,11 +6,30 @@
 #include "platform/core/Log.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Entity.h"
 
 namespace tw {
 
 TW_REGISTER_TYPE(OperationCall) {
     type.Field("target", &OperationCall::target).Field("operation", &OperationCall::operation);
+}
+
+void OperationCall::AfterRead(OperationCall& call, const Json& json, ReadContext& context) {
+    // Only ids of this file: a template reference would load its template a second time.
+    const auto target = json.find("target");
+    if (target == json.end() || !target->is_object() || !target->contains("ref")) return;
+    auto* object =
+        dynamic_cast<Entity*>(context.ResolveReference(*target, FieldTraits<Ref<Object>>::Type()));
+    if (!object) return;  // a component, taken as it is
+    for (Component* c : object->GetComponents<Component>()) {
+        if (Operations::Find(c->GetType(), call.operation)) {
+            call.target = c;
+            return;
+        }
+    }
+    throw FieldError(".target: scene object '" + object->GetName() +
+                     "' has no component with the operation '" + call.operation +
+                     "'; name the component's id");
 }
 
 namespace {

@@ -10,7 +10,9 @@
 //
 // In a scene file a call list is a list of records:
 //     "onClick": [{"target": {"ref": 12}, "operation": "OnLevelButtonClick"}]
-// where 12 is the id of the component to call.
+// where 12 is the id of the component to call. The id of a scene object calls the first
+// of its components that has the operation; a file naming an object none of whose
+// components has it fails to load, with an error naming the call.
 
 #include <functional>
 #include <string>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "platform/core/Boxed.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TypeInfo.h"
 
@@ -73,6 +76,10 @@ struct OperationCall {
 public:
     Ref<Component> target;
     std::string operation;
+
+    // Reading a file: a target that names a scene object becomes its component with the
+    // operation (read alone it would be the object's transform).
+    static void AfterRead(OperationCall& call, const Json& json, ReadContext& context);
 };
 
 // Runs the calls in order with the event's argument. A call whose target is gone does

@@ -108,6 +108,23 @@ TEST_F(ScreenSpaceTest, ACanvasCoversTheScreenInItsScaledUnits) {
     EXPECT_TRUE(log.ContainsFragment("Canvas on 'Plain' needs a rect transform"));
 }
 
+// A copy of a screen template placed under a plain object with its transform reset (as
+// the splash screen is) covers the screen again before its first frame draws.
+TEST_F(ScreenSpaceTest, ARootCanvasMovedByCodeIsPutBackOverTheScreenBeforeDrawing) {
+    Entity* parent = Entity::Create("Application");
+    Entity* root = Entity::Create("Splash", nullptr, true);
+    root->AddComponent<Canvas>()->SetScaleFactor(0.5f);
+    root->GetTransform()->SetParent(parent->GetTransform(), false);
+    root->GetTransform()->SetLocalPosition({0, 0, 0});
+    root->GetTransform()->SetLocalScale({1, 1, 1});
+    Step();
+    Vector3 c[4];
+    root->GetRectTransform()->GetWorldCorners(c);
+    ExpectNear(c[0], {0, 0, 0});
+    ExpectNear(c[2], {800, 400, 0});
+    EXPECT_EQ(root->GetRectTransform()->GetRect().Size(), Vector2(1600, 800));
+}
+
 TEST_F(ScreenSpaceTest, ScreenPointsAgainstRectTransforms) {
     Entity* root = Entity::Create("Canvas", nullptr, true);
     root->AddComponent<Canvas>();

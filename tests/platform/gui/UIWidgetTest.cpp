@@ -18,6 +18,8 @@
 #include "platform/gui/ToggleGroup.h"
 #include "platform/gui/VerticalLayoutGroup.h"
 #include "platform/scene/Operations.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
 #include "support/UIFixture.h"
 
 namespace tw::test {
@@ -608,6 +610,72 @@ TEST_F(UIWidgetTest, CallListsReachOperationsByNameWithTheEventsArgument) {
     Destroy(Target()->GetEntity());
     slider->SetValue(8);
     EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+}
+
+}  // namespace
+}  // namespace tw::test
+
+namespace tw::test {
+namespace {
+
+// A call in a scene file may name the scene object rather than the component: it reaches
+// the object's component that has the operation, or the file fails to load naming the
+// call; never the object's transform.
+TEST_F(UIWidgetTest, ACallNamingASceneObjectReachesItsComponentWithTheOperation) {
+    struct Case {
+        int target;  // 1 the object, 2 a component without the operation, 3 the CallTarget
+        const char* operation;
+        const char* loadError;  // a fragment, empty when the file loads
+        std::vector<std::string> calls;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {1, "Poke", "", {"Poke"}, ""},
+        {3, "Poke", "", {"Poke"}, ""},
+        {1,
+         "Missing",
+         "scene object 'Target' has no component with the operation 'Missing'",
+         {},
+         ""},
+        {2, "Poke", "", {}, "No operation 'Poke' on CanvasGroup of 'Target'"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(n);
+        const std::string name = "Calls" + std::to_string(n++);
+        WriteScene(name, R"({"format": "tracewild-scene", "version": 1, "objects": [
+            {"id": 1, "name": "Target", "components": [
+              {"id": 2, "type": "CanvasGroup"}, {"id": 3, "type": "CallTarget"}]},
+            {"name": "Play", "rect": true, "components": [{"type": "Button", "fields": {"onClick": [
+              {"target": {"ref": )" +
+                             std::to_string(c.target) + R"(}, "operation": ")" + c.operation +
+                             R"("}]}}]}]})");
+        LogCapture log;
+        const std::string error = E().Scenes().LoadSceneNow(name);
+        if (*c.loadError) {
+            EXPECT_THAT(error, ::testing::HasSubstr("Scenes/" + name +
+                                                    ".json: object 'Play', component 'Button', "
+                                                    "field 'onClick"));
+            EXPECT_THAT(error, ::testing::HasSubstr(c.loadError));
+            EXPECT_EQ(E().Scenes().GetSceneByName(name), nullptr);  // nothing half-loaded
+            continue;
+        }
+        ASSERT_EQ(error, "");
+        Entity* play = nullptr;
+        CallTarget* target = nullptr;
+        for (Entity* root : E().Scenes().GetSceneByName(name)->GetRootObjects()) {
+            if (root->GetName() == "Play") play = root;
+            if (root->GetName() == "Target") target = root->GetComponent<CallTarget>();
+        }
+        ASSERT_TRUE(play && target);
+        play->GetComponent<Button>()->PerformClick();
+        EXPECT_EQ(target->calls, c.calls);
+        if (*c.logged) {
+            EXPECT_TRUE(log.ContainsFragment(c.logged));
+        } else {
+            EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+        }
+    }
 }
 
 }  // namespace

@@ -18,8 +18,6 @@ namespace content {
 
 namespace {
 
-constexpr int kPartPadding = 3;
-
 // Returns where each sprite was cut from the drawing, for the figures made of them.
 SheetLayout WriteSheet(const Paths& paths, const std::string& resource, const Svg& svg,
                        double scale) {

@@ -267,9 +267,19 @@ void WriteClips(const Paths& paths, const Rig& rig, const SheetLayout& sheet) {
             parts.push_back(entry);
         }
     }
+    // Bones without a part that clips move carry the parts under them; the template makes
+    // them first, in bone order.
+    Json carriers = Json::array();
+    for (const RigBone& b : rig.bones) {
+        if (&b == &rig.bones.front() || b.part != "-") continue;
+        Point p = LocalPosition(rig, b, s);
+        carriers.push_back(Json::object(
+            {{"name", b.name}, {"path", ObjectPath(rig, b)}, {"x", Num(p.x)}, {"y", Num(p.y)}}));
+    }
     Json layout;
     layout["animator"] = base;
     layout["units"] = "pixels of the sheet, y up, from the parent object (the hint's origin)";
+    if (!carriers.empty()) layout["carriers"] = carriers;
     layout["parts"] = parts;
     WriteJson(paths, base + "Parts.json", layout);
 
@@ -299,6 +309,12 @@ void WriteClips(const Paths& paths, const Rig& rig, const SheetLayout& sheet) {
             };
             if (t.channel == "rotate") {
                 curve("localEulerAngles.z", [](const RigKey& k) { return -k.values[0]; });
+            } else if (t.channel == "move") {
+                // A place, not an offset: the carrier's setup place plus the move, in sheet
+                // pixels (a canvas template's units).
+                const Point at = LocalPosition(rig, bone, s);
+                curve("localPosition.x", [&](const RigKey& k) { return at.x + k.values[0] * s; });
+                curve("localPosition.y", [&](const RigKey& k) { return at.y - k.values[1] * s; });
             } else if (t.channel == "scale") {
                 curve("localScale.x", ScaleX);
                 curve("localScale.y", ScaleY);
@@ -312,13 +328,24 @@ void WriteClips(const Paths& paths, const Rig& rig, const SheetLayout& sheet) {
         WriteJson(paths, clipPath + ".clip.json", clip);
         states.push_back(Json::object({{"name", a.name}, {"clip", clipPath}}));
     }
-    // The hint code plays each state by name; the first one, where the animator starts,
-    // keeps the hand hidden until then.
+    // The hint code plays states by name and sets triggers; the first state, where the
+    // animator starts, keeps the hand hidden until then.
     Json controller;
     controller["format"] = "tracewild-animator";
     controller["version"] = 1;
+    if (!rig.triggers.empty()) controller["triggers"] = rig.triggers;
     controller["defaultState"] = rig.animations.front().name;
     controller["states"] = states;
+    if (!rig.transitions.empty()) {
+        Json transitions = Json::array();
+        for (const RigTransition& t : rig.transitions) {
+            Json j = Json::object({{"from", t.from}, {"to", t.to}});
+            if (!t.trigger.empty()) j["trigger"] = t.trigger;
+            if (t.exitTime >= 0) j["exitTime"] = Num(t.exitTime);
+            transitions.push_back(j);
+        }
+        controller["transitions"] = transitions;
+    }
     WriteJson(paths, base + ".animator.json", controller);
 }
 

@@ -38,6 +38,9 @@ struct Rgba {
 Rgba ParseColor(const std::string& hex);
 void SetColor(cairo_t* cr, const Rgba& c);
 
+// The transparent pixels left round a sheet's sprite when it is cut to its ink.
+constexpr int kPartPadding = 3;
+
 // The pixels per world unit every sheet is cut with.
 constexpr double kPixelsPerUnit = 100.0;
 

@@ -103,6 +103,21 @@ std::vector<Rig> ReadRigs(const fs::path& folder) {
                 for (size_t i = 4; i < end; ++i)
                     k.values.push_back(num(i));
                 animation().keys.push_back(k);
+            } else if (w[0] == "trigger" && w.size() == 2) {
+                rig().triggers.push_back(w[1]);
+            } else if (w[0] == "transition" && w.size() >= 3) {
+                // transition FROM TO [trigger T] [exit E]
+                RigTransition t{w[1], w[2], "", -1};
+                for (size_t i = 3; i < w.size(); i += 2) {
+                    if (i + 1 < w.size() && w[i] == "trigger")
+                        t.trigger = w[i + 1];
+                    else if (i + 1 < w.size() && w[i] == "exit")
+                        t.exitTime = num(i + 1);
+                    else
+                        throw ContentError(where +
+                                           ": expected 'transition FROM TO [trigger T] [exit E]'");
+                }
+                rig().transitions.push_back(t);
             } else if (w[0] == "cue" && w.size() == 3) {
                 animation().cues.push_back({num(1), w[2]});
             } else if (w[0] == "event" && w.size() >= 3 && w.size() % 2 == 1) {
@@ -168,10 +183,10 @@ void CheckRig(const Rig& rig, const std::vector<std::string>& sprites) {
                                    (k.channel == "scale" ? " or 2" : "") + " value(s)");
             if (k.channel == "alpha" && bone->part == "-")
                 throw ContentError(at + ": alpha needs a bone that carries a part");
-            if (rig.kind == Rig::Kind::Clips && k.channel == "move")
+            if (rig.kind == Rig::Kind::Clips && k.channel == "move" && bone->part != "-")
                 throw ContentError(at +
-                                   ": clips turn, scale and fade their parts but do not move "
-                                   "them (moves would depend on the template's units)");
+                                   ": clips move only bones without a part (carriers): a part "
+                                   "stays where the template puts it");
             std::string curve = k.curve.empty() ? a.curve : k.curve;
             if (rig.kind == Rig::Kind::Clips && curve == "stepped")
                 throw ContentError(at + ": clips have no stepped keys; put two keys at one time");
@@ -184,6 +199,26 @@ void CheckRig(const Rig& rig, const std::vector<std::string>& sprites) {
             if (c.time < 0 || c.time > a.duration)
                 throw ContentError(who + ": animation '" + a.name +
                                    "' has a cue outside its length");
+    }
+    if (rig.kind == Rig::Kind::Skeleton && (!rig.triggers.empty() || !rig.transitions.empty()))
+        throw ContentError(who + ": triggers and transitions belong to animator sketches");
+    auto declared = [&](const std::vector<std::string>& list, const std::string& name) {
+        return std::find(list.begin(), list.end(), name) != list.end();
+    };
+    std::vector<std::string> triggers;
+    for (const std::string& t : rig.triggers) {
+        if (declared(triggers, t)) throw ContentError(who + ": trigger '" + t + "' twice");
+        triggers.push_back(t);
+    }
+    for (const RigTransition& t : rig.transitions) {
+        std::string at = who + ": transition " + t.from + " -> " + t.to;
+        if ((t.from != "*" && !rig.Find(t.from)) || !rig.Find(t.to))
+            throw ContentError(at + ": no such state");
+        if (!t.trigger.empty() && !declared(triggers, t.trigger))
+            throw ContentError(at + ": trigger '" + t.trigger + "' is not declared");
+        if (t.trigger.empty() && (t.from == "*" || t.exitTime < 0))
+            throw ContentError(at + ": needs a trigger" +
+                               (t.from == "*" ? "" : " or an exit time"));
     }
 }
 

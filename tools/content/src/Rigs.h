@@ -53,6 +53,13 @@ struct RigAnimation {
     std::string note;  // one line saying what the child sees
 };
 
+// A transition of an animator sketch: from a state (or "*", any state) to another, on a
+// trigger, at an exit time (in lengths of the state's clip; below 0: none) or both.
+struct RigTransition {
+    std::string from, to, trigger;
+    double exitTime = -1;
+};
+
 struct Rig {
     // A skeletal figure (`figure`), or clips for a state-machine animator (`animator`):
     // one clip per animation, played on objects named after the bones.
@@ -66,6 +73,9 @@ struct Rig {
     double originX = 0, originY = 0;
     std::vector<RigBone> bones;
     std::vector<RigAnimation> animations;
+    // Animator sketches only: the triggers the states' transitions wait for.
+    std::vector<std::string> triggers;
+    std::vector<RigTransition> transitions;
     const RigAnimation* Find(const std::string& name) const;
     const RigBone* FindBone(const std::string& name) const;
 };

@@ -1,0 +1,204 @@
+// The shipped menu in each interface language (word buttons with their pressed pictures,
+// the parents' label, the balloon's words, the loading screen's words) and its large
+// pictures only while they are shown: the level map's parts and letter sheets while the
+// map is open, the splash and loading pictures while they show, a visited page's
+// pictures gone once the menu is back.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "childlock/UIButtonLockable.h"
+#include "childlock/UIChildLockBannerBalloon.h"
+#include "menu/MenuFixture.h"
+#include "menu/ParentsCornerPage.h"
+#include "navigation/SplashScreenPageBase.h"
+#include "platform/assets/AssetStore.h"
+#include "platform/gui/Button.h"
+#include "platform/gui/UIImage.h"
+#include "platform/gui/UIText.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture.h"
+#include "platform/system/AppServices.h"
+#include "ui/PopUpBase.h"
+
+namespace tw::test {
+namespace {
+
+class MenuPicturesTest : public MenuTest {
+protected:
+    bool Resident(const std::string& picture) {
+        return E().Assets().FindLoaded(picture, Texture::StaticType()) != nullptr;
+    }
+    static std::string PictureOf(const Sprite* s) {
+        return s && s->GetTexture() ? s->GetTexture()->GetPath() : "<none>";
+    }
+    static std::string Shown(const Entity* e) {
+        const UIImage* image = e ? e->GetComponent<UIImage>() : nullptr;
+        return image ? PictureOf(image->GetSprite()) : "<no image>";
+    }
+    int MapPicturesResident() {
+        int n = Resident("Map/Letters") + Resident("Map/DottedLetters");
+        for (int p = 0; p < 6; ++p)
+            n += Resident("Map/Scenery" + std::to_string(p));
+        return n;
+    }
+    Entity* LoadingWords() {
+        Entity* loading = EntryPointBase::Loading.Get();
+        return loading ? loading->FindChild("Words") : nullptr;
+    }
+};
+
+TEST_F(MenuPicturesTest, TheMenuInEachLanguage) {
+    struct Case {
+        SystemLanguage device;
+        const char* folder;
+        const char* parents;
+        const char* corner;   // the parents' corner's title
+        const char* summary;  // its summary with no letter done
+        const char* moreGames;
+    };
+    for (const Case& c : {Case{SystemLanguage::English, "English", "Parents", "Parents' corner",
+                               "0 of 26 letters completed", "More games"},
+                          Case{SystemLanguage::German, "German", "Eltern", "Elternbereich",
+                               "0 von 26 Buchstaben fertig", "Mehr Spiele"},
+                          Case{SystemLanguage::French, "French", "Parents", "Espace parents",
+                               "0 lettres sur 26 terminées", "Plus de jeux"},
+                          Case{SystemLanguage::Spanish, "Spanish", "Padres", "Rincón de los padres",
+                               "0 de 26 letras completadas", "Más juegos"},
+                          Case{SystemLanguage::Japanese, "English", "Parents", "Parents' corner",
+                               "0 of 26 letters completed", "More games"}}) {
+        SCOPED_TRACE(c.folder);
+        const std::string folder = std::string("LocalizedTextures/") + c.folder;
+        E().App().SetSystemLanguage(c.device);
+        StartGame();
+        tw::Button* play = Menu()->PlayButton.Get();
+        EXPECT_EQ(Shown(play->GetEntity()), folder + "/Menu/btn_play");
+        EXPECT_EQ(PictureOf(play->spriteState.pressedSprite.Get()),
+                  folder + "/Menu/btn_play_pressed");
+        Entity* more = Menu()->MoreGamesButton->GetEntity();
+        EXPECT_EQ(Shown(more), folder + "/Menu/btn_more_games");
+        EXPECT_EQ(PictureOf(more->GetComponent<tw::Button>()->spriteState.pressedSprite.Get()),
+                  folder + "/Menu/btn_more_games_pressed");
+        Entity* parents = Menu()->GetEntity()->FindChild("Parents");
+        ASSERT_NE(parents, nullptr);
+        EXPECT_EQ(parents->FindChild("Label")->GetComponent<UIText>()->text, c.parents);
+        const tw::Image menu = Render();
+        Keep(menu, std::string("menu-") + c.folder);
+        EXPECT_TRUE(Near(Pixel(menu, 500, 331), Rgba8{81, 206, 102, 255}, 12)) << "play drawn";
+
+        // Holding the more-games button: the balloon counts in the language's words.
+        const Vector3 at = more->GetTransform()->GetPosition();
+        Input::Post(InputEvent::Touch(InputEventType::TouchDown, 0, {at.x, 800 - at.y}));
+        Steps(20);
+        auto* balloon = more->GetComponentInChildren<UIChildLockBannerBalloon>();
+        ASSERT_NE(balloon, nullptr);
+        const std::string words = c.device == SystemLanguage::German ||
+                                          c.device == SystemLanguage::French ||
+                                          c.device == SystemLanguage::Spanish
+                                      ? folder + "/ChildLock/seconds"
+                                      : std::string("ChildLock/Balloon");
+        EXPECT_EQ(PictureOf(balloon->Suffix->GetSprite()), words);
+        Keep(Render(), std::string("menu-balloon-") + c.folder);
+        // Held on, the makers' games open with their title in the language.
+        Steps(2 * 60);
+        Input::Post(InputEvent::Touch(InputEventType::TouchUp, 0, {at.x, 800 - at.y}));
+        Steps(60);
+        PopUpBase* panel = PopUpBase::Topmost();
+        ASSERT_NE(panel, nullptr);
+        Entity* panelTitle = panel->GetEntity()->FindChild("Panel/Title");
+        ASSERT_NE(panelTitle, nullptr);
+        EXPECT_EQ(panelTitle->GetComponent<UIText>()->text, c.moreGames);
+        panel->Close(nullptr);
+        Steps(60);
+
+        // The loading screen's words from its very first frame, then the parents' corner.
+        EntryPointBase::NavigationController->NavitageTo(
+            Application::GetSceneLink("ParentsCorner"));
+        Step();
+        EXPECT_EQ(Shown(LoadingWords()), folder + "/Splash/Loading");
+        Keep(Render(), std::string("loading-") + c.folder);
+        Steps(90);
+        auto* corner =
+            dynamic_cast<ParentsCornerPage*>(EntryPointBase::NavigationController->ActivPage());
+        ASSERT_NE(corner, nullptr);
+        Entity* title = corner->GetEntity()->FindChild("Header/Title");
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->GetComponent<UIText>()->text, c.corner);
+        EXPECT_EQ(corner->Summary->text, c.summary);
+        Keep(Render(), std::string("parents-") + c.folder);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(MenuPicturesTest, TheSplashShowsTheTitleOfEachLanguageFromItsFirstFrame) {
+    for (const auto& [device, folder] :
+         {std::pair{SystemLanguage::English, "English"},
+          std::pair{SystemLanguage::German, "German"}, std::pair{SystemLanguage::French, "French"},
+          std::pair{SystemLanguage::Spanish, "Spanish"},
+          std::pair{SystemLanguage::Japanese, "English"}}) {
+        SCOPED_TRACE(folder);
+        E().App().SetSystemLanguage(device);
+        ASSERT_EQ(E().Scenes().LoadSceneNow("Application"), "");
+        Step();
+        auto* splash =
+            EntryPointBase::Current->GetEntity()->GetComponentInChildren<SplashScreenPageBase>();
+        ASSERT_NE(splash, nullptr);
+        EXPECT_EQ(Shown(splash->GetEntity()->FindChild("Title")),
+                  std::string("LocalizedTextures/") + folder + "/Splash/Title");
+        Keep(Render(), std::string("splash-") + folder);
+        Steps(5 * 60);
+        EXPECT_EQ(
+            EntryPointBase::Current->GetEntity()->GetComponentInChildren<SplashScreenPageBase>(),
+            nullptr);
+        EXPECT_FALSE(Resident("Splash/Splash"));
+        EXPECT_FALSE(Resident("Splash/Words/Title"));
+        EXPECT_FALSE(Resident(std::string("LocalizedTextures/") + folder + "/Splash/Title"));
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(MenuPicturesTest, LargePicturesStayOnlyWhileShown) {
+    StoreProgress(5, 3);
+    StartGame();
+    // Past the splash its picture is gone; the loading screen's comes with each page change.
+    EXPECT_FALSE(Resident("Splash/Splash"));
+    EXPECT_FALSE(Resident("Splash/Loading"));
+    EXPECT_TRUE(Resident("Menu/Background"));
+    EXPECT_EQ(MapPicturesResident(), 0) << "the map's preparation on arrival decodes nothing";
+
+    OpenMap();
+    EXPECT_EQ(MapPicturesResident(), 8);
+    EXPECT_EQ(Shown(Button(5)->LetterImage->GetEntity()), "Map/Letters");
+    EXPECT_TRUE(Near(Pixel(Render(), 640, 40), Rgba8{191, 233, 253, 255}, 30)) << "the map's sky";
+    TapPixels({150 * kScale, 150 * kScale});  // home
+    Steps(2);
+    EXPECT_FALSE(Menu()->IsMapShown());
+    EXPECT_EQ(MapPicturesResident(), 0);
+
+    OpenMap();
+    Steps(30);
+    TapPixels(ButtonPixels(5));  // F
+    Step();
+    EXPECT_TRUE(Resident("Splash/Loading"));
+    Steps(90);
+    ASSERT_EQ(PageName(), "Game Page");
+    EXPECT_FALSE(Resident("Splash/Loading"));
+    EXPECT_FALSE(Resident("Menu/Background"));
+    EXPECT_EQ(MapPicturesResident(), 0);
+    EXPECT_TRUE(Resident("Letters/F"));
+
+    PressBack();
+    Steps(90);
+    ASSERT_EQ(PageName(), "Main Menu");
+    EXPECT_TRUE(Menu()->IsMapShown());
+    EXPECT_EQ(MapPicturesResident(), 8);
+    // What only the game page held went with its scene.
+    EXPECT_FALSE(Resident("Letters/F"));
+    EXPECT_FALSE(Resident("Animals/Stills/FLAMINGO"));
+}
+
+}  // namespace
+}  // namespace tw::test
