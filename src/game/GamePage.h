@@ -143,7 +143,6 @@ private:
     Routine PrepareInBackgroundNextFrame(std::string letter);
     void OnBackgroundLoadDone();
     void LoadNextTemplate();
-    static bool LoadsBuiltInResources();
     void Release(Ref<Entity>& object);
     Storyboard* AnimatingStoryboard();
     std::string ChosenLetter(const std::any& arg);
