@@ -3,11 +3,14 @@
 // path. Each benchmark plays whole letters and reports per-frame figures as counters:
 //   BM_GamePageFrames     letters from W (the longest letter) on: frames while the bot
 //                         drags (pen, hint, pattern, storyboards, figures, sounds mixed)
-//                         and frames of the word, still and cartoon phases; mean and
-//                         worst, and heap allocations in tracing frames (per frame, and
-//                         the share of frames that allocate at all)
+//                         and frames of the word, still and cartoon phases (paced in real
+//                         time: the next letter loads in the background meanwhile); mean
+//                         and worst, and heap allocations in tracing frames (per frame,
+//                         and the share of frames that allocate at all)
 //   BM_GamePageLetterChange  the frame in which a cartoon ends and the next letter and
-//                         its figures are loaded, and the worst of the 30 frames after it
+//                         its figures are loaded, and the worst of the 30 frames after it;
+//                         the phases before it paced in real time as above, and the
+//                         resources decoded on the main thread in the change frame
 //   BM_GamePageAllLetters the bot plays all 26 letters from A: resident memory a second
 //                         into each next letter (printed, after handing the allocator's
 //                         free memory back), the peak while the page plays (the menu page
@@ -76,6 +79,7 @@ void BM_GamePageFrames(benchmark::State& state) {
             const bool dragging = game.Bot()->IsDragging();
             const bool listening = game.Page()->DraggablePoint->IsListenPointers;
             const int before = game.Page()->LettersPlayed();
+            if (!listening) game.PaceRealTime();
             bench::CountAllocations count;
             const auto t0 = Clock::now();
             game.Step();
@@ -107,15 +111,21 @@ void BM_GamePageLetterChange(benchmark::State& state) {
     bench::GameSession game("A");
     if (!game.Opened(state)) return;
     Stats change, after;
+    size_t changeDecodes = 0;
     for (auto _ : state) {
         const int before = game.Page()->LettersPlayed();
         double us = 0;
+        size_t decodes = 0;
         for (int f = 0; f < 1500 && game.Page()->LettersPlayed() == before; ++f) {
+            if (!game.Page()->DraggablePoint->IsListenPointers) game.PaceRealTime();
+            const size_t decodedBefore = game.E().Assets().Decodes();
             const auto t0 = Clock::now();
             game.Step();
             us = MicrosSince(t0);
+            decodes = game.E().Assets().Decodes() - decodedBefore;
         }
         change.Add(us);
+        changeDecodes += decodes;
         for (int f = 0; f < 30; ++f) {
             const auto t0 = Clock::now();
             game.Step();
@@ -125,6 +135,9 @@ void BM_GamePageLetterChange(benchmark::State& state) {
     state.counters["change_mean_ms"] = change.Mean() / 1000.0;
     state.counters["change_worst_ms"] = change.worst / 1000.0;
     state.counters["after_worst_ms"] = after.worst / 1000.0;
+    // Resources decoded on the main thread in the change frames: none when the
+    // background loads were in time.
+    state.counters["change_decodes"] = static_cast<double>(changeDecodes);
 }
 BENCHMARK(BM_GamePageLetterChange)->Unit(benchmark::kMillisecond)->Iterations(12);
 

@@ -3,7 +3,9 @@
 // opened on the game page with a letter as the level map opens it, the tracing bot
 // playing it through the real input path. Benchmarks over the game page share it.
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "BenchEngine.h"
 #include "app/Application.h"
@@ -44,6 +46,14 @@ public:
 
     Engine& E() { return *engine_; }
     void Step() { engine_->Step(1.0 / 60.0); }
+    // Waits until a 60th of a second has passed since the last paced frame, as the real
+    // loop would: background loads get the wall time they have in the game. Call before
+    // a timed Step; it makes runs take real time, so only phases that load use it.
+    void PaceRealTime() {
+        const auto now = std::chrono::steady_clock::now();
+        if (now < nextFrame_) std::this_thread::sleep_until(nextFrame_);
+        nextFrame_ = std::max(now, nextFrame_) + std::chrono::microseconds(16667);
+    }
     NavigationController* Nav() {
         return dynamic_cast<NavigationController*>(EntryPointBase::NavigationController.get());
     }
@@ -63,6 +73,7 @@ public:
 private:
     BenchEngine engine_;
     std::string error_;
+    std::chrono::steady_clock::time_point nextFrame_{};
 };
 
 }  // namespace tw::bench

@@ -1,5 +1,6 @@
 #include "audio/MediaPlayer.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -96,14 +97,21 @@ void MediaPlayer::SetSFXData(std::string_view letter, int soundsCount) {
     }
     _soundsCount = soundsCount;
     _soundIndex = 1;
+    _tracingClips.assign(static_cast<size_t>(std::max(soundsCount, 0)), nullptr);
 }
 
 void MediaPlayer::PlayTracingSound() {
     Ref<AudioSource> effects = _soundsAudioSource;
     if (_soundMuted || !effects || effects->IsPlaying() || _currentSoundName.empty()) return;
     if (_soundIndex > _soundsCount) _soundIndex = 1;
-    effects->SetClip(LoadAudioClip(std::string(SoundNames::TracingPath) + _currentSoundName +
-                                   std::to_string(_soundIndex)));
+    const size_t at = static_cast<size_t>(_soundIndex - 1);
+    if (at >= _tracingClips.size()) _tracingClips.resize(at + 1);
+    Ref<AudioClip>& clip = _tracingClips[at];
+    if (!clip) {
+        clip = LoadAudioClip(std::string(SoundNames::TracingPath) + _currentSoundName +
+                             std::to_string(_soundIndex));
+    }
+    effects->SetClip(clip);
     effects->Play();
     _soundIndex += 1;
 }
@@ -126,6 +134,7 @@ void MediaPlayer::PlayClickSound() {
 void MediaPlayer::StopAllSounds() {
     MediaPlayerBase::StopAllSounds();
     if (_soundsAudioSource) _soundsAudioSource->Stop();
+    std::fill(_tracingClips.begin(), _tracingClips.end(), nullptr);
 }
 
 TimeSpan MediaPlayer::PlaySoundsLine(const std::vector<std::string>& sounds) {

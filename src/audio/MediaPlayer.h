@@ -109,6 +109,9 @@ private:
     Ref<AudioClip> _clickSound;
     Ref<Storyboard> _volumeStoryboard;
     std::string _currentSoundName;
+    // The letter's tracing variants by index - 1, loaded at their first play: a stroke
+    // starting a sound then builds no path and looks nothing up.
+    std::vector<Ref<AudioClip>> _tracingClips;
     float _currentMusicVolume = 0.0f;
     int _soundsCount = 0;
     int _soundIndex = 1;

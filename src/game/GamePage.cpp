@@ -27,6 +27,7 @@
 #include "platform/scene/Entity.h"
 #include "platform/scene/Template.h"
 #include "platform/skeleton/SkeletonAnimation.h"
+#include "platform/skeleton/SkeletonData.h"
 #include "resources/ResourcesLoaderBase.h"
 #include "ui/UICornerLayoutBase.h"
 #include "util/EntityExtendetMethods.h"
@@ -160,63 +161,119 @@ void GamePage::StartGame() {
     EnsureBot();
 }
 
-void GamePage::Prepare(const std::string& letter) {
-    _prepared.clear();
-    for (int i = 0; PrepareOne(letter, i); ++i) {
-    }
-}
-
-Routine GamePage::PrepareLetter(std::string letter) {
-    _prepared.clear();
-    for (int i = 0; PrepareOne(letter, i); ++i)
-        co_await WaitNextFrame{};
-}
-
-bool GamePage::PrepareOne(const std::string& letter, int index) {
+std::vector<GamePage::Needed> GamePage::NeededFor(const std::string& letter) const {
     const std::string name = _lettersData.GetNameByLetter(letter);
     const std::string ambience = SoundNames::AmbienceName(letter[0]);
-    Asset* asset = nullptr;
-    switch (index) {
-        // The letter object's large pictures first, each in a frame of its own, so the
-        // template's own load finds them decoded.
-        case 0: {
-            constexpr std::string_view suffix = "_ambiance";
-            const std::string theme = ambience.ends_with(suffix)
-                                          ? ambience.substr(0, ambience.size() - suffix.size())
-                                          : ambience;
-            asset = LoadAsset<Sprite>("Backgrounds/" + theme);
-            break;
-        }
-        case 1:
-            asset = LoadAsset<Sprite>("Animals/Stills/" + name);
-            break;
-        case 2:
-            asset = LoadAsset<Sprite>("Letters/" + letter);
-            break;
-        case 3:
-            asset = LoadAsset<Template>(PatternTemplatesPath + letter);
-            break;
-        case 4:
-            asset = LoadAsset<Template>(CartoonTemplatesPath + name);
-            break;
-        case 5:
-            asset = LoadAsset<AudioClip>(std::string(SoundNames::AmbianceSoundsPath) + ambience);
-            break;
-        case 6:
-            asset = LoadAsset<AudioClip>(std::string(SoundNames::CartoonSounds) + letter);
-            break;
-        default: {
-            // The tracing variants 1, 2, ... as far as they exist: decoded on the pen's
-            // first touch of a piece they would cost a tracing frame.
-            const std::string path = std::string(SoundNames::TracingPath) +
-                                     SoundNames::TracingSoundName(letter[0]) +
-                                     std::to_string(index - 6);
-            if (!Engine::Current().Assets().Exists(path, AudioClip::StaticType())) return false;
-            asset = LoadAsset<AudioClip>(path);
-        }
+    constexpr std::string_view suffix = "_ambiance";
+    const std::string theme =
+        ambience.ends_with(suffix) ? ambience.substr(0, ambience.size() - suffix.size()) : ambience;
+    const TypeInfo& sprite = Sprite::StaticType();
+    const TypeInfo& clip = AudioClip::StaticType();
+    // The figures' sheets are asked for as their figures ask (any asset kind), so the
+    // figures find them.
+    const TypeInfo& sheet = Asset::StaticType();
+    std::vector<Needed> needed = {
+        {"Backgrounds/" + theme, &sprite},
+        {"Animals/Stills/" + name, &sprite},
+        {"Letters/" + letter, &sprite},
+        {"Animals/Parts/" + name, &sheet, false, true},
+        {"Patterns/" + theme, &sheet, false, true},
+        {"Animals/Figures/" + name, &SkeletonData::StaticType(), false, true},
+        {PatternTemplatesPath + letter, &Template::StaticType(), true},
+        {CartoonTemplatesPath + name, &Template::StaticType(), true},
+        {std::string(SoundNames::AmbianceSoundsPath) + ambience, &clip},
+        {std::string(SoundNames::CartoonSounds) + letter, &clip},
+        // Played as the letter is done: the counter has moved on by the time it is asked.
+        {std::string(SoundNames::SoundsPath) + SoundNames::AppearingSound(_apearingSoundCounter),
+         &clip},
+    };
+    // Said as the letter is done; the player's own load then shares them.
+    for (const std::string& sound :
+         LetterTask::VoiceOversSequence(letter, TasksManager.Get(), nullptr))
+        needed.push_back({std::string(SoundNames::SoundsPath) + sound, &clip});
+    // The tracing variants 1, 2, ... as far as they exist: decoded on the pen's first
+    // touch of a piece they would cost a tracing frame.
+    AssetStore& store = Engine::Current().Assets();
+    for (int i = 1;; ++i) {
+        std::string path = std::string(SoundNames::TracingPath) +
+                           SoundNames::TracingSoundName(letter[0]) + std::to_string(i);
+        if (!store.Exists(path, clip)) break;
+        needed.push_back({std::move(path), &clip});
     }
-    if (asset) _prepared.push_back(asset);
-    return true;
+    return needed;
+}
+
+void GamePage::Prepare(const std::string& letter) {
+    // Loads still running finish into the store; these take what they made, or wait.
+    std::vector<Ref<Asset>> prepared;
+    for (const Needed& n : NeededFor(letter)) {
+        Asset* asset = nullptr;
+        const auto& loader = EntryPointBase::ResourcesLoader;
+        if (loader && !n.fromStore) {
+            try {
+                asset = loader->Load(n.path, *n.type);
+            } catch (const std::exception& e) {
+                Log::Error(std::string("GamePage: ") + e.what());
+            }
+        } else {
+            asset = Engine::Current().Assets().Load(n.path, *n.type);
+        }
+        if (asset) prepared.emplace_back(asset);
+    }
+    _prepared = std::move(prepared);
+    _loads.clear();
+    _templatesToLoad.clear();
+    _othersLoading = 0;
+    ++_preparation;
+}
+
+void GamePage::PrepareInBackground(const std::string& letter) {
+    _loads.clear();
+    _templatesToLoad.clear();
+    _othersLoading = 0;
+    const int preparation = ++_preparation;
+    // Else the letter change loads them itself.
+    if (!EntryPointBase::UsesBuiltInResources()) return;
+    AssetStore& store = Engine::Current().Assets();
+    std::vector<Needed> needed = NeededFor(letter);
+    for (const Needed& n : needed)
+        _othersLoading += !n.isTemplate;
+    Ref<GamePage> self = this;
+    for (Needed& n : needed) {
+        if (n.isTemplate) {
+            _templatesToLoad.push_back(std::move(n));
+            continue;
+        }
+        AssetLoadPtr load = store.LoadAsync(n.path, *n.type);
+        load->Completed += [self, preparation](AssetLoad*) {
+            if (self && self->_preparation == preparation) self->OnBackgroundLoadDone();
+        };
+        _loads.push_back(std::move(load));
+    }
+}
+
+Routine GamePage::PrepareInBackgroundNextFrame(std::string letter) {
+    co_await WaitNextFrame{};
+    if (!_cartoonEnded) PrepareInBackground(letter);
+}
+
+void GamePage::OnBackgroundLoadDone() {
+    if (--_othersLoading == 0) LoadNextTemplate();
+}
+
+void GamePage::LoadNextTemplate() {
+    if (_templatesToLoad.empty() || _left) return;
+    // One at a time: building a template's objects is main-thread work of a millisecond
+    // or two, so two would share one frame.
+    AssetLoadPtr load = Engine::Current().Assets().LoadAsync(_templatesToLoad.front().path,
+                                                             *_templatesToLoad.front().type);
+    _templatesToLoad.erase(_templatesToLoad.begin());
+    Ref<GamePage> self = this;
+    const int preparation = _preparation;
+    load->Completed += [self, preparation](AssetLoad*) {
+        if (self && self->_preparation == preparation) self->LoadNextTemplate();
+    };
+    _loads.push_back(std::move(load));
 }
 
 void GamePage::EnsureBot() {
@@ -391,8 +448,9 @@ void GamePage::OnCartoonPreviewShown(const std::string& letter) {
     // Asked once: a task manager may hand out letters from a queue.
     _nextLetter = TasksManager ? TasksManager->GetNextLetter(_lettersData, _currentLetter)
                                : _lettersData.GetNextLetter(_currentLetter);
-    if (!_lettersData.GetNameByLetter(_nextLetter).empty())
-        _preparing = StartRoutine(PrepareLetter(_nextLetter));
+    // A frame later: this frame already starts the cartoon and its sound.
+    if (!_lettersData.GetNameByLetter(_nextLetter).empty() && _currentCartoon)
+        StartRoutine(PrepareInBackgroundNextFrame(_nextLetter));
     // Without a cartoon the page must still go on.
     if (!_currentCartoon) OnCartoonEnd();
 }
@@ -415,10 +473,20 @@ void GamePage::OnCartoonEnd() {
               SoundNames::VoiceOversAnimalNamesPath})
             _appMediaPlayer->ReleaseSounds(folder);
     }
+    // The defined point where the next letter's assets are all in, however far the
+    // background loads got.
+    Prepare(_currentLetter);
     _currentCartoon = nullptr;
     Release(_cartoonObject);
-    Engine::Current().Assets().UnloadUnusedAssets();
     StartNextLetter();
+    // Freeing the last letter's templates and giving its pictures' pages back costs a
+    // few milliseconds: in the next frame, not on top of this one's new letter.
+    StartRoutine(SweepNextFrame());
+}
+
+Routine GamePage::SweepNextFrame() {
+    co_await WaitNextFrame{};
+    Engine::Current().Assets().UnloadUnusedAssets();
 }
 
 void GamePage::StartNextLetter() {
@@ -449,7 +517,26 @@ void GamePage::OnNavigatedFrom() {
     _currentCartoon = nullptr;
     Release(_patternObject);
     Release(_cartoonObject);
-    Engine::Current().Assets().UnloadUnusedAssets();
+    // The loading screen covers the page by now. The backgrounds would otherwise keep
+    // two large pictures after the sweep below, and nothing sweeps on the next page.
+    if (Background1) Background1->sprite = nullptr;
+    if (Background2) Background2->sprite = nullptr;
+    _prepared.clear();
+    // Loads still running arrive after the sweep below: once the last is in, sweep again
+    // (what the menu shows is held by its objects and stays).
+    AssetStore& store = Engine::Current().Assets();
+    auto running = std::make_shared<int>(0);
+    for (const AssetLoadPtr& load : _loads) {
+        if (load->IsDone()) continue;
+        ++*running;
+        load->Completed += [running](AssetLoad*) {
+            if (--*running == 0) Engine::Current().Assets().UnloadUnusedAssets();
+        };
+    }
+    _loads.clear();
+    _templatesToLoad.clear();
+    ++_preparation;
+    store.UnloadUnusedAssets();
 }
 
 void GamePage::SetTasksManager(Ref<DefaultGameTasksManager> tasksManager) {

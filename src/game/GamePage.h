@@ -17,7 +17,8 @@
 //                               wrapping, over the page's visit) and the still fading in
 //   still shown                 the cartoon's sound, the cartoon shown and started, the
 //                               word slides out, the letter's picture off, screen awake
-//   cartoon complete            the next letter, growing in; unused assets released
+//   cartoon complete            the next letter, growing in; unused assets released in
+//                               the frame after
 //   OnNavigatedFrom             sounds and task stopped, sleep timeout restored, the
 //                               letter and cartoon released, unused assets released
 //
@@ -30,7 +31,10 @@
 // error; without a cartoon the page goes on to the next letter once the still has shown.
 //
 // Costs: per frame nothing of its own (timers and storyboards do the waiting); a letter
-// change instantiates one letter template (about 100 objects) and one cartoon.
+// change instantiates one letter template (about 100 objects) and one cartoon. The next
+// letter's pictures, sounds and templates load on the asset store's workers while the
+// cartoon plays; the cartoon's end takes them, waiting there for any still loading, so a
+// run plays the same however fast the workers are.
 
 #include <any>
 #include <memory>
@@ -40,6 +44,7 @@
 #include "game/IModule.h"
 #include "game/LetterData.h"
 #include "navigation/PageBase.h"
+#include "platform/assets/AssetLoad.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TimeSpan.h"
 #include "platform/render/Material.h"
@@ -60,6 +65,7 @@ class SkeletonAnimation;
 class Sprite;
 class SpriteRenderer;
 class Storyboard;
+class TypeInfo;
 
 class GamePage : public PageBase, public IModule {
     TW_OBJECT(GamePage, PageBase)
@@ -119,13 +125,26 @@ private:
     void OnCartoonEnd();
     void StartNextLetter();
     Routine PlayAppearingSoundAfter(float delay);
-    // Loads what `letter` will need (its letter object, cartoon, ambience and cartoon
-    // sound) and holds it until used: at once, or one asset a frame.
+    Routine SweepNextFrame();
+    // What `letter` will need, in loading order: its pictures and the cartoon's figure,
+    // then the letter object and cartoon (which refer to them), then its sounds.
+    struct Needed {
+        std::string path;
+        const TypeInfo* type = nullptr;
+        bool isTemplate = false;  // loaded in the background once the rest is in
+        bool fromStore = false;   // asked of the store by its user, whatever the loader
+    };
+    std::vector<Needed> NeededFor(const std::string& letter) const;
+    // Loads and holds what `letter` needs, at once (behind the loading screen).
     void Prepare(const std::string& letter);
-    Routine PrepareLetter(std::string letter);
-    bool PrepareOne(const std::string& letter, int index);
-    Storyboard* AnimatingStoryboard();
+    // Starts loading it on the store's workers while the cartoon plays; the templates
+    // follow once the rest is in, so building them finds what they refer to decoded.
+    void PrepareInBackground(const std::string& letter);
+    Routine PrepareInBackgroundNextFrame(std::string letter);
+    void OnBackgroundLoadDone();
+    void LoadNextTemplate();
     void Release(Ref<Entity>& object);
+    Storyboard* AnimatingStoryboard();
     std::string ChosenLetter(const std::any& arg);
     void EnsureBot();
 
@@ -144,9 +163,14 @@ private:
     Ref<Entity> _cartoonObject;
     int _lettersPlayed = 0;
     // What the next letter needs, loaded ahead (during the cartoon) so the letter change
-    // decodes nothing; held so the unused-asset sweep keeps it.
+    // decodes nothing; held so the unused-asset sweep keeps it. The cartoon's end takes
+    // it all with Prepare, waiting for any load still running, so a run gives the same
+    // game however fast the workers are.
     std::vector<Ref<Asset>> _prepared;
-    RoutineHandle _preparing;
+    std::vector<AssetLoadPtr> _loads;
+    std::vector<Needed> _templatesToLoad;
+    int _othersLoading = 0;  // loads the templates wait for
+    int _preparation = 0;    // which preparation a finishing load belongs to
     bool _cartoonEnded = false;
     // Navigated from: the page waits for its scene to go, nothing of the game goes on.
     bool _left = false;

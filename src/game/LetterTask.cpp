@@ -312,11 +312,14 @@ void LetterTask::AddCurveToLetterAnimation(Transform* itemTransform, Vector3 tar
     _wordStoryboard->Children.push_back(scale);
 }
 
-void LetterTask::ShowAnimalAnimation() {
-    if (_completed) return;
-    _completed = true;
+std::vector<std::string> LetterTask::VoiceOversSequence() const {
+    return VoiceOversSequence(_currentPatternName.substr(0, 1), _tasksManager.Get(), NativePlugin);
+}
+
+std::vector<std::string> LetterTask::VoiceOversSequence(std::string_view letter,
+                                                        DefaultGameTasksManager* tasksManager,
+                                                        std::shared_ptr<INativePlugin> bridge) {
     std::string language, country;
-    std::shared_ptr<INativePlugin> bridge = NativePlugin;
     if (!bridge) {
         if (auto* app = dynamic_cast<Application*>(EntryPointBase::Current.Get()))
             bridge = app->GetNativePlugin();
@@ -325,15 +328,16 @@ void LetterTask::ShowAnimalAnimation() {
         language = bridge->Language();
         country = bridge->Country();
     }
-    const std::string key =
-        SoundNames::VoiceOverKey(_currentPatternName.substr(0, 1), language, country);
-    std::vector<std::string> sequence;
-    if (_tasksManager) {
-        sequence = _tasksManager->GetVoiceOversSequence(key);
-    } else {
-        sequence = {std::string(SoundNames::VoiceOversLetterNamesPath) + key,
-                    std::string(SoundNames::VoiceOversAnimalNamesPath) + key};
-    }
+    const std::string key = SoundNames::VoiceOverKey(letter.substr(0, 1), language, country);
+    if (tasksManager) return tasksManager->GetVoiceOversSequence(key);
+    return {std::string(SoundNames::VoiceOversLetterNamesPath) + key,
+            std::string(SoundNames::VoiceOversAnimalNamesPath) + key};
+}
+
+void LetterTask::ShowAnimalAnimation() {
+    if (_completed) return;
+    _completed = true;
+    const std::vector<std::string> sequence = VoiceOversSequence();
     TimeSpan duration = TimeSpan::Zero();
     if (auto* player = dynamic_cast<MediaPlayer*>(_appMediaPlayer.get())) {
         duration = player->PlaySoundsLine(sequence);

@@ -31,6 +31,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Multicast.h"
@@ -100,6 +101,13 @@ public:
         return _patternSkeletoneAnimations;
     }
     Material* CashedPatternMaterial() const { return _cashedPatternMaterial.Get(); }
+    // The voice-overs said as the letter is done, in order: sound names under the media
+    // player's sounds folder, in the device's language (of `bridge`, else the app's).
+    std::vector<std::string> VoiceOversSequence() const;
+    // The same for `letter` before its task exists, so a page can load them ahead.
+    static std::vector<std::string> VoiceOversSequence(std::string_view letter,
+                                                       DefaultGameTasksManager* tasksManager,
+                                                       std::shared_ptr<INativePlugin> bridge);
 
 protected:
     void Update() override;

@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Application.h"
@@ -27,10 +29,12 @@
 #include "game/WordController.h"
 #include "menu/OptionsProvider.h"
 #include "navigation/NavigationController.h"
+#include "platform/assets/AssetStore.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/display/DisplayModule.h"
 #include "platform/display/Screen.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/Texture.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Entity.h"
 #include "platform/scene/Scene.h"
@@ -329,6 +333,74 @@ TEST_F(GamePageTest, ThreeLettersPlayTheSameForOneSeedAndDifferentlyForAnother) 
     const uint64_t first = play(11);
     EXPECT_EQ(play(11), first);
     EXPECT_NE(play(12), first);
+}
+
+// The next letter loads in the background while the cartoon plays, and the cartoon's end
+// takes it, waiting for what is still loading: the same game whether the loads finished
+// long before (here the frames wait for them) or not at all, nothing decoded twice, and
+// nothing decoded at the letter change when they were in time.
+TEST_F(GamePageTest, BackgroundLoadsEarlyOrLateGiveTheSameGame) {
+    struct Run {
+        uint64_t hash = 0;
+        size_t decodes = 0, changeDecodes = 0;
+    };
+    auto play = [&](bool waitForLoads) {
+        Run run;
+        Shutdown();
+        Boot(11);
+        size_t before = 0;
+        int played = 0;
+        onFrame_ = [&] {
+            GamePage* page = Page();
+            if (!page) return;
+            AssetStore& store = engine_->Assets();
+            if (page->LettersPlayed() != played) {
+                played = page->LettersPlayed();
+                run.changeDecodes += store.Decodes() - before;
+            }
+            if (waitForLoads && CartoonPlaying()) {
+                for (int i = 0; i < 5000 && store.PendingLoads() > 0; ++i) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    store.ProcessAsyncLoads();
+                }
+            }
+            before = store.Decodes();
+        };
+        if (!Open("K")) return run;
+        StepUntil([&] { return Page()->LettersPlayed() == 2; }, 2 * 1500, "two letters");
+        onFrame_ = {};
+        run.hash = PageHash();
+        run.decodes = engine_->Assets().Decodes();
+        return run;
+    };
+    const Run early = play(true);
+    const Run late = play(false);
+    EXPECT_NE(early.hash, 0u);
+    EXPECT_EQ(early.hash, late.hash);
+    EXPECT_EQ(early.decodes, late.decodes);
+    EXPECT_EQ(early.changeDecodes, 0u);
+}
+
+// A page not shown holds no large picture: back on the start page, the game's
+// backgrounds, still pictures and letter pictures are out of the store.
+TEST_F(GamePageTest, BackOnTheStartPageNoPictureOfTheGameIsLoaded) {
+    GamePage* page = Open("A");
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return CartoonPlaying(); }, 2400, "the cartoon"));
+    Steps(60);  // the next letter's pictures load meanwhile
+    GoBack();
+    AssetStore& store = engine_->Assets();
+    // The loads the page left running arrive in their own time.
+    for (int i = 0; i < 5000 && store.PendingLoads() > 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Step();
+    }
+    Steps(2);
+    for (const char* picture :
+         {"Backgrounds/meadow", "Backgrounds/river", "Animals/Stills/ANTELOPE",
+          "Animals/Stills/BEAVER", "Letters/A", "Letters/B"}) {
+        EXPECT_EQ(store.FindLoaded(picture, Texture::StaticType()), nullptr) << picture;
+    }
 }
 
 // A letter's phases, drawn: tracing, the pattern half grown, the word, the still picture,

@@ -12,7 +12,7 @@ int AssetLoader::DefaultWorkers() {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     return 0;  // std::thread would throw there
 #else
-    return 4;
+    return 2;  // a big picture decodes into tens of megabytes: more at once raise the peak
 #endif
 }
 

@@ -24,7 +24,7 @@ class AssetLoader {
 public:
     // At most `workers` threads; 0 runs all work on the main thread (in Deliver).
     explicit AssetLoader(int workers);
-    // The workers a store uses here: 4, or 0 on a build without threads.
+    // The workers a store uses here: 2, or 0 on a build without threads.
     static int DefaultWorkers();
     ~AssetLoader();
     AssetLoader(const AssetLoader&) = delete;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 
 #include "platform/core/Log.h"
 #include "platform/core/TextFile.h"
@@ -15,6 +17,21 @@ namespace tw {
 namespace {
 AssetStore* current = nullptr;
 }
+
+struct AssetStore::InFlight {
+    Located at;
+    const TypeInfo* type = nullptr;
+    std::function<std::shared_ptr<void>(std::string, const std::string&, std::string&)> prepare;
+    std::vector<AssetLoadPtr> requests;
+    // Guarded by `mutex` until `done`; the main thread owns the results after that.
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool claimed = false, done = false;
+    std::string bytes, error;
+    std::shared_ptr<void> prepared;
+    // The main thread built the asset from the results (a Load could not wait).
+    bool taken = false;
+};
 
 AssetStore::AssetStore(std::string resourcesFolder)
     : folder_(std::move(resourcesFolder)),
@@ -117,6 +134,7 @@ std::unique_ptr<Asset> AssetStore::LoadFile(const ResourceKind& kind, const std:
         error = file + ": cannot be read";
         return nullptr;
     }
+    if (!kind.partOf) ++decodes_;
     return kind.decode(std::move(bytes), MakeSource(file, path, suffix), error);
 }
 
@@ -192,6 +210,17 @@ Asset* AssetStore::Load(std::string_view rawPath, const TypeInfo& type, std::str
         error = "reference cycle through templates: " + chain + path;
         return nullptr;
     }
+    if (auto it = inFlight_.find(key); it != inFlight_.end() && !it->second->taken) {
+        // Decoding it a second time would cost the frame the background load saves.
+        InFlight& work = *it->second;
+        RunWork(work);
+        {
+            std::unique_lock<std::mutex> lock(work.mutex);
+            work.finished.wait(lock, [&] { return work.done; });
+        }
+        work.taken = true;
+        return FinishWork(work, type, error);
+    }
     loading_.push_back(key);
     std::unique_ptr<Asset> asset;
     try {
@@ -234,57 +263,93 @@ AssetLoadPtr AssetStore::LoadAsync(std::string_view rawPath, const TypeInfo& typ
         };
         return request;
     }
-    struct Work {
-        std::string bytes, error;
-        std::shared_ptr<void> prepared;
-    };
-    auto work = std::make_shared<Work>();
-    auto prepare = kind->prepare;
-    loader_.Post(
-        [work, file = at.file, prepare] {
-            if (!ReadTextFile(file, work->bytes)) {
-                work->error = file + ": cannot be read";
-                return;
-            }
-            if (!prepare) return;
-            try {
-                work->prepared = prepare(std::move(work->bytes), file, work->error);
-            } catch (const std::exception& e) {
-                work->prepared.reset();
-                work->error = file + ": " + e.what();
-            }
-            if (!work->prepared && work->error.empty()) work->error = file + ": could not be read";
-        },
-        [this, request, at, &type, work] {
-            HandOffAsync(request, at, type, std::move(work->bytes), std::move(work->prepared),
-                         std::move(work->error));
-        });
+    if (auto it = inFlight_.find(at.key); it != inFlight_.end() && !it->second->taken) {
+        it->second->requests.push_back(request);
+        return request;
+    }
+    auto work = std::make_shared<InFlight>();
+    work->at = at;
+    work->type = &type;
+    work->prepare = kind->prepare;
+    work->requests.push_back(request);
+    inFlight_[at.key] = work;
+    loader_.Post([work] { RunWork(*work); }, [this, work] { HandOffAsync(work); });
     return request;
 }
 
-void AssetStore::HandOffAsync(const AssetLoadPtr& request, const Located& at, const TypeInfo& type,
-                              std::string bytes, std::shared_ptr<void> prepared,
-                              std::string error) {
-    Asset* asset = nullptr;
-    if (cache_.count(at.key)) {
-        // Loaded meanwhile (by Load or another request): share it, drop this copy.
-        error.clear();
-        asset = Load(at.path, type, error);
-    } else if (error.empty()) {
-        const ResourceKind& kind = Kinds()[at.kindIndex];
-        std::unique_ptr<Asset> made;
-        try {
-            ResourceSource source = MakeSource(at.file, at.path, at.suffix);
-            made = kind.finish ? kind.finish(std::move(prepared), source, error)
-                               : kind.decode(std::move(bytes), source, error);
-        } catch (const std::exception& e) {
-            made.reset();
-            error = at.file + ": " + e.what();
-        }
-        asset = Register(std::move(made), at.key, at.path, at.file, type, error);
+void AssetStore::RunWork(InFlight& work) {
+    {
+        std::lock_guard<std::mutex> lock(work.mutex);
+        if (work.claimed) return;
+        work.claimed = true;
     }
-    if (!asset && !error.empty()) Log::Error(error);
-    request->Finish(asset, asset ? std::string() : error);
+    const std::string& file = work.at.file;
+    std::string bytes, error;
+    std::shared_ptr<void> prepared;
+    if (!ReadTextFile(file, bytes)) {
+        error = file + ": cannot be read";
+    } else if (work.prepare) {
+        try {
+            prepared = work.prepare(std::move(bytes), file, error);
+        } catch (const std::exception& e) {
+            prepared.reset();
+            error = file + ": " + e.what();
+        }
+        if (!prepared && error.empty()) error = file + ": could not be read";
+    }
+    {
+        std::lock_guard<std::mutex> lock(work.mutex);
+        work.bytes = std::move(bytes);
+        work.error = std::move(error);
+        work.prepared = std::move(prepared);
+        work.done = true;
+    }
+    work.finished.notify_all();
+}
+
+Asset* AssetStore::FinishWork(InFlight& work, const TypeInfo& type, std::string& error) {
+    const Located& at = work.at;
+    error = work.error;
+    if (!error.empty()) return nullptr;
+    const ResourceKind& kind = Kinds()[at.kindIndex];
+    std::unique_ptr<Asset> made;
+    ++decodes_;
+    loading_.push_back(at.key);  // a template's references may lead back to it
+    try {
+        ResourceSource source = MakeSource(at.file, at.path, at.suffix);
+        made = kind.finish ? kind.finish(std::move(work.prepared), source, error)
+                           : kind.decode(std::move(work.bytes), source, error);
+    } catch (const std::exception& e) {
+        made.reset();
+        error = at.file + ": " + e.what();
+    }
+    loading_.pop_back();
+    work.prepared.reset();
+    work.bytes.clear();
+    return Register(std::move(made), at.key, at.path, at.file, type, error);
+}
+
+void AssetStore::HandOffAsync(const std::shared_ptr<InFlight>& work) {
+    if (auto it = inFlight_.find(work->at.key); it != inFlight_.end() && it->second == work)
+        inFlight_.erase(it);
+    const Located& at = work->at;
+    std::string error;
+    Asset* asset = nullptr;
+    if (cache_.count(at.key) || (work->taken && work->error.empty())) {
+        // Entered meanwhile (by a Load that took this work, or another way): share it;
+        // if it has been freed again since, this loads it afresh.
+        asset = Load(at.path, *work->type, error);
+    } else if (work->taken) {
+        error = work->error;  // the Load that took the work reported it
+    } else {
+        asset = FinishWork(*work, *work->type, error);
+        if (!asset && !error.empty()) Log::Error(error);
+    }
+    // The first request holds the use just counted, every other one a use of its own.
+    for (size_t i = 0; i < work->requests.size(); ++i) {
+        if (asset && i > 0) asset->loadCount_++;
+        work->requests[i]->Finish(asset, asset ? std::string() : error);
+    }
 }
 
 void AssetStore::ProcessAsyncLoads() {

@@ -13,8 +13,13 @@
 // refers to. Assets made at run time (Add) are owned here too.
 //
 // LoadAsync(path, type) loads in the background (AssetLoad.h): reading and decoding run
-// on up to four loader workers, the asset joins the store on the main thread at the
-// start of a later frame. The store itself is main-thread only (asserted).
+// on up to two loader workers (a big picture decodes into tens of megabytes; more at
+// once would raise the peak), the asset joins the store on the main thread at the
+// start of a later frame. A resource is decoded once however it is asked for: a second
+// LoadAsync of one in flight shares its work, and a Load of one in flight waits for it
+// (or runs it on the spot if no worker has taken it yet) and enters it at once; the
+// request still completes at its delivery, with the same asset. The store itself is
+// main-thread only (asserted).
 
 #include <functional>
 #include <map>
@@ -114,6 +119,9 @@ public:
     AssetLoadPtr LoadAsync(std::string_view path, const TypeInfo& type);
     // Loads asked for and not yet handed over.
     size_t PendingLoads() const { return loader_.Pending(); }
+    // Times a resource's bytes were decoded (by Load or a loader worker), for tests and
+    // benchmarks that check nothing is decoded twice.
+    size_t Decodes() const { return decodes_; }
     // True when a file of a kind for `type` exists at `path`.
     bool Exists(std::string_view path, const TypeInfo& type) const;
     // The loaded asset for `path` of `type`, without counting a use; none if not loaded.
@@ -160,8 +168,13 @@ private:
     // Enters a freshly made asset under `key`.
     Asset* Register(std::unique_ptr<Asset> asset, const std::string& key, const std::string& path,
                     const std::string& file, const TypeInfo& type, std::string& error);
-    void HandOffAsync(const AssetLoadPtr& request, const Located& at, const TypeInfo& type,
-                      std::string bytes, std::shared_ptr<void> prepared, std::string error);
+    // One resource being read and prepared in the background, and the requests waiting
+    // for it. The worker or the main thread, whichever claims it first, runs the work.
+    struct InFlight;
+    static void RunWork(InFlight& work);
+    // Builds the asset from finished work on the main thread and enters it.
+    Asset* FinishWork(InFlight& work, const TypeInfo& type, std::string& error);
+    void HandOffAsync(const std::shared_ptr<InFlight>& work);
     bool OnMainThread() const { return std::this_thread::get_id() == mainThread_; }
 
     std::unique_ptr<Asset> LoadFile(const ResourceKind& kind, const std::string& file,
@@ -189,6 +202,8 @@ private:
     std::thread::id mainThread_;
     // Requests done without a worker (cached, missing), finished at the next delivery.
     std::vector<std::function<void()>> readyLoads_;
+    std::map<std::string, std::shared_ptr<InFlight>, std::less<>> inFlight_;  // by key
+    size_t decodes_ = 0;
     AssetLoader loader_{
         AssetLoader::DefaultWorkers()};  // last: its workers stop before the rest goes
 };

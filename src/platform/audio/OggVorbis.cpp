@@ -27,7 +27,8 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include <unordered_map>
+#include <algorithm>
+#include <cstddef>
 
 namespace tw {
 namespace {
@@ -77,8 +78,8 @@ class VorbisHeap {
 public:
     VorbisHeap() = default;
     ~VorbisHeap() {
-        for (auto& [block, bytes] : blocks_)
-            std::free(block);
+        while (first_)
+            Release(first_ + 1);
     }
 
     // While one lives, the decoder's allocations on this thread go to `heap`: a thread
@@ -104,35 +105,56 @@ public:
     void* Allocate(size_t bytes) {
         if (bytes == 0 || bytes > kVorbisBudget - used_) return nullptr;
         // Zeroed: the decoder's clean-up after a failed open reads slots it never set.
-        void* block = std::calloc(1, bytes);
+        auto* block = static_cast<Block*>(std::calloc(1, sizeof(Block) + bytes));
         if (!block) return nullptr;
-        blocks_.emplace(block, bytes);
+        block->bytes = bytes;
+        block->owner = this;
+        block->next = first_;
+        if (first_) first_->previous = block;
+        first_ = block;
         used_ += bytes;
-        return block;
+        return block + 1;
     }
 
-    void Release(void* block) {
-        auto it = blocks_.find(block);
-        if (it == blocks_.end()) return;
-        used_ -= it->second;
-        blocks_.erase(it);
+    void Release(void* memory) {
+        Block* block = Find(memory);
+        if (!block) return;
+        used_ -= block->bytes;
+        if (block->previous) block->previous->next = block->next;
+        if (block->next) block->next->previous = block->previous;
+        if (first_ == block) first_ = block->next;
         std::free(block);
     }
 
-    void* Resize(void* block, size_t bytes) {
-        if (!block) return Allocate(bytes);
-        auto it = blocks_.find(block);
-        if (it == blocks_.end()) return nullptr;
+    void* Resize(void* memory, size_t bytes) {
+        if (!memory) return Allocate(bytes);
+        Block* block = Find(memory);
+        if (!block) return nullptr;
         void* grown = Allocate(bytes);
         if (!grown) return nullptr;
-        std::memcpy(grown, block, std::min(bytes, it->second));
-        Release(block);
+        std::memcpy(grown, memory, std::min(bytes, block->bytes));
+        Release(memory);
         return grown;
     }
 
 private:
+    // Each block carries its own bookkeeping in front of it, so starting a sound costs
+    // the decoder's own allocations and no index entries besides.
+    struct alignas(std::max_align_t) Block {
+        Block* previous = nullptr;
+        Block* next = nullptr;
+        VorbisHeap* owner = nullptr;
+        size_t bytes = 0;
+    };
+    // The bookkeeping of a block this heap handed out; none for anything else.
+    Block* Find(void* memory) const {
+        if (!memory) return nullptr;
+        Block* block = static_cast<Block*>(memory) - 1;
+        return block->owner == this ? block : nullptr;
+    }
+
     static thread_local VorbisHeap* current_;
-    std::unordered_map<void*, size_t> blocks_;
+    Block* first_ = nullptr;
     size_t used_ = 0;
 };
 

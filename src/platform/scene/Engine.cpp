@@ -10,6 +10,7 @@
 
 #include "platform/assets/Asset.h"
 #include "platform/assets/AssetStore.h"
+#include "platform/core/HeapPolicy.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/scene/Component.h"
@@ -68,11 +69,36 @@ void CollectSubtree(Entity* root, std::vector<Entity*>& out, Pred&& take) {
         CollectSubtree(root->GetChild(i), out, take);
 }
 
+// A list for one subtree walk, taken from lists used before: destroying a few objects
+// while the child plays would otherwise allocate in those frames. Walks nest (a
+// callback activates or destroys more), hence a pool and not one list. Main thread.
+class SubtreeList {
+public:
+    SubtreeList() {
+        if (!pool_.empty()) {
+            list_ = std::move(pool_.back());
+            pool_.pop_back();
+        }
+    }
+    ~SubtreeList() {
+        list_.clear();
+        pool_.push_back(std::move(list_));
+    }
+    SubtreeList(const SubtreeList&) = delete;
+    SubtreeList& operator=(const SubtreeList&) = delete;
+    std::vector<Entity*>& operator*() { return list_; }
+
+private:
+    std::vector<Entity*> list_;
+    static inline std::vector<std::vector<Entity*>> pool_;
+};
+
 }  // namespace
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     assert(!current && "only one engine may exist at a time");
     current = this;
+    ReturnLargeBlocksAtOnce();
     if (options_.assetsFolder.empty()) {
         const char* env = std::getenv("TRACEWILD_ASSETS");
         options_.assetsFolder = env && *env ? env : TW_ASSETS_DIR;
@@ -358,7 +384,8 @@ void Engine::CreateAndEnable(Component* c) {
 
 void Engine::Activate(Entity* root) {
     BusyScope busy(*this);
-    std::vector<Entity*> subtree;
+    SubtreeList list;
+    std::vector<Entity*>& subtree = *list;
     CollectSubtree(root, subtree, [](Entity* e) {
         return !e->activeInHierarchy_ && e->ShouldBeActive() ? (e->activeInHierarchy_ = true)
                                                              : false;
@@ -375,7 +402,8 @@ void Engine::Activate(Entity* root) {
 
 void Engine::Deactivate(Entity* root) {
     BusyScope busy(*this);
-    std::vector<Entity*> subtree;
+    SubtreeList list;
+    std::vector<Entity*>& subtree = *list;
     CollectSubtree(root, subtree, [](Entity* e) {
         return e->activeInHierarchy_ ? (e->activeInHierarchy_ = false, true) : false;
     });
@@ -456,7 +484,8 @@ void Engine::DestroyEntityNow(Entity* root) {
     root->destroyRequested_ = true;
     if (root->activeInHierarchy_) Deactivate(root);
     if (root->IsDead()) return;
-    std::vector<Entity*> subtree;
+    SubtreeList list;
+    std::vector<Entity*>& subtree = *list;
     CollectSubtree(root, subtree, [](Entity*) { return true; });
     for (Entity* e : subtree) {
         e->destroyRequested_ = true;

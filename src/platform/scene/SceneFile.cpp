@@ -43,6 +43,11 @@ public:
         SceneFileReader::Result result;
         Json doc;
         if (!Parse(text, doc, result.error)) return result;
+        return RunParsed(doc);
+    }
+
+    SceneFileReader::Result RunParsed(const Json& doc) {
+        SceneFileReader::Result result;
         if (!Guarded(result.error, [&] { ReadDocument(doc, result.roots); })) result.roots.clear();
         return result;
     }
@@ -499,6 +504,13 @@ SceneFileReader::Result SceneFileReader::Read(std::string_view text, const std::
     BusyScope busy(Engine::Current());
     Reader reader(label, mode);
     return reader.Run(text);
+}
+
+SceneFileReader::Result SceneFileReader::ReadParsed(const Json& doc, const std::string& label,
+                                                    Mode mode) {
+    BusyScope busy(Engine::Current());
+    Reader reader(label, mode);
+    return reader.RunParsed(doc);
 }
 
 SceneFileReader::Result SceneFileReader::ReadFile(const std::string& path, const std::string& label,

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/FieldTraits.h"
+
 namespace tw {
 
 class DesignerAsset;
@@ -27,6 +29,9 @@ public:
     // `label` names the file in errors ("Scenes/Menu.json").
     static Result Read(std::string_view text, const std::string& label, Mode mode);
     static Result ReadFile(const std::string& path, const std::string& label, Mode mode);
+    // The same from a document already parsed (ParseJson), e.g. on a loader worker:
+    // only the building of the objects is left for the main thread.
+    static Result ReadParsed(const Json& doc, const std::string& label, Mode mode);
 
     static std::unique_ptr<DesignerAsset> ReadDesignerAsset(std::string_view text,
                                                             const std::string& label,

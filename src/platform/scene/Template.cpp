@@ -1,6 +1,7 @@
 #include "platform/scene/Template.h"
 
 #include "platform/assets/AssetStore.h"
+#include "platform/core/JsonParse.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneFile.h"
@@ -11,20 +12,41 @@ TW_REGISTER_TYPE(Template) {}
 
 namespace {
 
+std::unique_ptr<Asset> FromResult(SceneFileReader::Result result, std::string& error) {
+    if (!result.Ok()) {
+        error = result.error;
+        return nullptr;
+    }
+    return std::make_unique<Template>(std::move(result.roots.front()));
+}
+
 const bool registered = [] {
-    AssetStore::RegisterKind(
-        {&Template::StaticType(),
-         {".template.json"},
-         [](std::string bytes, const ResourceSource& source,
-            std::string& error) -> std::unique_ptr<Asset> {
-             auto result =
-                 SceneFileReader::Read(bytes, source.resourceName, SceneFileReader::Mode::Template);
-             if (!result.Ok()) {
-                 error = result.error;
-                 return nullptr;
-             }
-             return std::make_unique<Template>(std::move(result.roots.front()));
-         }});
+    ResourceKind kind{&Template::StaticType(),
+                      {".template.json"},
+                      [](std::string bytes, const ResourceSource& source,
+                         std::string& error) -> std::unique_ptr<Asset> {
+                          return FromResult(SceneFileReader::Read(bytes, source.resourceName,
+                                                                  SceneFileReader::Mode::Template),
+                                            error);
+                      }};
+    // In the background the text is parsed on the worker; building the objects (and
+    // loading what they refer to) is main-thread work.
+    kind.prepare = [](std::string bytes, const std::string& name,
+                      std::string& error) -> std::shared_ptr<void> {
+        auto doc = std::make_shared<Json>();
+        std::string why;
+        if (ParseJson(bytes, *doc, why)) return doc;
+        error = name + ": invalid JSON: " + why;
+        return nullptr;
+    };
+    kind.finish = [](std::shared_ptr<void> prepared, const ResourceSource& source,
+                     std::string& error) -> std::unique_ptr<Asset> {
+        return FromResult(
+            SceneFileReader::ReadParsed(*static_cast<Json*>(prepared.get()), source.resourceName,
+                                        SceneFileReader::Mode::Template),
+            error);
+    };
+    AssetStore::RegisterKind(std::move(kind));
     return true;
 }();
 

@@ -33,6 +33,7 @@ namespace {
 
 std::atomic<bool> gateOpen{false};
 std::atomic<bool> preparing{false};
+std::atomic<int> preparesStarted{0};
 std::thread::id preparedOn, finishedOn;
 
 const bool registered = [] {
@@ -45,8 +46,10 @@ const bool registered = [] {
                       std::string& error) -> std::shared_ptr<void> {
         preparedOn = std::this_thread::get_id();
         preparing = true;
-        // Bounded, so a broken loader fails the test instead of hanging it.
-        for (int i = 0; i < 5000 && !gateOpen; ++i)
+        ++preparesStarted;
+        // Bounded, so a broken loader fails the test instead of hanging it. "quick" data
+        // passes the gate.
+        for (int i = 0; i < 5000 && !gateOpen && bytes != "quick"; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         preparing = false;
         if (bytes == "bad") {
@@ -148,6 +151,52 @@ TEST_F(AssetLoadTest, OutcomesMatchLoad) {
     EXPECT_NE(broken->Error().find("broken.png"), std::string::npos);
     EXPECT_EQ(outside->GetAsset(), nullptr);
     EXPECT_FALSE(outside->Error().empty());
+}
+
+// A resource asked for again while it loads is decoded once: a Load waits for the worker
+// already decoding it, or decodes it on the spot when no worker has taken it yet (both
+// workers are busy); a second LoadAsync shares the first one's work. The requests still
+// complete at a later frame, with the asset the Load returned, each holding a use.
+TEST_F(AssetLoadTest, AResourceInFlightIsDecodedOnceWhateverAsksForIt) {
+    WriteResource("Data/slow1.gated", "slow");
+    WriteResource("Data/slow2.gated", "slow");
+    WriteResource("Data/quick.gated", "quick");
+    gateOpen = false;
+    preparesStarted = 0;
+    const size_t decodesBefore = Store().Decodes();
+    AssetLoadPtr slow1 = Store().LoadAsync("Data/slow1", GatedAsset::StaticType());
+    AssetLoadPtr slow2 = Store().LoadAsync("Data/slow2", GatedAsset::StaticType());
+    AssetLoadPtr slow1Again = Store().LoadAsync("Data/slow1", GatedAsset::StaticType());
+    while (preparesStarted < 2)
+        std::this_thread::yield();
+    // Both workers are held at the gate: "quick" waits in the queue.
+    AssetLoadPtr quick = Store().LoadAsync("Data/quick", GatedAsset::StaticType());
+    auto* quickNow = Store().Load<GatedAsset>("Data/quick");
+    ASSERT_NE(quickNow, nullptr);
+    EXPECT_EQ(preparedOn, std::this_thread::get_id());
+    EXPECT_EQ(Store().FindLoaded("Data/quick", GatedAsset::StaticType()), quickNow);
+
+    // A Load of one a worker is decoding waits for it.
+    std::thread opener([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        gateOpen = true;
+    });
+    auto* slow1Now = Store().Load<GatedAsset>("Data/slow1");
+    opener.join();
+    ASSERT_NE(slow1Now, nullptr);
+    EXPECT_FALSE(slow1->IsDone());  // completes at a frame's start, as always
+
+    for (const auto& l : {slow1, slow2, slow1Again, quick})
+        StepUntilDone(l);
+    EXPECT_EQ(preparesStarted, 3);
+    EXPECT_EQ(Store().Decodes() - decodesBefore, 3u);
+    EXPECT_EQ(slow1->GetAsset(), slow1Now);
+    EXPECT_EQ(slow1Again->GetAsset(), slow1Now);
+    EXPECT_EQ(quick->GetAsset(), quickNow);
+    EXPECT_NE(slow2->GetAsset(), nullptr);
+    EXPECT_EQ(slow1Now->LoadCount(), 3);  // the Load's and the two requests'
+    EXPECT_EQ(quickNow->LoadCount(), 2);
+    EXPECT_EQ(Store().PendingLoads(), 0u);
 }
 
 TEST_F(AssetLoadTest, StoreDestroyedWithLoadsInFlightDropsThem) {
