@@ -18,8 +18,9 @@
 // The game page is given a letter (K) and left during its tracing.
 //
 // BM_MapOpenClose: each iteration opens the level map with the play button and closes
-// it with the map's home button. Time: the opening alone (the click, which decodes the
-// map's pictures, and the first frame drawn with them).
+// it with the map's home button. Time: the opening alone (the click, which binds the
+// map's pictures, decoded ahead by the store's workers as the menu arrived, and the first
+// frame drawn with them).
 //   rss_closed_MiB / rss_open_MiB    resident set on the menu with the map closed / open
 //   map_bound_open_MiB / map_bound_closed_MiB   the map's bound pictures
 //

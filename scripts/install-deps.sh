@@ -24,6 +24,8 @@ packages=(
   strace
   # The Debian package (scripts/package.sh): dpkg-shlibdeps, and its entry's checks.
   dpkg-dev desktop-file-utils appstream file
+  # cjpeg and djpeg remake the JPEG fuzz seeds from a shipped picture (docs/reliability.md).
+  libjpeg-turbo-progs
 )
 
 missing=()

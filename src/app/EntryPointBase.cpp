@@ -21,6 +21,7 @@
 #include "platform/system/AppServices.h"
 #include "promotion/AppData.h"
 #include "resources/ResourcesLoaderBase.h"
+#include "resources/ResourcesLoaderDefault.h"
 #include "resources/ResourcesLoaders.h"
 #include "storage/OptionsProviderBase.h"
 #include "util/EntityExtendetMethods.h"
@@ -50,6 +51,10 @@ TW_REGISTER_TYPE(EntryPointBase) {
     type.Field("PopUpTemplate", &EntryPointBase::PopUpTemplate);
     type.Field("SettingsTemplate", &EntryPointBase::SettingsTemplate);
     type.Field("LoadType", &EntryPointBase::LoadType);
+}
+
+bool EntryPointBase::UsesBuiltInResources() {
+    return !ResourcesLoader || dynamic_cast<ResourcesLoaderDefault*>(ResourcesLoader.get());
 }
 
 void EntryPointBase::ResetRegistryForTests() {

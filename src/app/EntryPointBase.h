@@ -76,6 +76,11 @@ public:
     // The loading screen shown during navigation; none without LoadingSplashScreenTemplate.
     inline static Ref<Entity> Loading;
 
+    // True when assets come from the built-in resources (no loader yet, or the default
+    // one), so code may ask the asset store for them ahead, in the background; another
+    // loader strategy may find them elsewhere.
+    static bool UsesBuiltInResources();
+
     // Test hook: empties every static above (and forgets the app catalogue), so each
     // test starts from a fresh process state. Never called by the game.
     static void ResetRegistryForTests();

@@ -66,6 +66,7 @@ void UIButtonLockableBase::SetUpLock() {
 void UIButtonLockableBase::OnUnlockTick() {
     // Stopped first: a handler that throws must not leave the hold timer running.
     if (DispatcherTimer* timer = _unlockTimer.Get()) timer->Stop();
+    ++_completedHolds;
     HandleUsersAction();
     DestroyBanners();
 }

@@ -14,6 +14,8 @@
 // Bad set-up: a guarded button with ShowBanner but no template anywhere still guards
 // and acts after the hold; a warning says so once, and no banner shows.
 
+#include <cstdint>
+
 #include "navigation/UIButtonSimpleBase.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Vector.h"
@@ -55,6 +57,9 @@ public:
     static UIChildLockBannerBase* CurrentBanner();
     static Entity* OwnerOfBanner() { return _ownerOfBanner.Get(); }
     static Entity* PressedButton() { return _pressedButton.Get(); }
+    // Holds that ran their full time and made a button act, in this process; tools check
+    // that nothing leaves the game (store, web, other apps) without one.
+    static uint64_t CompletedHolds() { return _completedHolds; }
 
     // Whether this button is the one being held.
     bool IsHeld() const;
@@ -86,6 +91,7 @@ private:
     void OnUnlockTick();
 
     bool _warnedNoTemplate = false;
+    inline static uint64_t _completedHolds = 0;
 };
 
 }  // namespace tw

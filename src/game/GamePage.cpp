@@ -28,7 +28,7 @@
 #include "platform/scene/Template.h"
 #include "platform/skeleton/SkeletonAnimation.h"
 #include "platform/skeleton/SkeletonData.h"
-#include "resources/ResourcesLoaderDefault.h"
+#include "resources/ResourcesLoaderBase.h"
 #include "ui/UICornerLayoutBase.h"
 #include "util/EntityExtendetMethods.h"
 
@@ -267,7 +267,7 @@ void GamePage::PrepareInBackground(const std::string& letter) {
     _othersLoading = 0;
     ++_preparation;
     // Else the letter change loads them itself.
-    if (!LoadsBuiltInResources()) return;
+    if (!EntryPointBase::UsesBuiltInResources()) return;
     std::vector<Needed> needed = NeededFor(letter);
     for (const Needed& n : needed)
         _othersLoading += !n.isTemplate;
@@ -546,12 +546,6 @@ void GamePage::StartNextLetter() {
         _currentLetterTask->InitTask(DraggablePoint.Get(), CurveHint.Get(), name, true,
                                      PatternMaterialReference.Get());
     }
-}
-
-bool GamePage::LoadsBuiltInResources() {
-    // Another loader strategy may find assets elsewhere than the built-in resources.
-    const auto& loader = EntryPointBase::ResourcesLoader;
-    return !loader || dynamic_cast<ResourcesLoaderDefault*>(loader.get());
 }
 
 void GamePage::OnNavigatedFrom() {

@@ -145,7 +145,6 @@ private:
     bool RequestSomeLoads();
     void OnBackgroundLoadDone();
     void LoadNextTemplate();
-    static bool LoadsBuiltInResources();
     void Release(Ref<Entity>& object);
     Storyboard* AnimatingStoryboard();
     std::string ChosenLetter(const std::any& arg);

@@ -14,9 +14,12 @@
 #include "menu/ToggleContoller.h"
 #include "navigation/UIButtonSimple.h"
 #include "notifications/NotifyManager.h"
+#include "platform/assets/AssetStore.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/gui/Button.h"
+#include "platform/render/Texture.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/Entity.h"
 #include "platform/skeleton/SkeletonGraphic.h"
 #include "promotion/INativePlugin.h"
@@ -85,6 +88,12 @@ void MainMenuPage::OnNavigatedTo(std::any arg) {
         const int last = _optionsProvider ? _optionsProvider->LastOpenLevel() : 0;
         map->InitMap(open, _isLevelMenuShowing ? last : open);
     }
+    LoadMapPicturesAhead();
+}
+
+void MainMenuPage::OnNavigatedFrom() {
+    ReleaseMapPicturesAhead();
+    PageBase::OnNavigatedFrom();
 }
 
 bool MainMenuPage::IsMapShown() const {
@@ -125,6 +134,39 @@ void MainMenuPage::BindMapPictures() {
     tw::MapControllerPopUp* map = MapControllerPopUp.Get();
     auto* binding = map ? map->GetEntity()->GetComponent<ResourcesLoaderSettingsBase>() : nullptr;
     if (binding && !binding->IsLoaded()) binding->LoadAssets();
+}
+
+void MainMenuPage::LoadMapPicturesAhead() {
+    const tw::MapControllerPopUp* map = MapControllerPopUp.Get();
+    const auto* binding =
+        map ? map->GetEntity()->GetComponent<ResourcesLoaderSettingsBase>() : nullptr;
+    // With the map open already (back from a letter) these only hold the pictures for a
+    // later opening; they are not decoded again.
+    if (!binding || !EntryPointBase::UsesBuiltInResources()) return;
+    ReleaseMapPicturesAhead();
+    AssetStore& store = Engine::Current().Assets();
+    for (const auto* list : {&binding->MaterialsToLoad, &binding->ImagesToLoad}) {
+        for (const AssetToLoad& picture : *list) {
+            std::string path = picture.PathWithoutExtension();
+            if (!path.empty() && path.front() == '/') path.erase(0, 1);
+            _mapPicturesAhead.push_back(store.LoadAsync(path, Texture::StaticType()));
+        }
+    }
+}
+
+void MainMenuPage::ReleaseMapPicturesAhead() {
+    // Each load holds one use of its picture, from its delivery on; the binding holds
+    // its own while the map is open.
+    for (const AssetLoadPtr& load : _mapPicturesAhead) {
+        if (load->IsDone()) {
+            if (Asset* picture = load->GetAsset()) Engine::Current().Assets().Unload(picture);
+        } else {
+            load->Completed += [](AssetLoad* done) {
+                if (Asset* picture = done->GetAsset()) Engine::Current().Assets().Unload(picture);
+            };
+        }
+    }
+    _mapPicturesAhead.clear();
 }
 
 void MainMenuPage::ShowSpeakerState() {

@@ -10,7 +10,10 @@
 // played last, else closes it and centres it on the next letter. The title figures are
 // frozen while the map is open. The map's large pictures come with a real opening: a
 // resource binding on the map's object is loaded then (not by the preparation) and
-// emptied when the map is hidden or the page goes. The switches store themselves through
+// emptied when the map is hidden or the page goes. So that opening does not wait for
+// them to decode (about 0.2 s for the eight pictures here, far more on a phone), the
+// page asks the asset store's workers for them as it arrives and holds them until it
+// is left. The switches store themselves through
 // the media player's mute setters at once.
 //
 // The more-games button is a hold-to-unlock button; it is absent (deactivated) when the
@@ -24,6 +27,7 @@
 #include <memory>
 #include <vector>
 #include "navigation/PageBase.h"
+#include "platform/assets/AssetLoad.h"
 #include "platform/core/Ref.h"
 
 namespace tw {
@@ -54,6 +58,7 @@ public:
     std::vector<Ref<SkeletonGraphic>> MainMenuAnimations;
 
     void OnNavigatedTo(std::any arg) override;
+    void OnNavigatedFrom() override;
     bool IsMapShown() const;
 
 protected:
@@ -63,6 +68,8 @@ protected:
 private:
     void UpdateLevelMenuView(bool show, bool preload);
     void BindMapPictures();
+    void LoadMapPicturesAhead();
+    void ReleaseMapPicturesAhead();
     void SetupSoundButtons();
     void SetMainMenuAnimationsState(bool freeze);
     void OnMoreGamesClicked();
@@ -70,6 +77,7 @@ private:
 
     std::shared_ptr<tw::MediaPlayer> _appMediaPlayer;
     std::shared_ptr<OptionsProvider> _optionsProvider;
+    std::vector<AssetLoadPtr> _mapPicturesAhead;
 };
 
 }  // namespace tw

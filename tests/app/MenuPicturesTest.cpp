@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "childlock/UIButtonLockable.h"
 #include "childlock/UIChildLockBannerBalloon.h"
@@ -42,6 +44,15 @@ protected:
         for (int p = 0; p < 6; ++p)
             n += Resident("Map/Scenery" + std::to_string(p));
         return n;
+    }
+    // Background loads finish in real time: frames with short pauses until none is left.
+    void WaitForBackgroundLoads() {
+        test::StepUntil(
+            [this] {
+                Step();
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            },
+            [this] { return E().Assets().PendingLoads() == 0; }, 5000, "the background loads");
     }
     Entity* LoadingWords() {
         Entity* loading = EntryPointBase::Loading.Get();
@@ -167,16 +178,21 @@ TEST_F(MenuPicturesTest, LargePicturesStayOnlyWhileShown) {
     EXPECT_FALSE(Resident("Splash/Splash"));
     EXPECT_FALSE(Resident("Splash/Loading"));
     EXPECT_TRUE(Resident("Menu/Background"));
-    EXPECT_EQ(MapPicturesResident(), 0) << "the map's preparation on arrival decodes nothing";
+    // The map's pictures decode on the store's workers while the title shows, so that
+    // opening the map decodes nothing.
+    WaitForBackgroundLoads();
+    EXPECT_EQ(MapPicturesResident(), 8);
+    const size_t decodes = E().Assets().Decodes();
 
     OpenMap();
-    EXPECT_EQ(MapPicturesResident(), 8);
+    EXPECT_EQ(E().Assets().Decodes(), decodes);
     EXPECT_EQ(Shown(Button(5)->LetterImage->GetEntity()), "Map/Letters");
     EXPECT_TRUE(Near(Pixel(Render(), 640, 40), Rgba8{191, 233, 253, 255}, 30)) << "the map's sky";
     TapPixels({150 * kScale, 150 * kScale});  // home
     Steps(2);
     EXPECT_FALSE(Menu()->IsMapShown());
-    EXPECT_EQ(MapPicturesResident(), 0);
+    EXPECT_EQ(Shown(Button(5)->LetterImage->GetEntity()), "<none>") << "the map's slots emptied";
+    EXPECT_EQ(MapPicturesResident(), 8) << "kept for the next opening while the page shows";
 
     OpenMap();
     Steps(30);
@@ -194,6 +210,10 @@ TEST_F(MenuPicturesTest, LargePicturesStayOnlyWhileShown) {
     Steps(90);
     ASSERT_EQ(PageName(), "Main Menu");
     EXPECT_TRUE(Menu()->IsMapShown());
+    EXPECT_EQ(MapPicturesResident(), 8);
+    WaitForBackgroundLoads();
+    TapPixels({150 * kScale, 150 * kScale});  // home: the map reopened on return closes
+    Steps(2);
     EXPECT_EQ(MapPicturesResident(), 8);
     // What only the game page held went with its scene.
     EXPECT_FALSE(Resident("Letters/F"));

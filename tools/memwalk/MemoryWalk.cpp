@@ -13,10 +13,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <random>
 #include <string>
 
+#include "ResidentMemory.h"
 #include "platform/core/Log.h"
 #include "platform/display/DisplayModule.h"
 #include "platform/display/Input.h"
@@ -26,13 +26,6 @@
 #include "platform/text/Font.h"
 
 namespace {
-
-double ResidentMB() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return static_cast<double>(resident) * 4096.0 / (1024.0 * 1024.0);
-}
 
 class Walker {
 public:
@@ -118,7 +111,8 @@ int main(int argc, char** argv) {
         if (trim) malloc_trim(0);
         std::printf("%ld %lld %dx%d %.1f %zu\n", done,
                     static_cast<long long>(engine.GetTime().frameCount), tw::Screen::Width(),
-                    tw::Screen::Height(), ResidentMB(), font ? font->AtlasCount() : size_t{0});
+                    tw::Screen::Height(), tw::tools::ResidentMB(),
+                    font ? font->AtlasCount() : size_t{0});
         std::fflush(stdout);
     };
     report(0);

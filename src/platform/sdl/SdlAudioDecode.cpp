@@ -33,6 +33,12 @@ bool DecodeWav(const void* data, size_t size, AudioData& out, std::string& error
         error = "WAV data without channels or sample rate";
         return false;
     }
+    // An empty data chunk leaves the buffer null: nothing to convert or copy from.
+    if (!buffer || length == 0) {
+        SDL_FreeWAV(buffer);
+        error = "WAV data without sound";
+        return false;
+    }
     SDL_AudioCVT cvt;
     const int built = SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq,
                                         AUDIO_S16SYS, static_cast<Uint8>(channels), wavFormat.freq);

@@ -155,6 +155,24 @@ TEST(WavCheckTest, AChunkLongerThanTheDataIsRefusedBeforeReading) {
     EXPECT_TRUE(out.samples.empty());
 }
 
+// Found by the sound fuzzer: a WAV whose "data" chunk is empty left SDL's sample buffer
+// null, and copying from it, even nothing, is undefined behaviour (the sanitizer build
+// stopped there). It is refused as a sound without samples.
+TEST(WavCheckTest, AnEmptyDataChunkIsRefusedAsASoundWithoutSamples) {
+    const std::string wav(
+        "\x52\x49\x46\x46\x44\x03\x00\x00\x57\x41\x56\x45\x66\x6d\x74\x20\x10\x00\x00\x00"
+        "\x01\x00\x01\x00\x40\x1f\x00\x00\x80\x3e\x00\x00\x02\x00\x10\x00\x64\x61\x74\x61"
+        "\x00\x00\x00\x00\x00\x20\x00\x00\x00\x80\x3e\xfc\xff\xfd\xff\xef\xff\x9b\x9e\x74"
+        "\x61\x20\x8f\x00\x00\x00\x00\x95\x0a\xeb\x13\xe5\x1a\xb2\x1e\x00",
+        76);
+    std::string error;
+    ASSERT_TRUE(CheckWavChunks(wav.data(), wav.size(), error)) << error;
+    AudioData out;
+    EXPECT_FALSE(DecodeAudio(wav.data(), wav.size(), out, error));
+    EXPECT_EQ(error, "WAV data without sound");
+    EXPECT_TRUE(out.samples.empty());
+}
+
 class AudioSourceTest : public AudioEngineTest {
 protected:
     AudioSource* MakeSource(const std::string& clip, bool loop = false) {
