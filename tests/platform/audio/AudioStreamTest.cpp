@@ -9,6 +9,7 @@
 
 #include "platform/audio/AudioCodec.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioStreamReader.h"
 #include "platform/core/TextFile.h"
 
 namespace tw::test {
@@ -68,11 +69,20 @@ TEST(AudioStreamTest, StreamedClipsSoundLikeWholeOnes) {
         // Past the end of a cycle and into the third, so a loop wraps twice.
         const auto frames = static_cast<size_t>(whole->Seconds() * 2.4 * c.rate);
         const std::vector<float> a = Render(whole, c.rate, c.channels, c.offset, c.loop, frames);
-        const std::vector<float> b = Render(streamed, c.rate, c.channels, c.offset, c.loop, frames);
-        size_t differ = 0;
-        for (size_t i = 0; i < a.size(); ++i)
-            differ += a[i] != b[i];
-        EXPECT_EQ(differ, 0u);
+        // Opened ahead (as the loader's worker does) or not: the first voice takes the
+        // decoder opened ahead, the next opens its own; all sound the same.
+        streamed->openedReader = AudioStreamReader::Open(*streamed);
+        ASSERT_NE(streamed->openedReader, nullptr);
+        for (const char* voice : {"opened ahead", "opened at its start"}) {
+            SCOPED_TRACE(voice);
+            const std::vector<float> b =
+                Render(streamed, c.rate, c.channels, c.offset, c.loop, frames);
+            size_t differ = 0;
+            for (size_t i = 0; i < a.size(); ++i)
+                differ += a[i] != b[i];
+            EXPECT_EQ(differ, 0u);
+            EXPECT_EQ(streamed->openedReader, nullptr);
+        }
     }
 }
 
