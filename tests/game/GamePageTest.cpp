@@ -370,7 +370,14 @@ TEST_F(GamePageTest, BackgroundLoadsEarlyOrLateGiveTheSameGame) {
         StepUntil([&] { return Page()->LettersPlayed() == 2; }, 2 * 1500, "two letters");
         onFrame_ = {};
         run.hash = PageHash();
-        run.decodes = engine_->Assets().Decodes();
+        // The third letter's loads have begun; counted once all are in, however slow the
+        // workers are.
+        AssetStore& store = engine_->Assets();
+        for (int i = 0; i < 20000 && store.PendingLoads() > 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            store.ProcessAsyncLoads();
+        }
+        run.decodes = store.Decodes();
         return run;
     };
     const Run early = play(true);
