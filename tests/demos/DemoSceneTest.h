@@ -44,4 +44,14 @@ protected:
     Entity* canvas_ = nullptr;
 };
 
+// The shipped game on a preferences file of its own, which outlives Restart().
+class GamePreferencesTest : public DemoSceneTest {
+protected:
+    EngineOptions MakeOptions() override {
+        EngineOptions o = DemoSceneTest::MakeOptions();
+        o.preferencesPath = dir_.Path() + "/preferences.db";
+        return o;
+    }
+};
+
 }  // namespace tw::test

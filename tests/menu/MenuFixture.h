@@ -35,15 +35,10 @@ public:
     bool lastRunOnlyOnce = true;
 };
 
-class MenuTest : public DemoSceneTest {
+class MenuTest : public GamePreferencesTest {
 protected:
     static constexpr float kScale = 1280.0f / 2048.0f;
 
-    EngineOptions MakeOptions() override {
-        EngineOptions o = DemoSceneTest::MakeOptions();
-        o.preferencesPath = dir_.Path() + "/preferences.db";
-        return o;
-    }
     void SetUp() override {
         DemoSceneTest::SetUp();
         ForgetProcess();

@@ -26,13 +26,8 @@
 
 namespace tw::test {
 
-class GameFixture : public DemoSceneTest {
+class GameFixture : public GamePreferencesTest {
 protected:
-    EngineOptions MakeOptions() override {
-        EngineOptions o = DemoSceneTest::MakeOptions();
-        o.preferencesPath = dir_.Path() + "/preferences.db";
-        return o;
-    }
     void SetUp() override {
         DemoSceneTest::SetUp();
         NativePluginFactory::SetPlatformChoice(NativePluginKind::Editor);

@@ -18,13 +18,8 @@
 
 namespace tw::test {
 
-class ShippedGameTest : public DemoSceneTest {
+class ShippedGameTest : public GamePreferencesTest {
 protected:
-    EngineOptions MakeOptions() override {
-        EngineOptions o = DemoSceneTest::MakeOptions();
-        o.preferencesPath = dir_.Path() + "/preferences.db";
-        return o;
-    }
     void SetUp() override {
         DemoSceneTest::SetUp();
         ForgetRun();
