@@ -14,6 +14,9 @@
 //   DecodeSound/<name>    making each clip from its bytes (streamed clips: opening only)
 //   StartStreamedVoice/<name>  a mixer voice of a streamed clip started (its decoder
 //                         opened) and its first 800 frames (1/60 s at 48 kHz) rendered
+//   BuildTemplate/<name>  a letter object's or cartoon's objects built from its parsed text
+//                         (what is left for the main thread once a worker has parsed it;
+//                         what it refers to already in the store), then destroyed
 
 #include <benchmark/benchmark.h>
 
@@ -28,11 +31,13 @@
 #include "platform/assets/AssetStore.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/core/JsonParse.h"
 #include "platform/core/TextFile.h"
 #include "platform/display/Image.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/SceneFile.h"
 #include "platform/scene/Template.h"
 
 namespace tw {
@@ -222,6 +227,41 @@ void StartStreamedVoice(benchmark::State& state, const std::string& file) {
 BENCHMARK_CAPTURE(StartStreamedVoice, Ambience, std::string("Sounds/Ambiance/meadow_ambiance.ogg"))
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(StartStreamedVoice, Cartoon, std::string("Sounds/Cartoons/A.ogg"))
+    ->Unit(benchmark::kMicrosecond);
+
+void BuildTemplate(benchmark::State& state, const std::string& path) {
+    auto engine = MakeEngine();
+    // Held: what the objects refer to stays in the store.
+    const Template* held = engine->Assets().Load<Template>(path);
+    Json doc;
+    std::string why;
+    if (!held || !ParseJson(Bytes(path + ".template.json"), doc, why)) {
+        state.SkipWithError(("cannot load " + path + " " + why).c_str());
+        return;
+    }
+    size_t objects = 0;
+    for (auto _ : state) {
+        SceneFileReader::Result built =
+            SceneFileReader::ReadParsed(doc, path, SceneFileReader::Mode::Template);
+        if (!built.Ok()) state.SkipWithError(built.error.c_str());
+        state.PauseTiming();
+        objects = 0;
+        auto count = [&](auto& self, const Entity* e) -> void {
+            ++objects;
+            for (size_t i = 0; i < e->ChildCount(); ++i)
+                self(self, e->GetChild(i));
+        };
+        for (const auto& root : built.roots)
+            count(count, root.get());
+        built.roots.clear();
+        engine->Step(1.0 / 60);
+        state.ResumeTiming();
+    }
+    state.counters["objects"] = static_cast<double>(objects);
+}
+BENCHMARK_CAPTURE(BuildTemplate, LetterW, std::string("Prefabs/Patterns/W"))
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BuildTemplate, CartoonWoodpecker, std::string("Prefabs/Cartoons/WOODPECKER"))
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -101,6 +101,12 @@ size_t AssetLoader::Deliver() {
     return ran;
 }
 
+void AssetLoader::PostHandOff(std::function<void()> handOff) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    finished_.push_back(std::move(handOff));
+    ++pending_;
+}
+
 size_t AssetLoader::Pending() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return pending_;

@@ -37,6 +37,9 @@ public:
     // runs one hand-off at least and more while under `handOffBudgetMs` (a picture's
     // upload or a figure's build costs 0.2-0.5 ms), leaving the rest for the next call.
     size_t Deliver();
+    // A hand-off for a later Deliver, after those already finished: main-thread work a
+    // hand-off spreads over frames. Main thread.
+    void PostHandOff(std::function<void()> handOff);
     double inlineBudgetMs = 6.0;
     double handOffBudgetMs = 0.1;
     // Work posted and not yet handed off.

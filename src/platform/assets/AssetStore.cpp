@@ -150,15 +150,42 @@ bool AssetStore::Locate(const std::string& path, const TypeInfo& type, Located& 
             out = {k, path, {}, {}, std::move(key)};  // the cache is all its users need
             return true;
         }
-        for (const std::string& suffix : kind.suffixes) {
-            std::string file = folder_ + "/" + path + suffix;
-            std::error_code ec;
-            if (!fs::is_regular_file(file, ec)) continue;
-            out = {k, path, suffix, std::move(file), std::to_string(k) + ":" + path};
-            return true;
-        }
+        const std::string* suffix = FileSuffix(kind, key, path);
+        if (!suffix) continue;
+        out = {k, path, *suffix, folder_ + "/" + path + *suffix, std::move(key)};
+        return true;
     }
     return false;
+}
+
+const std::string* AssetStore::FileSuffix(const ResourceKind& kind, const std::string& key,
+                                          const std::string& path) const {
+    auto stat = [&] {
+        for (size_t i = 0; i < kind.suffixes.size(); ++i) {
+            std::error_code ec;
+            if (fs::is_regular_file(folder_ + "/" + path + kind.suffixes[i], ec))
+                return static_cast<int>(i);
+        }
+        return -1;
+    };
+    int found;
+    if (batchDepth_ == 0) {
+        found = stat();
+    } else if (auto it = suffixOf_.find(key); it != suffixOf_.end()) {
+        found = it->second;
+    } else {
+        found = stat();
+        suffixOf_.emplace(key, found);
+    }
+    return found < 0 ? nullptr : &kind.suffixes[static_cast<size_t>(found)];
+}
+
+AssetStore::LookupBatch::LookupBatch(AssetStore& store) : store_(store) {
+    ++store_.batchDepth_;
+}
+
+AssetStore::LookupBatch::~LookupBatch() {
+    if (--store_.batchDepth_ == 0) store_.suffixOf_.clear();
 }
 
 Asset* AssetStore::Register(std::unique_ptr<Asset> asset, const std::string& key,
@@ -314,6 +341,21 @@ void AssetStore::RunWork(InFlight& work) {
     work.finished.notify_all();
 }
 
+bool AssetStore::StepWork(InFlight& work) {
+    const ResourceKind& kind = Kinds()[work.at.kindIndex];
+    if (!kind.finishStep || !work.prepared) return true;
+    loading_.push_back(work.at.key);  // as in FinishWork
+    bool done = true;
+    try {
+        done =
+            kind.finishStep(work.prepared, MakeSource(work.at.file, work.at.path, work.at.suffix));
+    } catch (const std::exception& e) {
+        work.error = work.at.file + ": " + e.what();
+    }
+    loading_.pop_back();
+    return done;
+}
+
 Asset* AssetStore::FinishWork(InFlight& work, const TypeInfo& type, std::string& error) {
     const Located& at = work.at;
     error = work.error;
@@ -337,6 +379,12 @@ Asset* AssetStore::FinishWork(InFlight& work, const TypeInfo& type, std::string&
 }
 
 void AssetStore::HandOffAsync(const std::shared_ptr<InFlight>& work) {
+    // Main-thread work in steps: one now, the rest in later frames. The work stays in
+    // flight meanwhile, so a Load that cannot wait takes it and finishes it at once.
+    if (!work->taken && work->error.empty() && !cache_.count(work->at.key) && !StepWork(*work)) {
+        loader_.PostHandOff([this, work] { HandOffAsync(work); });
+        return;
+    }
     if (auto it = inFlight_.find(work->at.key); it != inFlight_.end() && it->second == work)
         inFlight_.erase(it);
     const Located& at = work->at;

@@ -26,6 +26,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <thread>
@@ -77,6 +78,10 @@ struct ResourceKind {
     std::function<std::unique_ptr<Asset>(std::shared_ptr<void> prepared,
                                          const ResourceSource& source, std::string& error)>
         finish{};
+    // Optional, with `finish`: main-thread work on the prepared result done in steps,
+    // one a frame among the store's hand-offs, before `finish` runs; returns true when
+    // none is left. `finish` does what is left when a plain Load takes the work early.
+    std::function<bool(std::shared_ptr<void>& prepared, const ResourceSource& source)> finishStep{};
 };
 
 class AssetStore {
@@ -149,6 +154,21 @@ public:
     // for anything else.
     static bool NormalizePath(std::string_view path, std::string& normalized, std::string& error);
 
+    // While one lives (main thread), the folder's files are taken not to change: where a
+    // resource lies is asked of the file system once per path and kind. A template's
+    // build refers to a hundred assets, each "any asset" reference trying every kind in
+    // turn: a few hundred stats of missing files otherwise, a third of the build. Nests.
+    class LookupBatch {
+    public:
+        explicit LookupBatch(AssetStore& store);
+        ~LookupBatch();
+        LookupBatch(const LookupBatch&) = delete;
+        LookupBatch& operator=(const LookupBatch&) = delete;
+
+    private:
+        AssetStore& store_;
+    };
+
     // Engine internals.
     void SetHost(Host host) { host_ = std::move(host); }
     void ProcessUnloads();
@@ -164,6 +184,10 @@ private:
     // The kind and file `path` resolves to for `type`; false when there is none. An
     // asset already loaded gives its kind and key, not its file.
     bool Locate(const std::string& path, const TypeInfo& type, Located& out) const;
+    // The first of the kind's suffixes with a file at `path`, or none; `key` is
+    // "<kind>:<path>". Remembered inside a LookupBatch.
+    const std::string* FileSuffix(const ResourceKind& kind, const std::string& key,
+                                  const std::string& path) const;
     ResourceSource MakeSource(const std::string& file, const std::string& path,
                               const std::string& suffix);
     // Enters a freshly made asset under `key`.
@@ -173,6 +197,8 @@ private:
     // for it. The worker or the main thread, whichever claims it first, runs the work.
     struct InFlight;
     static void RunWork(InFlight& work);
+    // One step of the kind's main-thread work on finished work; true when none is left.
+    bool StepWork(InFlight& work);
     // Builds the asset from finished work on the main thread and enters it.
     Asset* FinishWork(InFlight& work, const TypeInfo& type, std::string& error);
     void HandOffAsync(const std::shared_ptr<InFlight>& work);
@@ -196,6 +222,10 @@ private:
     Host host_;
     std::map<Asset*, std::unique_ptr<Asset>> owned_;
     std::map<std::string, Asset*, std::less<>> cache_;  // "<kind>:<path>"
+    // Inside a LookupBatch, what FileSuffix found for "<kind>:<path>": the index of the
+    // kind's suffix, or -1.
+    mutable std::unordered_map<std::string, int> suffixOf_;
+    int batchDepth_ = 0;
     std::map<Asset*, std::string> cacheKeyOf_;
     std::vector<Ref<Asset>> unloadQueue_;
     bool unloadUnusedQueued_ = false;

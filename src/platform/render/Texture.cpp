@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/assets/AssetStore.h"
+#include "platform/core/BackgroundFree.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/render/Sprite.h"
@@ -67,6 +68,10 @@ const bool registered = [] {
 }();
 
 }  // namespace
+
+Texture::~Texture() {
+    FreeInBackground(image_.pixels);
+}
 
 Texture::Texture(int width, int height) {
     image_.width = std::max(width, 0);

@@ -52,6 +52,8 @@ public:
     Texture() = default;
     // Transparent black pixels; sizes below 0 count as 0.
     Texture(int width, int height);
+    // A large picture's pixels are freed on another thread (see core/BackgroundFree.h).
+    ~Texture() override;
 
     // A run-time texture owned by the asset store.
     static Texture* Create(int width, int height, std::string name = "Texture");

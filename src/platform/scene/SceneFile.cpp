@@ -52,6 +52,22 @@ public:
         return result;
     }
 
+    // One step of SceneFileReader::Build: the objects first, then the fields of up to
+    // `components` of them; true when done. A failure leaves its error and no roots.
+    bool RunStep(const Json& doc, SceneFileReader::Result& result, size_t components) {
+        bool done = false;
+        const bool ok = Guarded(result.error, [&] {
+            if (!built_) {
+                BuildObjects(doc, result.roots);
+                built_ = true;
+            } else {
+                done = ReadPendingFields(components);
+            }
+        });
+        if (!ok) result.roots.clear();
+        return done || !ok;
+    }
+
     std::unique_ptr<DesignerAsset> RunAsset(std::string_view text, std::string& error) {
         Json doc;
         if (!Parse(text, doc, error)) return nullptr;
@@ -195,6 +211,12 @@ private:
     }
 
     void ReadDocument(const Json& doc, std::vector<std::unique_ptr<Entity>>& roots) {
+        BuildObjects(doc, roots);
+        ReadPendingFields(pending_.size());
+    }
+
+    // The first half of ReadDocument: every object and component, no fields yet.
+    void BuildObjects(const Json& doc, std::vector<std::unique_ptr<Entity>>& roots) {
         const bool isTemplate = mode_ == SceneFileReader::Mode::Template;
         const char* format = isTemplate ? "tracewild-template" : "tracewild-scene";
         CheckHeader(doc, format, {"format", "version", "objects"});
@@ -205,7 +227,15 @@ private:
         if (isTemplate && objects.size() != 1) Fail({}, "a template holds exactly one root object");
         for (size_t i = 0; i < objects.size(); ++i)
             roots.push_back(BuildObject(objects[i], nullptr, "", 0));
-        ReadPendingFields();
+    }
+
+    // Reads the fields of up to `count` more components; true when none are left.
+    bool ReadPendingFields(size_t count) {
+        for (; nextPending_ < pending_.size() && count > 0; ++nextPending_, --count) {
+            const Pending& p = pending_[nextPending_];
+            ReadFields(p.component, p.component->GetType(), *p.fields, p.where);
+        }
+        return nextPending_ >= pending_.size();
     }
 
     std::unique_ptr<DesignerAsset> ReadAsset(const Json& doc) {
@@ -478,13 +508,6 @@ private:
         }
     }
 
-    void ReadPendingFields() {
-        for (size_t i = 0; i < pending_.size(); ++i) {
-            const Pending& p = pending_[i];
-            ReadFields(p.component, p.component->GetType(), *p.fields, p.where);
-        }
-    }
-
     struct Pending {
         Component* component;
         const Json* fields;
@@ -495,6 +518,8 @@ private:
     SceneFileReader::Mode mode_;
     std::map<int64_t, Object*> ids_;
     std::vector<Pending> pending_;
+    size_t nextPending_ = 0;
+    bool built_ = false;
 };
 
 }  // namespace
@@ -502,6 +527,7 @@ private:
 SceneFileReader::Result SceneFileReader::Read(std::string_view text, const std::string& label,
                                               Mode mode) {
     BusyScope busy(Engine::Current());
+    AssetStore::LookupBatch batch(Engine::Current().Assets());
     Reader reader(label, mode);
     return reader.Run(text);
 }
@@ -509,8 +535,42 @@ SceneFileReader::Result SceneFileReader::Read(std::string_view text, const std::
 SceneFileReader::Result SceneFileReader::ReadParsed(const Json& doc, const std::string& label,
                                                     Mode mode) {
     BusyScope busy(Engine::Current());
+    AssetStore::LookupBatch batch(Engine::Current().Assets());
     Reader reader(label, mode);
     return reader.RunParsed(doc);
+}
+
+struct SceneFileReader::Build::State {
+    State(const Json& d, std::string label, Mode mode) : doc(d), reader(std::move(label), mode) {}
+    const Json& doc;
+    Reader reader;
+    Result result;
+    bool done = false;
+};
+
+SceneFileReader::Build::Build(const Json& doc, std::string label, Mode mode)
+    : state_(std::make_unique<State>(doc, std::move(label), mode)) {}
+
+SceneFileReader::Build::~Build() = default;
+
+bool SceneFileReader::Build::Done() const {
+    return state_->done;
+}
+
+bool SceneFileReader::Build::Step(size_t components) {
+    State& s = *state_;
+    if (!s.done) {
+        BusyScope busy(Engine::Current());
+        AssetStore::LookupBatch batch(Engine::Current().Assets());
+        s.done = s.reader.RunStep(s.doc, s.result, components);
+    }
+    return s.done;
+}
+
+SceneFileReader::Result SceneFileReader::Build::Take() {
+    while (!Step(static_cast<size_t>(-1))) {
+    }
+    return std::move(state_->result);
 }
 
 SceneFileReader::Result SceneFileReader::ReadFile(const std::string& path, const std::string& label,
@@ -528,6 +588,7 @@ std::unique_ptr<DesignerAsset> SceneFileReader::ReadDesignerAsset(std::string_vi
                                                                   const std::string& label,
                                                                   std::string& error) {
     BusyScope busy(Engine::Current());
+    AssetStore::LookupBatch batch(Engine::Current().Assets());
     Reader reader(label, Mode::Scene);
     return reader.RunAsset(text, error);
 }

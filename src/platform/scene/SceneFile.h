@@ -36,6 +36,27 @@ public:
     static std::unique_ptr<DesignerAsset> ReadDesignerAsset(std::string_view text,
                                                             const std::string& label,
                                                             std::string& error);
+
+    // ReadParsed in steps, for main-thread work spread over frames: the first step makes
+    // the objects and their components, each later one reads the fields of up to
+    // `components` of them (a letter object's hundred or so cost 0.2-0.6 ms in all).
+    // The objects stay dormant and owned here until Take; `doc` must outlive the build.
+    class Build {
+    public:
+        Build(const Json& doc, std::string label, Mode mode);
+        ~Build();
+        Build(const Build&) = delete;
+        Build& operator=(const Build&) = delete;
+        // True when nothing is left (read whole, or failed: Take tells).
+        bool Step(size_t components);
+        bool Done() const;
+        // What was read; finishes any steps left first.
+        Result Take();
+
+    private:
+        struct State;
+        std::unique_ptr<State> state_;
+    };
 };
 
 }  // namespace tw

@@ -20,6 +20,21 @@ std::unique_ptr<Asset> FromResult(SceneFileReader::Result result, std::string& e
     return std::make_unique<Template>(std::move(result.roots.front()));
 }
 
+// Components whose fields one step reads: about 0.1 ms of a letter object's build.
+constexpr size_t kComponentsPerStep = 40;
+
+struct TemplateWork {
+    Json doc;
+    std::unique_ptr<SceneFileReader::Build> build;
+    SceneFileReader::Build& For(const ResourceSource& source) {
+        if (!build) {
+            build = std::make_unique<SceneFileReader::Build>(doc, source.resourceName,
+                                                             SceneFileReader::Mode::Template);
+        }
+        return *build;
+    }
+};
+
 const bool registered = [] {
     ResourceKind kind{&Template::StaticType(),
                       {".template.json"},
@@ -30,21 +45,22 @@ const bool registered = [] {
                                             error);
                       }};
     // In the background the text is parsed on the worker; building the objects (and
-    // loading what they refer to) is main-thread work.
+    // loading what they refer to) is main-thread work, spread over a few frames: a
+    // letter object's build in one would cost its frame up to 0.7 ms.
     kind.prepare = [](std::string bytes, const std::string& name,
                       std::string& error) -> std::shared_ptr<void> {
-        auto doc = std::make_shared<Json>();
+        auto work = std::make_shared<TemplateWork>();
         std::string why;
-        if (ParseJson(bytes, *doc, why)) return doc;
+        if (ParseJson(bytes, work->doc, why)) return work;
         error = name + ": invalid JSON: " + why;
         return nullptr;
     };
+    kind.finishStep = [](std::shared_ptr<void>& prepared, const ResourceSource& source) {
+        return static_cast<TemplateWork*>(prepared.get())->For(source).Step(kComponentsPerStep);
+    };
     kind.finish = [](std::shared_ptr<void> prepared, const ResourceSource& source,
                      std::string& error) -> std::unique_ptr<Asset> {
-        return FromResult(
-            SceneFileReader::ReadParsed(*static_cast<Json*>(prepared.get()), source.resourceName,
-                                        SceneFileReader::Mode::Template),
-            error);
+        return FromResult(static_cast<TemplateWork*>(prepared.get())->For(source).Take(), error);
     };
     AssetStore::RegisterKind(std::move(kind));
     return true;
