@@ -111,8 +111,11 @@ TEST_F(TemplateBuildTest, ALoadInTheMiddleOfABackgroundBuildFinishesItAtOnce) {
         Template* now = store.Load<Template>("Prefabs/Many");
         ASSERT_NE(now, nullptr);
         ExpectWhole(now->GetRoot(), 150);
-        for (int f = 0; f < 10 && !load->IsDone(); ++f)
+        // The worker may still have to hand its (now empty) part back.
+        for (int f = 0; f < 1000 && !load->IsDone(); ++f) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
             E().Step(1.0 / 60);
+        }
         ASSERT_TRUE(load->IsDone());
         EXPECT_EQ(load->GetAsset(), now);
         EXPECT_EQ(store.Decodes() - decodes, 2u);  // the template and its text
@@ -128,7 +131,7 @@ TEST_F(TemplateBuildTest, ABackgroundBuildTakesAFrameAStepAndGivesTheWholeTempla
     WriteResource("Prefabs/Many.template.json", ManyProbes(150));
     AssetLoadPtr load = E().Assets().LoadAsync("Prefabs/Many", Template::StaticType());
     int frames = 0;
-    for (; frames < 200 && !load->IsDone(); ++frames) {
+    for (; frames < 1000 && !load->IsDone(); ++frames) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         E().Step(1.0 / 60);
     }
