@@ -11,6 +11,8 @@
 //                         its figures are loaded, and the worst of the 30 frames after it;
 //                         the phases before it paced in real time as above, and the
 //                         resources decoded on the main thread in the change frame
+//   Frame times come twice: wall time, and the main thread's own CPU time ("_cpu"), which
+//   a shared machine's other work does not inflate (the engine's work, the frame budget).
 //   BM_GamePageAllLetters the bot plays all 26 letters from A: resident memory a second
 //                         into each next letter (printed, after handing the allocator's
 //                         free memory back), the peak while the page plays (the menu page
@@ -19,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,6 +43,24 @@ double MicrosSince(Clock::time_point t0) {
     return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
 }
 
+double ThreadCpuMicros() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
+}
+
+// One timed frame: wall and main-thread CPU microseconds.
+struct FrameTime {
+    double wall = 0, cpu = 0;
+};
+template <class F>
+FrameTime Timed(F&& step) {
+    const double cpu0 = ThreadCpuMicros();
+    const auto t0 = Clock::now();
+    step();
+    return {MicrosSince(t0), ThreadCpuMicros() - cpu0};
+}
+
 // VmRSS or VmHWM from /proc/self/status, in MiB.
 double StatusMiB(const char* key) {
     double kib = 0;
@@ -57,11 +78,12 @@ double StatusMiB(const char* key) {
 }
 
 struct Stats {
-    double sum = 0, worst = 0;
+    double sum = 0, worst = 0, worstCpu = 0;
     long n = 0;
-    void Add(double us) {
-        sum += us;
-        worst = std::max(worst, us);
+    void Add(FrameTime t) {
+        sum += t.wall;
+        worst = std::max(worst, t.wall);
+        worstCpu = std::max(worstCpu, t.cpu);
         ++n;
     }
     double Mean() const { return n ? sum / static_cast<double>(n) : 0; }
@@ -81,9 +103,7 @@ void BM_GamePageFrames(benchmark::State& state) {
             const int before = game.Page()->LettersPlayed();
             if (!listening) game.PaceRealTime();
             bench::CountAllocations count;
-            const auto t0 = Clock::now();
-            game.Step();
-            const double us = MicrosSince(t0);
+            const FrameTime us = Timed([&] { game.Step(); });
             const uint64_t allocs = count.All();
             if (game.Page()->LettersPlayed() != before) continue;  // the letter change
             if (dragging && game.Bot()->IsDragging()) {
@@ -97,6 +117,7 @@ void BM_GamePageFrames(benchmark::State& state) {
     }
     state.counters["tracing_mean_us"] = tracing.Mean();
     state.counters["tracing_worst_us"] = tracing.worst;
+    state.counters["tracing_worst_cpu_us"] = tracing.worstCpu;
     state.counters["tracing_allocs/frame"] =
         static_cast<double>(tracingAllocs) / static_cast<double>(std::max(tracing.n, 1L));
     // Most tracing frames allocate nothing; the few that do start a stroke or a piece.
@@ -104,6 +125,7 @@ void BM_GamePageFrames(benchmark::State& state) {
                                                     static_cast<double>(std::max(tracing.n, 1L));
     state.counters["word_cartoon_mean_us"] = word.Mean();
     state.counters["word_cartoon_worst_us"] = word.worst;
+    state.counters["word_cartoon_worst_cpu_us"] = word.worstCpu;
 }
 BENCHMARK(BM_GamePageFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -114,27 +136,24 @@ void BM_GamePageLetterChange(benchmark::State& state) {
     size_t changeDecodes = 0;
     for (auto _ : state) {
         const int before = game.Page()->LettersPlayed();
-        double us = 0;
+        FrameTime us;
         size_t decodes = 0;
         for (int f = 0; f < 1500 && game.Page()->LettersPlayed() == before; ++f) {
             if (!game.Page()->DraggablePoint->IsListenPointers) game.PaceRealTime();
             const size_t decodedBefore = game.E().Assets().Decodes();
-            const auto t0 = Clock::now();
-            game.Step();
-            us = MicrosSince(t0);
+            us = Timed([&] { game.Step(); });
             decodes = game.E().Assets().Decodes() - decodedBefore;
         }
         change.Add(us);
         changeDecodes += decodes;
-        for (int f = 0; f < 30; ++f) {
-            const auto t0 = Clock::now();
-            game.Step();
-            after.Add(MicrosSince(t0));
-        }
+        for (int f = 0; f < 30; ++f)
+            after.Add(Timed([&] { game.Step(); }));
     }
     state.counters["change_mean_ms"] = change.Mean() / 1000.0;
     state.counters["change_worst_ms"] = change.worst / 1000.0;
+    state.counters["change_worst_cpu_ms"] = change.worstCpu / 1000.0;
     state.counters["after_worst_ms"] = after.worst / 1000.0;
+    state.counters["after_worst_cpu_ms"] = after.worstCpu / 1000.0;
     // Resources decoded on the main thread in the change frames: none when the
     // background loads were in time.
     state.counters["change_decodes"] = static_cast<double>(changeDecodes);
