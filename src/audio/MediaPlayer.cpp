@@ -98,6 +98,13 @@ void MediaPlayer::SetSFXData(std::string_view letter, int soundsCount) {
     _soundsCount = soundsCount;
     _soundIndex = 1;
     _tracingClips.assign(static_cast<size_t>(std::max(soundsCount, 0)), nullptr);
+    // Taken now, as the letter starts: the first touch of each variant would otherwise
+    // ask the store mid-stroke (a dozen allocations in a tracing frame). One missing is
+    // looked for again when it is due.
+    for (int i = 1; !_currentSoundName.empty() && i <= soundsCount; ++i) {
+        _tracingClips[static_cast<size_t>(i - 1)] = LoadAudioClip(
+            std::string(SoundNames::TracingPath) + _currentSoundName + std::to_string(i));
+    }
 }
 
 void MediaPlayer::PlayTracingSound() {

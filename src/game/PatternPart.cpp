@@ -82,7 +82,13 @@ void PatternPart::StartSkeletonAnimation(const std::string& name) {
         if (!in) skeleton->SetAlpha(0);
         return;
     }
-    skeleton->SetAnimationName(AnimationNameSuffix.empty() ? name : name + AnimationNameSuffix);
+    if (!namesMade_ || suffixOfNames_ != AnimationNameSuffix) {
+        suffixOfNames_ = AnimationNameSuffix;
+        inName_ = AnimationInPrefix + AnimationNameSuffix;
+        outName_ = AnimationOutPrefix + AnimationNameSuffix;
+        namesMade_ = true;
+    }
+    skeleton->SetAnimationName(in ? inName_ : outName_);
 }
 
 void PatternPart::StartClipAnimation(float speed) {

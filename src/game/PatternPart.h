@@ -61,6 +61,10 @@ private:
     bool HasAnimation(const std::string& name) const;
 
     int direction_ = 0;
+    // The two names with the suffix, made once per suffix: a piece starting mid-drag
+    // would otherwise allocate them in a tracing frame.
+    std::string suffixOfNames_, inName_, outName_;
+    bool namesMade_ = false;
     bool missingIn_ = false;
     bool missingOut_ = false;
 };
