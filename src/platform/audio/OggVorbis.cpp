@@ -250,6 +250,29 @@ std::string OpenError(int code) {
                                          std::to_string(code) + ")";
 }
 
+// stb_vorbis 1.22 decodes a type 2 residue (channels interleaved) in whole vectors of a
+// book's dimensions, and where a vector would pass the end of the residue it miscounts
+// what is left by twice the channel offset: it then reads past the book's table and
+// writes past the residue buffer. Vectors only reach that end when a partition is not a
+// whole number of them; encoders make partitions of 16 or 32 values and vectors of 1, 2,
+// 4 or 8, so such a stream is refused as damaged before anything is decoded.
+bool ResiduePartitionsHoldWholeVectors(const stb_vorbis* v) {
+    for (int i = 0; i < v->residue_count; ++i) {
+        if (v->residue_types[i] != 2) continue;
+        const Residue& r = v->residue_config[i];
+        for (int c = 0; c < r.classifications; ++c) {
+            for (int pass = 0; pass < 8; ++pass) {
+                const int book = r.residue_books[c][pass];
+                if (book < 0) continue;
+                const int dimensions = v->codebooks[book].dimensions;
+                if (dimensions <= 0 || r.part_size % static_cast<uint32_t>(dimensions) != 0)
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool DecodeOggVorbis(const void* data, size_t size, AudioData& out, std::string& error) {
@@ -291,6 +314,12 @@ std::unique_ptr<OggVorbisStream> OggVorbisStream::Open(std::shared_ptr<const std
         stb_vorbis_open_memory(p, static_cast<int>(decoder->bytes->size()), &code, nullptr);
     if (!decoder->v) {
         error = OpenError(code);
+        return nullptr;
+    }
+    if (!ResiduePartitionsHoldWholeVectors(decoder->v)) {
+        error =
+            "damaged Ogg Vorbis data (a residue's partitions do not hold whole vectors of "
+            "its codebooks)";
         return nullptr;
     }
     const stb_vorbis_info info = stb_vorbis_get_info(decoder->v);

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -13,6 +14,7 @@
 #include "platform/assets/AssetStore.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioCodec.h"
+#include "platform/audio/OggVorbisStream.h"
 #include "platform/core/Log.h"
 #include "support/EngineTest.h"
 
@@ -57,6 +59,10 @@ TEST(OggVorbisTest, DamagedHeadersFailWithAReason) {
         // an infinite power into an int (undefined; the sanitizer build stopped there).
         {"codebook of few entries in many dimensions", Data("damaged-codebook.ogg"),
          "damaged or unsupported Ogg Vorbis data"},
+        // Found by the sound fuzzer: partitions that are no whole number of a book's
+        // vectors made the decoder read past the book's table near the residue's end.
+        {"residue partitions of part vectors", Data("damaged-residue.ogg"),
+         "a residue's partitions do not hold whole vectors"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -67,6 +73,22 @@ TEST(OggVorbisTest, DamagedHeadersFailWithAReason) {
         EXPECT_THAT(error, HasSubstr(c.reason));
         EXPECT_EQ(out.channels, 7);  // untouched
     }
+}
+
+// The checks that refuse damaged setups must pass every sound the game ships.
+TEST(OggVorbisTest, EveryShippedSoundOpens) {
+    int sounds = 0;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(std::string(TW_ASSETS_DIR) + "/Resources")) {
+        if (entry.path().extension() != ".ogg") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        auto bytes = std::make_shared<const std::string>(std::istreambuf_iterator<char>(in),
+                                                         std::istreambuf_iterator<char>());
+        std::string error;
+        EXPECT_NE(OggVorbisStream::Open(bytes, error), nullptr) << entry.path() << ": " << error;
+        ++sounds;
+    }
+    EXPECT_GT(sounds, 100);
 }
 
 TEST(OggVorbisTest, DamageInTheSoundDecodesWhatItCan) {
