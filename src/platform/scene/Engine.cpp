@@ -451,13 +451,14 @@ void Engine::DestroyImmediate(Object* object) {
 }
 
 void Engine::ProcessDestroyQueue() {
-    // Destroy callbacks may destroy more: keep going until the queue stays empty.
+    // Destroy callbacks may destroy more: keep going until the queue stays empty. The
+    // queue and the batch trade places and keep their room (no allocation a frame).
     while (!destroyQueue_.empty()) {
-        auto batch = std::move(destroyQueue_);
-        destroyQueue_.clear();
-        for (auto& ref : batch) {
+        destroyBatch_.swap(destroyQueue_);
+        for (auto& ref : destroyBatch_) {
             if (Object* o = ref.Get()) DestroyNow(o);
         }
+        destroyBatch_.clear();
     }
 }
 
@@ -572,16 +573,23 @@ void Engine::CompactLists() {
 void Engine::FlushGraveyard() {
     if (callbackDepth_ > 0 || inFrame_) return;
     if (graveyard_.empty() && !listsDirty_) return;
-    CompactLists();
-    for (Entity* e : entitiesWithHoles_) {
-        // The object itself may be in the graveyard; its memory is still valid here.
-        std::erase_if(e->components_, [](const std::unique_ptr<Component>& c) { return !c; });
-    }
-    entitiesWithHoles_.clear();
-    // Destructors may release assets and handles; nothing runs callbacks any more.
-    auto dead = std::move(graveyard_);
-    graveyard_.clear();
-    dead.clear();
+    // Destructors may release assets and handles, and so bury more: this loop frees
+    // those too (a nested flush would walk the lists under it).
+    if (flushingGraveyard_) return;
+    flushingGraveyard_ = true;
+    do {
+        CompactLists();
+        for (Entity* e : entitiesWithHoles_) {
+            // The object itself may be in the graveyard; its memory is still valid here.
+            std::erase_if(e->components_, [](const std::unique_ptr<Component>& c) { return !c; });
+        }
+        entitiesWithHoles_.clear();
+        // The two lists trade places and keep their room: frames that destroy objects
+        // do not allocate for it. Nothing runs callbacks any more.
+        graveyardSpare_.swap(graveyard_);
+        graveyardSpare_.clear();
+    } while (!graveyard_.empty());
+    flushingGraveyard_ = false;
 }
 
 // ---- free functions ----

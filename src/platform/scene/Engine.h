@@ -188,8 +188,9 @@ private:
     std::vector<Component*> startQueue_;
     bool listsDirty_ = false;
 
-    std::vector<Ref<Object>> destroyQueue_;
-    std::vector<std::unique_ptr<Object>> graveyard_;
+    std::vector<Ref<Object>> destroyQueue_, destroyBatch_;
+    std::vector<std::unique_ptr<Object>> graveyard_, graveyardSpare_;
+    bool flushingGraveyard_ = false;
     std::vector<Entity*> entitiesWithHoles_;              // components_ slots emptied while busy
     std::vector<std::pair<int, bool>> pendingAppEvents_;  // (0 focus / 1 pause, value)
 };
