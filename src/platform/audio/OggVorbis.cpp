@@ -273,6 +273,33 @@ bool ResiduePartitionsHoldWholeVectors(const stb_vorbis* v) {
     return true;
 }
 
+// stb_vorbis_open_memory, with the check above between reading the setup headers and
+// decoding the first frame, which the library's own open does at once.
+stb_vorbis* OpenMemoryChecked(const unsigned char* data, int size, int& error,
+                              bool& partitionsRefused) {
+    partitionsRefused = false;
+    stb_vorbis p;
+    vorbis_init(&p, nullptr);
+    p.stream = const_cast<unsigned char*>(data);
+    p.stream_end = p.stream + size;
+    p.stream_start = p.stream;
+    p.stream_len = static_cast<uint32_t>(size);
+    p.push_mode = 0;
+    if (start_decoder(&p)) {
+        if (!ResiduePartitionsHoldWholeVectors(&p)) {
+            partitionsRefused = true;
+        } else if (stb_vorbis* f = vorbis_alloc(&p)) {
+            *f = p;
+            vorbis_pump_first_frame(f);
+            error = VORBIS__no_error;
+            return f;
+        }
+    }
+    error = p.error;
+    vorbis_deinit(&p);
+    return nullptr;
+}
+
 }  // namespace
 
 bool DecodeOggVorbis(const void* data, size_t size, AudioData& out, std::string& error) {
@@ -310,16 +337,17 @@ std::unique_ptr<OggVorbisStream> OggVorbisStream::Open(std::shared_ptr<const std
     decoder->bytes = std::move(bytes);
     VorbisHeap::Scope use(decoder->heap);
     int code = 0;
+    bool partitionsRefused = false;
     decoder->v =
-        stb_vorbis_open_memory(p, static_cast<int>(decoder->bytes->size()), &code, nullptr);
-    if (!decoder->v) {
-        error = OpenError(code);
-        return nullptr;
-    }
-    if (!ResiduePartitionsHoldWholeVectors(decoder->v)) {
+        OpenMemoryChecked(p, static_cast<int>(decoder->bytes->size()), code, partitionsRefused);
+    if (partitionsRefused) {
         error =
             "damaged Ogg Vorbis data (a residue's partitions do not hold whole vectors of "
             "its codebooks)";
+        return nullptr;
+    }
+    if (!decoder->v) {
+        error = OpenError(code);
         return nullptr;
     }
     const stb_vorbis_info info = stb_vorbis_get_info(decoder->v);

@@ -63,6 +63,9 @@ TEST(OggVorbisTest, DamagedHeadersFailWithAReason) {
         // vectors made the decoder read past the book's table near the residue's end.
         {"residue partitions of part vectors", Data("damaged-residue.ogg"),
          "a residue's partitions do not hold whole vectors"},
+        // The same fault met in the first frame, which the library decodes as it opens.
+        {"residue partitions of part vectors, first frame", Data("damaged-residue-first-frame.ogg"),
+         "a residue's partitions do not hold whole vectors"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
