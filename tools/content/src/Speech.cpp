@@ -1,11 +1,17 @@
-// Voice-overs: Festival speaks every line of sources/speech.txt in one batch; each
-// recording is then trimmed of silence, levelled and written as OGG.
+// Voice-overs: a Piper voice from the model hub (or, where none can be had, Festival)
+// speaks every line of sources/speech.txt; each recording is then shaped by its phone
+// times (held and short letter sounds, final fricatives), trimmed of silence, levelled,
+// checked for clicks and written as OGG.
 
+#include <sys/wait.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "Audio.h"
 #include "Generators.h"
@@ -22,12 +28,27 @@ constexpr double kEdgeSilence = 0.06;  // kept before and after the sound
 // covers the limiter and the encoder moving the loudest window)
 constexpr double kSilenceBelow = -46;
 constexpr double kFricativeBelowVowel = -10;  // dB: a final s or f as loud as speech has it
+constexpr double kLeadBelow = -30;  // dB under the loudest 10 ms: where the sound proper starts
+constexpr double kClickOver = 20;   // dB over both neighbours: a click
 
 struct Line {
-    std::string folder, key, text;
+    std::string folder, key;
+    std::string text;       // what Festival says (empty: a line only a neural voice says)
+    std::string piperText;  // what Piper says ("[[...]]": phonemes), and with which voice
+    std::string voice;
     double stretch = 1.0;
+    double festivalLength = 1.0, piperLength = 1.0;  // pace times stretch, per engine
     double hold = 0;        // seconds the final phone lasts (held letter sounds)
     double shortVowel = 0;  // seconds of vowel kept after a stop (stop letter sounds)
+};
+
+// A Piper voice: a file of a model repository at a pinned commit, and its licence.
+struct PiperVoice {
+    std::string name, repository, revision, file, licence;
+    std::string Id() const {
+        return file.substr(file.rfind('/') + 1) + " (" + repository + "@" + revision.substr(0, 12) +
+               ")";
+    }
 };
 
 struct Segment {
@@ -115,26 +136,47 @@ const Segment* LastPhone(const std::vector<Segment>& segs) {
     return nullptr;
 }
 
-// A held sound: the phone alone. Slowed down, the synthesiser itself gives a voiceless
-// fricative (f, s) as long as wanted; a voiced phone it keeps short or lets die away
-// (m, n, l, v), so that one is sustained from its steady middle: two-period Hann grains
-// of one spot laid one period apart sum to a seamless, steady hum.
-void Hold(Buffer& b, const Segment& seg, double seconds) {
+// A held sound: the phone alone. Slowed down, a voice gives a fricative as long as wanted
+// (a neural one also v and z), and then the phone is taken as it is. A hum (m, n, l),
+// which a voice lets die away, is sustained from its steady middle:
+// two-period Hann grains of one spot laid one period apart sum to a seamless, steady hum.
+// That suits a hum (m, n, l) but freezes a fricative's hiss into a buzz, so a neural voice
+// must give a fricative long enough (Festival, the fallback, cannot: its v and z are
+// sustained so).
+void Hold(Buffer& b, const Segment& seg, double seconds, bool neural) {
     size_t s = Sample(b, seg.start), e = Sample(b, seg.end);
     if (e <= s) throw ContentError("held phone '" + seg.phone + "' has no samples");
     size_t want = static_cast<size_t>(seconds * b.rate);
     Buffer out;
     out.rate = b.rate;
-    if (IsVoiceless(seg.phone)) {
-        // Inside the phone's edges, where the voice puts a thump.
-        size_t edge = static_cast<size_t>(0.03 * b.rate);
-        if (e - s < 2 * edge + want * 4 / 5)
-            throw ContentError("held '" + seg.phone + "' lasts " +
-                               std::to_string(static_cast<double>(e - s) / b.rate) +
-                               " s: slow it down more (stretch)");
+    // Inside the phone's edges, where the voice puts a thump.
+    size_t edge = static_cast<size_t>(0.03 * b.rate);
+    bool longEnough = e - s >= 2 * edge + want * 4 / 5;
+    if (!longEnough && (IsVoiceless(seg.phone) || (neural && IsFricative(seg.phone))))
+        throw ContentError("held '" + seg.phone + "' lasts " +
+                           std::to_string(static_cast<double>(e - s) / b.rate) +
+                           " s: slow it down more (stretch)");
+    if (longEnough && IsFricative(seg.phone)) {
         out.samples.assign(
             b.samples.begin() + static_cast<long>(s + edge),
             b.samples.begin() + static_cast<long>(std::min(e - edge, s + edge + want)));
+        // A neural voice swells and fades along a long phone: its level is evened out
+        // (a slow gain towards the median of its 30 ms loudness, at most 12 dB), so the
+        // sound holds on without a dip, its own hiss never repeated.
+        const size_t w = static_cast<size_t>(0.03 * b.rate);
+        std::vector<double> env(out.samples.size());
+        for (size_t i = 0; i < env.size(); ++i)
+            env[i] = Rms(out, i > w / 2 ? i - w / 2 : 0, std::min(env.size(), i + w / 2));
+        std::vector<double> sorted(env);
+        std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2),
+                         sorted.end());
+        const double median = sorted[sorted.size() / 2];
+        double gain = 1;
+        for (size_t i = 0; i < env.size(); ++i) {
+            double want = env[i] > 0 ? std::clamp(median / env[i], 0.25, 4.0) : 1.0;
+            gain += (want - gain) * 0.002;
+            out.samples[i] = static_cast<float>(out.samples[i] * gain);
+        }
     } else {
         // The pitch period of the middle by autocorrelation (80..400 Hz): the shortest lag
         // that correlates nearly as well as the best, so a multiple is never taken.
@@ -174,12 +216,14 @@ void Hold(Buffer& b, const Segment& seg, double seconds) {
     b = out;
 }
 
-// A stop's letter sound: the burst and the start of the vowel, no full "uh".
+// A stop's letter sound: the burst and the start of the vowel, no full "uh". The fade is
+// part of the vowel kept, so no more than `seconds` of it is heard.
 void ShortenVowel(Buffer& b, const std::vector<Segment>& segs, double seconds) {
     for (const Segment& seg : segs) {
         if (!IsVowel(seg.phone)) continue;
-        size_t cut = Sample(b, std::min(seg.end, seg.start + seconds));
         size_t fade = static_cast<size_t>(0.03 * b.rate);
+        size_t end = Sample(b, std::min(seg.end, seg.start + seconds));
+        size_t cut = end > Sample(b, seg.start) + fade ? end - fade : Sample(b, seg.start);
         for (size_t i = 0; i < fade && cut + i < b.samples.size(); ++i)
             b.samples[cut + i] *= static_cast<float>(1 - static_cast<double>(i) / fade);
         for (size_t i = cut + fade; i < b.samples.size(); ++i)
@@ -236,10 +280,22 @@ void SoundExtent(const Buffer& b, size_t& first, size_t& last) {
 }
 
 // Exactly kEdgeSilence of silence at each end (true zeros where the recording has less).
+// A faint lead-in (a stop's closure, breath) longer than kEdgeSilence before the sound
+// proper starts is cut too: a child would hear it as the clip not starting.
 Buffer TrimToEdges(const Buffer& in) {
     size_t first, last;
     SoundExtent(in, first, last);
     if (first >= last) return in;
+    size_t strong = first;
+    const size_t w = static_cast<size_t>(0.01 * in.rate);
+    double loudest = 0;
+    for (size_t i = first; i + w <= last; i += w / 2)
+        loudest = std::max(loudest, Rms(in, i, i + w));
+    while (strong + w <= last &&
+           Rms(in, strong, strong + w) < loudest * std::pow(10.0, kLeadBelow / 20))
+        strong += w / 2;
+    size_t lead = static_cast<size_t>(kEdgeSilence * in.rate);
+    if (strong > first + lead) first = strong - lead / 2;
     size_t pad = static_cast<size_t>(kEdgeSilence * in.rate);
     Buffer out;
     out.rate = in.rate;
@@ -250,15 +306,38 @@ Buffer TrimToEdges(const Buffer& in) {
     return out;
 }
 
-}  // namespace
+// A click: a 10 ms window (every 5 ms) more than kClickOver dB over the windows on both
+// sides of it. A speech onset rises and stays, so only one side of it is quiet. Returns
+// the click's time in seconds, or -1 for none.
+double ClickAt(const Buffer& b) {
+    const size_t w = static_cast<size_t>(0.01 * b.rate), hop = w / 2;
+    std::vector<double> rms;
+    for (size_t i = 0; i + w <= b.samples.size(); i += hop)
+        rms.push_back(Rms(b, i, i + w));
+    double loudest = *std::max_element(rms.begin(), rms.end());
+    const double over = std::pow(10.0, kClickOver / 20);
+    // Neighbours a whole window away on each side, so they do not share its samples.
+    for (size_t k = 2; k + 2 < rms.size(); ++k) {
+        double side = std::max(rms[k - 2], rms[k + 2]);
+        if (rms[k] > loudest * 1e-3 && rms[k] > over * std::max(side, 1e-9))
+            return static_cast<double>(k * hop) / b.rate;
+    }
+    return -1;
+}
 
-void GenerateSpeech(const Paths& paths) {
-    Info("speech: Festival");
-    std::vector<std::string> lines = SourceLines(ReadText(paths.sources / "speech.txt"));
-    std::ostringstream scm;
-    scm << "(voice_cmu_us_slt_arctic_hts)\n";
+// What sources/speech.txt asks for.
+struct Script {
+    std::string festivalSetup;  // lexicon entries, in Scheme
+    std::map<std::string, PiperVoice> voices;
     std::vector<Line> says;
-    std::map<std::string, double> pace;
+};
+
+Script ReadScript(const fs::path& file) {
+    Script script;
+    std::vector<std::string> lines = SourceLines(ReadText(file));
+    std::ostringstream scm;
+    std::map<std::string, std::pair<double, double>> pace;  // Festival's and Piper's
+    std::string voice;
     for (size_t n = 0; n < lines.size(); ++n) {
         std::string where = "speech.txt:" + std::to_string(n + 1);
         std::vector<std::string> w = SplitWords(lines[n]);
@@ -285,14 +364,38 @@ void GenerateSpeech(const Paths& paths) {
             }
             flush();
             scm << ")))\n";
-        } else if (w[0] == "pace" && w.size() == 3) {
-            pace[w[1]] = ToNumber(w[2], where);
+        } else if (w[0] == "pace" && (w.size() == 3 || w.size() == 4)) {
+            double festival = ToNumber(w[2], where);
+            pace[w[1]] = {festival, w.size() == 4 ? ToNumber(w[3], where) : festival};
+        } else if (w[0] == "voice" && w.size() >= 6) {
+            PiperVoice v{w[1], w[2], w[3], w[4], Trim(lines[n].substr(lines[n].find(w[5])))};
+            if (v.revision.size() != 40)
+                throw ContentError(where + ": pin the voice to a revision (a 40-digit commit)");
+            script.voices[v.name] = v;
+        } else if (w[0] == "use" && w.size() == 2) {
+            if (!script.voices.count(w[1]))
+                throw ContentError(where + ": no voice '" + w[1] + "' declared before");
+            voice = w[1];
         } else if (w[0] == "say") {
             size_t colon = lines[n].find(':');
             if (w.size() < 5 || colon == std::string::npos)
-                throw ContentError(
-                    where + ": expected 'say FOLDER KEY [stretch S] [hold S] [short S] : TEXT'");
-            Line l{w[1], w[2], Trim(lines[n].substr(colon + 1))};
+                throw ContentError(where +
+                                   ": expected 'say FOLDER KEY [stretch S] [hold S] [short S] : "
+                                   "FESTIVAL TEXT [| PIPER TEXT]'");
+            std::string text = lines[n].substr(colon + 1);
+            size_t bar = text.find('|');
+            Line l;
+            l.folder = w[1];
+            l.key = w[2];
+            l.text = Trim(text.substr(0, bar));
+            if (bar != std::string::npos) {
+                l.piperText = Trim(text.substr(bar + 1));
+                l.voice = voice;
+                if (voice.empty())
+                    throw ContentError(where + ": a Piper text needs a 'use' before");
+            }
+            if (l.text.empty() && l.piperText.empty())
+                throw ContentError(where + ": nothing to say");
             for (size_t i = 3; i + 1 < w.size() && w[i] != ":"; i += 2) {
                 double v = ToNumber(w[i + 1], where);
                 if (w[i] == "stretch")
@@ -304,42 +407,138 @@ void GenerateSpeech(const Paths& paths) {
                 else
                     throw ContentError(where + ": unknown option '" + w[i] + "'");
             }
-            if (pace.count(l.folder)) l.stretch *= pace[l.folder];
-            says.push_back(l);
+            // A language's folder ("LetterNames/German") keeps the pace of its set.
+            auto p = pace.find(l.folder.substr(0, l.folder.find('/')));
+            l.festivalLength = l.stretch * (p != pace.end() ? p->second.first : 1.0);
+            l.piperLength = l.stretch * (p != pace.end() ? p->second.second : 1.0);
+            script.says.push_back(l);
         } else {
             throw ContentError(where + ": unknown line");
         }
     }
-    fs::path dir = paths.work / "speech";
-    fs::create_directories(dir);
-    for (size_t i = 0; i < says.size(); ++i) {
-        const Line& l = says[i];
+    script.festivalSetup = scm.str();
+    return script;
+}
+
+// Speaks every line that has a Festival text into dir/I.wav and dir/I.segs.
+void SpeakWithFestival(const Script& script, const fs::path& dir) {
+    std::ostringstream scm;
+    scm << "(voice_cmu_us_slt_arctic_hts)\n" << script.festivalSetup;
+    for (size_t i = 0; i < script.says.size(); ++i) {
+        const Line& l = script.says[i];
+        if (l.text.empty()) continue;
         fs::path base = dir / std::to_string(i);
         // The HTS engine's own rate: 0.5 speaks half as fast (every phone twice as long).
         scm << "(set! hts_engine_params (append cmu_us_slt_arctic_hts::hts_engine_params (list "
                "(list \"-r\" "
-            << 1.0 / l.stretch << "))))\n"
+            << 1.0 / l.festivalLength << "))))\n"
             << "(set! utt (SynthText " << SchemeString(l.text) << "))\n"
             << "(utt.save.segs utt " << SchemeString(base.string() + ".segs") << ")\n"
             << "(utt.wave.resample utt " << kRate << ")\n"
             << "(utt.save.wave utt " << SchemeString(base.string() + ".wav") << " 'riff)\n";
     }
-    fs::path script = dir / "speak.scm";
+    fs::path file = dir / "speak.scm";
     {
-        std::ofstream out(script);
+        std::ofstream out(file);
         out << scm.str();
     }
-    Run("festival -b " + ShellQuote(script.string()) + " > " +
+    Run("festival -b " + ShellQuote(file.string()) + " > " +
         ShellQuote((dir / "festival.log").string()) + " 2>&1");
+}
+
+// The Python environment Piper runs in, made (and its pinned packages installed) on first
+// use and again when the pins change. Empty when it cannot be made (no package index).
+fs::path PiperPython(const Paths& paths) {
+    fs::path venv = paths.work.parent_path() / "content-venv";
+    fs::path python = venv / "bin/python", stamp = venv / "requirements.txt";
+    fs::path pins = paths.sources.parent_path() / "requirements-speech.txt";
+    std::string wanted = ReadText(pins);
+    if (fs::exists(python) && fs::exists(stamp) && ReadText(stamp) == wanted) return python;
+    Info("speech: making the Piper environment in " + venv.string());
+    try {
+        if (!fs::exists(python)) Run("python3 -m venv " + ShellQuote(venv.string()));
+        Run(ShellQuote(python.string()) + " -m pip install -q -r " + ShellQuote(pins.string()));
+    } catch (const ContentError& e) {
+        Info(std::string("speech: no Piper environment (") + e.what() + ")");
+        return {};
+    }
+    WriteFile(stamp, wanted);
+    return python;
+}
+
+// Speaks every line that has a Piper text; false when a voice cannot be had.
+bool SpeakWithPiper(const Paths& paths, const Script& script, const fs::path& dir) {
+    if (const char* engine = std::getenv("TWCONTENT_SPEECH");
+        engine && std::string(engine) == "festival")
+        return false;
+    fs::path python = PiperPython(paths);
+    if (python.empty()) return false;
+    nlohmann::json job;
+    job["voices"] = nlohmann::json::object();
+    for (const auto& [name, v] : script.voices)
+        job["voices"][name] = {
+            {"repository", v.repository}, {"revision", v.revision}, {"file", v.file}};
+    job["lines"] = nlohmann::json::array();
+    for (size_t i = 0; i < script.says.size(); ++i) {
+        const Line& l = script.says[i];
+        if (l.piperText.empty()) continue;
+        fs::path base = dir / std::to_string(i);
+        job["lines"].push_back({{"voice", l.voice},
+                                {"text", l.piperText},
+                                {"length", l.piperLength},
+                                {"wav", base.string() + ".wav"},
+                                {"segs", base.string() + ".segs"}});
+    }
+    fs::path file = dir / "piper.json";
+    WriteFile(file, job.dump(1));
+    int rc = std::system((ShellQuote(python.string()) + " " +
+                          ShellQuote((paths.sources.parent_path() / "piper_speak.py").string()) +
+                          " " + ShellQuote(file.string()))
+                             .c_str());
+    if (rc != 0 && WIFEXITED(rc) && WEXITSTATUS(rc) == 3) return false;
+    if (rc != 0) throw ContentError("Piper failed on " + file.string());
+    return true;
+}
+
+}  // namespace
+
+void GenerateSpeech(const Paths& paths) {
+    Script script = ReadScript(paths.sources / "speech.txt");
+    fs::path dir = paths.work / "speech";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    bool piper = SpeakWithPiper(paths, script, dir);
+    if (!piper) Info("speech: no Piper voice here; Festival speaks what it can");
+    std::vector<bool> byFestival(script.says.size(), false);
+    bool festivalNeeded = false;
+    for (size_t i = 0; i < script.says.size(); ++i) {
+        const Line& l = script.says[i];
+        byFestival[i] = !l.text.empty() && (!piper || l.piperText.empty());
+        festivalNeeded = festivalNeeded || byFestival[i];
+    }
+    if (festivalNeeded) {
+        Script festival = script;
+        for (size_t i = 0; i < festival.says.size(); ++i)
+            if (!byFestival[i]) festival.says[i].text.clear();
+        SpeakWithFestival(festival, dir);
+    }
     std::string problems;
-    for (size_t i = 0; i < says.size(); ++i) {
-        const Line& l = says[i];
+    std::ostringstream record;
+    for (size_t i = 0; i < script.says.size(); ++i) {
+        const Line& l = script.says[i];
         std::string name = l.folder + "/" + l.key;
+        std::string who = byFestival[i] ? "festival cmu_us_slt_arctic_hts"
+                          : piper       ? "piper " + script.voices.at(l.voice).Id()
+                                        : "";
+        if (who.empty()) {
+            Info("speech: " + name + " not made (no voice of its language here); kept as it is");
+            continue;
+        }
         fs::path base = dir / std::to_string(i);
         Buffer b = ReadWav(base.string() + ".wav");
         std::vector<Segment> segs = ReadSegments(base.string() + ".segs");
         const Segment* last = LastPhone(segs);
-        if (!last) throw ContentError(name + ": Festival spoke no phones");
+        if (!last) throw ContentError(name + ": " + who + " spoke no phones");
         // A low rumble under the voice (and the thump at a phone's edges) carries no speech.
         FilterRange(b, 0, b.samples.size(), Filter::HighPass, 70, 0.7);
         if (l.hold > 0) {
@@ -349,7 +548,7 @@ void GenerateSpeech(const Paths& paths) {
             if (!held) throw ContentError(name + ": 'hold' needs a consonant to hold");
             if (IsVoiceless(held->phone))
                 FilterRange(b, 0, b.samples.size(), Filter::HighPass, 800, 0.7);
-            Hold(b, *held, l.hold);
+            Hold(b, *held, l.hold, !byFestival[i]);
         }
         if (l.shortVowel > 0) ShortenVowel(b, segs, l.shortVowel);
         if (l.hold <= 0) LiftFinalFricative(b, segs);
@@ -367,8 +566,13 @@ void GenerateSpeech(const Paths& paths) {
         if (Peak(b) > kCeiling) problems += " " + name + " (peaks above -1 dBFS)";
         if (b.Seconds() < 0.3 || b.Seconds() > 2.0)
             problems += " " + name + " (" + std::to_string(b.Seconds()) + " s, not 0.3-2)";
+        if (double at = ClickAt(b); at >= 0)
+            problems += " " + name + " (a click at " + std::to_string(at) + " s)";
+        record << "VoiceOvers." << name << ": " << who << "\n";
         if (problems.empty()) WriteOgg(paths, "VoiceOvers." + name, b, 4);
     }
+    Info("speech: who said what\n" + record.str());
+    WriteFile(dir / "voices.txt", record.str());
     if (!problems.empty())
         throw ContentError("speech out of bounds (change its line in speech.txt):" + problems);
 }
