@@ -13,6 +13,9 @@ inline const char* const kAnimals[26] = {
     "HAMSTER",     "IGUANA",     "JAGUAR",     "KANGAROO", "LLAMA", "MONKEY",   "NEWT",
     "OSTRICH",     "PARROT",     "QUAIL",      "RACCOON",  "SEAL",  "TIGER",    "URCHIN",
     "VIPER SNAKE", "WOODPECKER", "X RAY FISH", "YAK",      "ZEBRA"};
+// The interface languages besides English whose letter names are spoken in their own
+// folder (VoiceOvers.LetterNames/German/A ..).
+inline const char* const kSpokenLanguages[3] = {"German", "French", "Spanish"};
 inline const char* const kThemes[6] = {"meadow", "river", "childroom",
                                        "circus", "space", "sea_shore"};
 

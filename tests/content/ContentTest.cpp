@@ -23,6 +23,7 @@ namespace {
 
 using content_test::kAnimals;
 using content_test::kResources;
+using content_test::kSpokenLanguages;
 using content_test::kThemes;
 using content_test::Picture;
 using content_test::Sound;
@@ -67,6 +68,10 @@ std::vector<SoundCase> NamedSounds() {
             cases.push_back({std::string(folder) + "Z_british", 0.3, 2.0, false});
         }
     }
+    for (const char* language : kSpokenLanguages)
+        for (const std::string& k : keys)
+            cases.push_back(
+                {std::string("VoiceOvers.LetterNames/") + language + "/" + k, 0.3, 2.0, false});
     cases.push_back({"MainMusic", 30.0, 120.0, true});
     for (const char* a : kAmbiences)
         cases.push_back({std::string("Ambiance/") + a, 10.0, 120.0, true});

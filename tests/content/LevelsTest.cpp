@@ -75,6 +75,9 @@ std::vector<std::string> VoiceOvers() {
             v.push_back(std::string("VoiceOvers.") + folder + "/Z_british");
         }
     }
+    for (const char* language : content_test::kSpokenLanguages)
+        for (char c = 'A'; c <= 'Z'; ++c)
+            v.push_back(std::string("VoiceOvers.LetterNames/") + language + "/" + c);
     return v;
 }
 
@@ -88,6 +91,20 @@ TEST(ContentLevels, EveryVoiceOverHasOneLoudnessAndShortQuietEdges) {
         EXPECT_LE(e.lead, 0.085);
         EXPECT_GE(e.trail, 0.035);
         EXPECT_LE(e.trail, 0.085);
+    }
+}
+
+// A click: a 10 ms window more than 20 dB over the windows a window away on both sides
+// (a speech onset is quiet on one side only).
+TEST(ContentLevels, NoVoiceOverClicks) {
+    for (const std::string& path : VoiceOvers()) {
+        SCOPED_TRACE(path);
+        Extent e = SoundExtent(Load(path));
+        for (size_t k = 2; k + 2 < e.windows.size(); ++k) {
+            if (Db(e.windows[k] / e.loudest) < -60) continue;
+            double side = std::max(e.windows[k - 2], e.windows[k + 2]);
+            EXPECT_LT(Db(e.windows[k] / side), 20) << "a click at " << k * 5 << " ms";
+        }
     }
 }
 
