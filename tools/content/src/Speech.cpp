@@ -24,6 +24,7 @@ namespace {
 // are set relative to it (Sounds.cpp).
 constexpr double kCeiling = 0.89;      // -1 dBFS: no clip peaks above it
 constexpr double kEdgeSilence = 0.06;  // kept before and after the sound
+constexpr double kShortest = 0.3;      // seconds: the shortest clip the game takes
 // dB under the loudest 10 ms: silence (the checks call silence 50 dB under; the margin
 // covers the limiter and the encoder moving the loudest window)
 constexpr double kSilenceBelow = -46;
@@ -563,8 +564,16 @@ void GenerateSpeech(const Paths& paths) {
         std::copy(inner.samples.begin(), inner.samples.end(),
                   b.samples.begin() + static_cast<long>(pad));
         Level(b, loudness::kSpeech, kCeiling);
+        // A stop's sound is shorter than the shortest clip: up to 22 ms more silence at
+        // each end (the checks allow 85 ms).
+        if (b.Seconds() < kShortest) {
+            size_t more =
+                static_cast<size_t>(std::min(0.022, (kShortest - b.Seconds()) / 2 + 0.001) * b.rate);
+            b.samples.insert(b.samples.begin(), more, 0.0f);
+            b.samples.insert(b.samples.end(), more, 0.0f);
+        }
         if (Peak(b) > kCeiling) problems += " " + name + " (peaks above -1 dBFS)";
-        if (b.Seconds() < 0.3 || b.Seconds() > 2.0)
+        if (b.Seconds() < kShortest || b.Seconds() > 2.0)
             problems += " " + name + " (" + std::to_string(b.Seconds()) + " s, not 0.3-2)";
         if (double at = ClickAt(b); at >= 0)
             problems += " " + name + " (a click at " + std::to_string(at) + " s)";
