@@ -61,8 +61,12 @@ std::vector<SoundCase> NamedSounds() {
     std::vector<std::string> keys = Letters();
     for (const char* folder :
          {"VoiceOvers.LetterNames/", "VoiceOvers.AnimalNames/", "VoiceOvers.LetterSounds/"}) {
-        for (const std::string& k : keys)
-            cases.push_back({folder + k, 0.3, 2.0, false});
+        for (const std::string& k : keys) {
+            // A stop's letter sound is its burst and at most 80 ms of vowel.
+            const bool stop = std::string(folder) == "VoiceOvers.LetterSounds/" &&
+                              std::string("BCDGHJKPTWY").find(k) != std::string::npos;
+            cases.push_back({folder + k, stop ? 0.2 : 0.3, 2.0, false});
+        }
         if (std::string(folder) != "VoiceOvers.LetterSounds/") {
             cases.push_back({std::string(folder) + "Z_us", 0.3, 2.0, false});
             cases.push_back({std::string(folder) + "Z_british", 0.3, 2.0, false});

@@ -102,27 +102,36 @@ class Recogniser:
     def encode(self, audio):
         features = self.processor.feature_extractor(
             audio, sampling_rate=16000, return_tensors="pt").input_features
-        encoded = self.model.model.encoder(features).last_hidden_state
-        # The decoder looks at the clip and a second of the silence after it, not at the
-        # whole 30 s window: a clip lasts at most 2 s, and the candidates cost far less.
-        frames = min(encoded.shape[1], int(len(audio) / 16000 * 50) + 50)
-        return encoded[:, :frames]
+        return self.model.model.encoder(features).last_hidden_state
 
     @torch.no_grad()
     def score(self, encoded, language, texts):
         """Log-probability of each text as the clip's whole transcription."""
         prefix = self.prefix(language)
         eot = self.tokenizer.eos_token_id
-        rows = [prefix + self.tokenizer.encode(" " + t, add_special_tokens=False) + [eot]
-                for t in texts]
+        # The prefix once: its cache holds the keys and values of the clip's 30 s window,
+        # which every candidate shares (a view, not a copy) instead of computing them again.
+        first = self.model(encoder_outputs=(encoded,), decoder_input_ids=torch.tensor([prefix]),
+                           use_cache=True)
+        first_logp = torch.log_softmax(first.logits[0, -1], dim=-1)
+        rows = [self.tokenizer.encode(" " + t, add_special_tokens=False) + [eot] for t in texts]
+        n = len(rows)
+        cache = first.past_key_values
+        for layer in cache.self_attention_cache.layers:
+            layer.keys = layer.keys.repeat(n, 1, 1, 1)
+            layer.values = layer.values.repeat(n, 1, 1, 1)
+        for layer in cache.cross_attention_cache.layers:
+            layer.keys = layer.keys.expand(n, -1, -1, -1)
+            layer.values = layer.values.expand(n, -1, -1, -1)
         width = max(len(r) for r in rows)
-        ids = torch.full((len(rows), width), eot, dtype=torch.long)
+        ids = torch.full((n, width), eot, dtype=torch.long)
         for i, r in enumerate(rows):
             ids[i, :len(r)] = torch.tensor(r)
-        logits = self.model(encoder_outputs=(encoded.expand(len(rows), -1, -1),),
-                            decoder_input_ids=ids[:, :-1]).logits
+        logits = self.model(encoder_outputs=(encoded.expand(n, -1, -1),),
+                            decoder_input_ids=ids[:, :-1], past_key_values=cache,
+                            use_cache=True).logits
         logp = torch.log_softmax(logits, dim=-1)
-        return [sum(logp[i, k - 1, r[k]].item() for k in range(len(prefix), len(r)))
+        return [first_logp[r[0]].item() + sum(logp[i, k - 1, r[k]].item() for k in range(1, len(r)))
                 for i, r in enumerate(rows)]
 
     @torch.no_grad()

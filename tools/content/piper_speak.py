@@ -67,21 +67,26 @@ def segments(alignments, rate_in):
     return [(p, end / rate_in) for p, end in out]
 
 
-def load_voice(model_path, config_path):
-    """The voice with its phone times exposed and its noise seeded: the model draws noise
-    for every line, and with a seed of its own the lines come out the same on every run
-    (as long as they are said in the same order)."""
-    model = onnx.load(model_path)
-    add_alignment_output(model)
-    for node in model.graph.node:
-        if node.op_type.startswith("Random"):
-            node.attribute.append(onnx.helper.make_attribute("seed", 1.0))
-    options = onnxruntime.SessionOptions()
-    options.intra_op_num_threads = 1
-    session = onnxruntime.InferenceSession(model.SerializeToString(), sess_options=options,
-                                           providers=["CPUExecutionProvider"])
-    config = PiperConfig.from_dict(json.load(open(config_path, encoding="utf-8")))
-    return PiperVoice(config=config, session=session)
+class SeededVoice:
+    """A voice whose noise is seeded in its model: it draws noise for every line, and a
+    fresh session per line starts the draw anew, so each line comes out the same on every
+    run whatever the lines around it."""
+
+    def __init__(self, model_path, config_path):
+        model = onnx.load(model_path)
+        add_alignment_output(model)  # the phone times
+        for node in model.graph.node:
+            if node.op_type.startswith("Random"):
+                node.attribute.append(onnx.helper.make_attribute("seed", 1.0))
+        self.model = model.SerializeToString()
+        self.config = PiperConfig.from_dict(json.load(open(config_path, encoding="utf-8")))
+
+    def fresh(self):
+        options = onnxruntime.SessionOptions()
+        options.intra_op_num_threads = 1  # the same sums in the same order
+        session = onnxruntime.InferenceSession(self.model, sess_options=options,
+                                               providers=["CPUExecutionProvider"])
+        return PiperVoice(config=self.config, session=session)
 
 
 def main():
@@ -96,9 +101,9 @@ def main():
             print(f"voice {name} ({v['repository']} {v['file']}) cannot be had: {e}",
                   file=sys.stderr)
             sys.exit(3)
-        voices[name] = load_voice(model, config)
+        voices[name] = SeededVoice(model, config)
     for line in job["lines"]:
-        voice = voices[line["voice"]]
+        voice = voices[line["voice"]].fresh()
         rate_in = voice.config.sample_rate
         # "CARRIER >> WORDS": the words are said at the end of the carrier and cut out of
         # it (a voice may stretch a lone short word without end).

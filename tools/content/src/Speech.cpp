@@ -24,7 +24,8 @@ namespace {
 // are set relative to it (Sounds.cpp).
 constexpr double kCeiling = 0.89;      // -1 dBFS: no clip peaks above it
 constexpr double kEdgeSilence = 0.06;  // kept before and after the sound
-constexpr double kShortest = 0.3;      // seconds: the shortest clip the game takes
+// Seconds: the shortest clip; a stop's letter sound is a burst and at most 80 ms of vowel.
+constexpr double kShortest = 0.3, kShortestStop = 0.2;
 // dB under the loudest 10 ms: silence (the checks call silence 50 dB under; the margin
 // covers the limiter and the encoder moving the loudest window)
 constexpr double kSilenceBelow = -46;
@@ -137,84 +138,167 @@ const Segment* LastPhone(const std::vector<Segment>& segs) {
     return nullptr;
 }
 
-// A held sound: the phone alone. Slowed down, a voice gives a fricative as long as wanted
-// (a neural one also v and z), and then the phone is taken as it is. A hum (m, n, l),
-// which a voice lets die away, is sustained from its steady middle:
-// two-period Hann grains of one spot laid one period apart sum to a seamless, steady hum.
-// That suits a hum (m, n, l) but freezes a fricative's hiss into a buzz, so a neural voice
-// must give a fricative long enough (Festival, the fallback, cannot: its v and z are
-// sustained so).
-void Hold(Buffer& b, const Segment& seg, double seconds, bool neural) {
-    size_t s = Sample(b, seg.start), e = Sample(b, seg.end);
-    if (e <= s) throw ContentError("held phone '" + seg.phone + "' has no samples");
-    size_t want = static_cast<size_t>(seconds * b.rate);
+// A steady hum from the middle of [s, e): two-period Hann grains of one spot laid one
+// pitch period apart sum to a seamless, continuous sound of `want` samples.
+Buffer Sustain(const Buffer& b, size_t s, size_t e, size_t want) {
+    // The pitch period of the middle by autocorrelation (80..400 Hz): the shortest lag
+    // that correlates nearly as well as the best, so a multiple is never taken.
+    size_t mid = (s + e) / 2, span = static_cast<size_t>(0.03 * b.rate);
+    size_t lo = static_cast<size_t>(b.rate / 400.0), hi = static_cast<size_t>(b.rate / 80.0);
+    std::vector<double> r(hi + 1, -1);
+    double best = -1;
+    for (size_t lag = lo; lag <= hi; ++lag) {
+        double sum = 0, n0 = 0, n1 = 0;
+        for (size_t i = mid - span / 2; i < mid + span / 2; ++i) {
+            sum += b.samples[i] * b.samples[i + lag];
+            n0 += b.samples[i] * b.samples[i];
+            n1 += b.samples[i + lag] * b.samples[i + lag];
+        }
+        r[lag] = sum / std::sqrt(n0 * n1 + 1e-20);
+        best = std::max(best, r[lag]);
+    }
+    size_t period = lo;
+    for (size_t lag = lo; lag <= hi; ++lag)
+        if (r[lag] >= 0.9 * best && (lag == hi || r[lag] >= r[lag + 1])) {
+            period = lag;
+            break;
+        }
+    std::vector<double> grain(2 * period);
+    for (size_t i = 0; i < grain.size(); ++i)
+        grain[i] = b.samples[mid - period + i] *
+                   (0.5 - 0.5 * std::cos(2 * 3.14159265358979 * static_cast<double>(i) /
+                                         static_cast<double>(grain.size())));
     Buffer out;
     out.rate = b.rate;
+    out.samples.assign(want + 2 * period, 0.0f);
+    for (size_t at = 0; at + grain.size() <= out.samples.size(); at += period)
+        for (size_t i = 0; i < grain.size(); ++i)
+            out.samples[at + i] += static_cast<float>(grain[i]);
+    out.samples.erase(out.samples.begin(), out.samples.begin() + static_cast<long>(period));
+    out.samples.resize(want);
+    return out;
+}
+
+// The spectral envelope of [s, e) as an all-pole filter (autocorrelation of the
+// Hann-windowed samples, Levinson-Durbin): a[0] = 1, y[n] = x[n] - sum a[k] y[n - k].
+std::vector<double> Lpc(const Buffer& b, size_t s, size_t e, int order) {
+    std::vector<double> x(e - s);
+    for (size_t i = 0; i < x.size(); ++i)
+        x[i] =
+            b.samples[s + i] * (0.5 - 0.5 * std::cos(2 * 3.14159265358979 * static_cast<double>(i) /
+                                                     static_cast<double>(x.size())));
+    std::vector<double> r(order + 1, 0.0);
+    for (int k = 0; k <= order; ++k)
+        for (size_t i = static_cast<size_t>(k); i < x.size(); ++i)
+            r[k] += x[i] * x[i - k];
+    r[0] *= 1.0 + 1e-6;  // a little white noise keeps the filter stable
+    std::vector<double> a(order + 1, 0.0), prev;
+    a[0] = 1;
+    double err = r[0];
+    for (int i = 1; i <= order && err > 0; ++i) {
+        double acc = r[i];
+        for (int j = 1; j < i; ++j)
+            acc += a[j] * r[i - j];
+        double k = -acc / err;
+        prev = a;
+        for (int j = 1; j < i; ++j)
+            a[j] = prev[j] + k * prev[i - j];
+        a[i] = k;
+        err *= 1 - k * k;
+    }
+    return a;
+}
+
+// Fresh noise through the phone's envelope, at the phone's own level: the hiss of a held
+// fricative, never repeating (a voice's hiss repeated, by grains or by a neural voice
+// drawing one frame over and over, is heard as a frozen buzz).
+Buffer Hiss(const Buffer& b, size_t s, size_t e, size_t want, const std::string& phone) {
+    std::vector<double> a = Lpc(b, s, e, 24);
+    Rng rng(Hash("hiss " + phone));
+    Buffer out;
+    out.rate = b.rate;
+    out.samples.resize(want);
+    std::vector<double> y(a.size(), 0.0);  // the last outputs, newest first
+    for (size_t n = 0; n < want; ++n) {
+        double v = rng.Signed();
+        for (size_t k = 1; k < a.size(); ++k)
+            v -= a[k] * y[k - 1];
+        std::rotate(y.rbegin(), y.rbegin() + 1, y.rend());
+        y[0] = v;
+        out.samples[n] = static_cast<float>(v);
+    }
+    double gain = Rms(b, s, e) / std::max(Rms(out, 0, want), 1e-12);
+    for (float& v : out.samples)
+        v = static_cast<float>(v * gain);
+    return out;
+}
+
+// A held sound: the phone alone, `seconds` long. A hum (m, n, l) is sustained from its
+// steady middle. A fricative's hiss is made fresh in its envelope; a voiced one (v, z)
+// keeps its hum under the hiss: the voice's own low band sustained, the new hiss above.
+void Hold(Buffer& b, const Segment& seg, double seconds) {
+    size_t s = Sample(b, seg.start), e = Sample(b, seg.end);
     // Inside the phone's edges, where the voice puts a thump.
-    size_t edge = static_cast<size_t>(0.03 * b.rate);
-    bool longEnough = e - s >= 2 * edge + want * 4 / 5;
-    if (!longEnough && (IsVoiceless(seg.phone) || (neural && IsFricative(seg.phone))))
+    size_t edge = static_cast<size_t>(0.02 * b.rate);
+    if (e < s + 2 * edge + static_cast<size_t>(0.04 * b.rate))
         throw ContentError("held '" + seg.phone + "' lasts " +
                            std::to_string(static_cast<double>(e - s) / b.rate) +
                            " s: slow it down more (stretch)");
-    if (longEnough && IsFricative(seg.phone)) {
-        out.samples.assign(
-            b.samples.begin() + static_cast<long>(s + edge),
-            b.samples.begin() + static_cast<long>(std::min(e - edge, s + edge + want)));
-        // A neural voice swells and fades along a long phone: its level is evened out
-        // (a slow gain towards the median of its 30 ms loudness, at most 12 dB), so the
-        // sound holds on without a dip, its own hiss never repeated.
-        const size_t w = static_cast<size_t>(0.03 * b.rate);
-        std::vector<double> env(out.samples.size());
-        for (size_t i = 0; i < env.size(); ++i)
-            env[i] = Rms(out, i > w / 2 ? i - w / 2 : 0, std::min(env.size(), i + w / 2));
-        std::vector<double> sorted(env);
-        std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2),
-                         sorted.end());
-        const double median = sorted[sorted.size() / 2];
-        double gain = 1;
-        for (size_t i = 0; i < env.size(); ++i) {
-            double want = env[i] > 0 ? std::clamp(median / env[i], 0.25, 4.0) : 1.0;
-            gain += (want - gain) * 0.002;
-            out.samples[i] = static_cast<float>(out.samples[i] * gain);
-        }
+    s += edge, e -= edge;
+    size_t want = static_cast<size_t>(seconds * b.rate);
+    Buffer out;
+    if (!IsFricative(seg.phone)) {
+        out = Sustain(b, s, e, want);
+    } else if (IsVoiceless(seg.phone)) {
+        out = Hiss(b, s, e, want, seg.phone);
     } else {
-        // The pitch period of the middle by autocorrelation (80..400 Hz): the shortest lag
-        // that correlates nearly as well as the best, so a multiple is never taken.
-        size_t mid = (s + e) / 2, span = static_cast<size_t>(0.03 * b.rate);
-        size_t lo = static_cast<size_t>(b.rate / 400.0), hi = static_cast<size_t>(b.rate / 80.0);
-        std::vector<double> r(hi + 1, -1);
-        double best = -1;
-        for (size_t lag = lo; lag <= hi; ++lag) {
-            double sum = 0, n0 = 0, n1 = 0;
-            for (size_t i = mid - span / 2; i < mid + span / 2; ++i) {
-                sum += b.samples[i] * b.samples[i + lag];
-                n0 += b.samples[i] * b.samples[i];
-                n1 += b.samples[i + lag] * b.samples[i + lag];
-            }
-            r[lag] = sum / std::sqrt(n0 * n1 + 1e-20);
-            best = std::max(best, r[lag]);
-        }
-        size_t period = lo;
-        for (size_t lag = lo; lag <= hi; ++lag)
-            if (r[lag] >= 0.9 * best && (lag == hi || r[lag] >= r[lag + 1])) {
-                period = lag;
-                break;
-            }
-        std::vector<double> grain(2 * period);
-        for (size_t i = 0; i < grain.size(); ++i)
-            grain[i] = b.samples[mid - period + i] *
-                       (0.5 - 0.5 * std::cos(2 * 3.14159265358979 * static_cast<double>(i) /
-                                             static_cast<double>(grain.size())));
-        out.samples.assign(want + 2 * period, 0.0f);
-        for (size_t at = 0; at + grain.size() <= out.samples.size(); at += period)
-            for (size_t i = 0; i < grain.size(); ++i)
-                out.samples[at + i] += static_cast<float>(grain[i]);
-        out.samples.erase(out.samples.begin(), out.samples.begin() + static_cast<long>(period));
-        out.samples.resize(want);
+        Buffer low = b, high = b;
+        FilterRange(low, 0, low.samples.size(), Filter::LowPass, 900, 0.7);
+        FilterRange(high, 0, high.samples.size(), Filter::HighPass, 1200, 0.7);
+        out = Sustain(low, s, e, want);
+        Buffer hiss = Hiss(high, s, e, want, seg.phone);
+        for (size_t i = 0; i < want; ++i)
+            out.samples[i] += hiss.samples[i];
     }
     FadeEdges(out, 0.03, 0.08);
     b = out;
+}
+
+// Normalised autocorrelation of [at, at + w) at its best lag of a voice's pitch
+// (80-400 Hz): near 1 for a vowel, low for noise and silence.
+double Periodicity(const Buffer& b, size_t at, size_t w) {
+    size_t lo = static_cast<size_t>(b.rate / 400.0), hi = static_cast<size_t>(b.rate / 80.0);
+    if (at + w + hi > b.samples.size()) return 0;
+    double best = 0;
+    for (size_t lag = lo; lag <= hi; ++lag) {
+        double sum = 0, n0 = 0, n1 = 0;
+        for (size_t i = at; i < at + w; ++i) {
+            sum += b.samples[i] * b.samples[i + lag];
+            n0 += b.samples[i] * b.samples[i];
+            n1 += b.samples[i + lag] * b.samples[i + lag];
+        }
+        best = std::max(best, sum / std::sqrt(n0 * n1 + 1e-20));
+    }
+    return best;
+}
+
+// Where the vowel after a stop starts, by ear rather than by the voice's phone times
+// (which put the boundary late): the first 10 ms window, from `from`, that is periodic and
+// within 35 dB of the loudest periodic one: the voice is heard from there on (the checks
+// call it voice from 30 dB; the margin covers the levelling after).
+size_t VowelOnset(const Buffer& b, size_t from, size_t to) {
+    const size_t w = static_cast<size_t>(0.01 * b.rate), hop = w / 2;
+    std::vector<std::pair<size_t, double>> voiced;
+    double loudest = 0;
+    for (size_t i = from; i + w <= to; i += hop) {
+        if (Periodicity(b, i, w) < 0.7) continue;
+        double level = Rms(b, i, i + w);
+        voiced.push_back({i, level});
+        loudest = std::max(loudest, level);
+    }
+    for (const auto& [at, level] : voiced)
+        if (level >= loudest * std::pow(10.0, -35 / 20.0)) return at;
+    return to;
 }
 
 // A stop's letter sound: the burst and the start of the vowel, no full "uh". The fade is
@@ -222,9 +306,18 @@ void Hold(Buffer& b, const Segment& seg, double seconds, bool neural) {
 void ShortenVowel(Buffer& b, const std::vector<Segment>& segs, double seconds) {
     for (const Segment& seg : segs) {
         if (!IsVowel(seg.phone)) continue;
+        size_t onset = std::min(Sample(b, seg.start), VowelOnset(b, 0, Sample(b, seg.end)));
         size_t fade = static_cast<size_t>(0.03 * b.rate);
-        size_t end = Sample(b, std::min(seg.end, seg.start + seconds));
-        size_t cut = end > Sample(b, seg.start) + fade ? end - fade : Sample(b, seg.start);
+        size_t end = std::min(Sample(b, seg.end), onset + static_cast<size_t>(seconds * b.rate));
+        // What is heard as voice is judged against the loudest of what stays: with the
+        // vowel's peak cut away, fainter voicing before the onset counts too.
+        for (int pass = 0; pass < 3; ++pass) {
+            size_t earlier = VowelOnset(b, 0, end);
+            if (earlier >= onset) break;
+            onset = earlier;
+            end = std::min(Sample(b, seg.end), onset + static_cast<size_t>(seconds * b.rate));
+        }
+        size_t cut = end > onset + fade ? end - fade : onset;
         for (size_t i = 0; i < fade && cut + i < b.samples.size(); ++i)
             b.samples[cut + i] *= static_cast<float>(1 - static_cast<double>(i) / fade);
         for (size_t i = cut + fade; i < b.samples.size(); ++i)
@@ -549,7 +642,7 @@ void GenerateSpeech(const Paths& paths) {
             if (!held) throw ContentError(name + ": 'hold' needs a consonant to hold");
             if (IsVoiceless(held->phone))
                 FilterRange(b, 0, b.samples.size(), Filter::HighPass, 800, 0.7);
-            Hold(b, *held, l.hold, !byFestival[i]);
+            Hold(b, *held, l.hold);
         }
         if (l.shortVowel > 0) ShortenVowel(b, segs, l.shortVowel);
         if (l.hold <= 0) LiftFinalFricative(b, segs);
@@ -564,17 +657,19 @@ void GenerateSpeech(const Paths& paths) {
         std::copy(inner.samples.begin(), inner.samples.end(),
                   b.samples.begin() + static_cast<long>(pad));
         Level(b, loudness::kSpeech, kCeiling);
-        // A stop's sound is shorter than the shortest clip: up to 22 ms more silence at
-        // each end (the checks allow 85 ms).
-        if (b.Seconds() < kShortest) {
+        const double shortest = l.shortVowel > 0 ? kShortestStop : kShortest;
+        // A little more silence (the checks allow 85 ms at each end) rather than a clip
+        // too short.
+        if (b.Seconds() < shortest) {
             size_t more =
-                static_cast<size_t>(std::min(0.022, (kShortest - b.Seconds()) / 2 + 0.001) * b.rate);
+                static_cast<size_t>(std::min(0.022, (shortest - b.Seconds()) / 2 + 0.001) * b.rate);
             b.samples.insert(b.samples.begin(), more, 0.0f);
             b.samples.insert(b.samples.end(), more, 0.0f);
         }
         if (Peak(b) > kCeiling) problems += " " + name + " (peaks above -1 dBFS)";
-        if (b.Seconds() < kShortest || b.Seconds() > 2.0)
-            problems += " " + name + " (" + std::to_string(b.Seconds()) + " s, not 0.3-2)";
+        if (b.Seconds() < shortest || b.Seconds() > 2.0)
+            problems += " " + name + " (" + std::to_string(b.Seconds()) + " s, not " +
+                        std::to_string(shortest) + "-2)";
         if (double at = ClickAt(b); at >= 0)
             problems += " " + name + " (a click at " + std::to_string(at) + " s)";
         record << "VoiceOvers." << name << ": " << who << "\n";
