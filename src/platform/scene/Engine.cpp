@@ -257,7 +257,11 @@ void Engine::RunFixedSteps() {
         const size_t n = fixed_.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = fixed_[i];
-            if (!c->enableCalled_ || !c->started_ || !c->wantsFixedUpdate_) continue;
+            // Start may still be to come this frame; a timer begun at creation counts
+            // from the first step after it.
+            if (!c->enableCalled_ || c->enabledAtFixedStep_ >= time_.fixedStepCount ||
+                !c->wantsFixedUpdate_)
+                continue;
             Call(c, "FixedUpdate", [c] { c->FixedUpdate(); });
             if (!c->wantsFixedUpdate_) listsDirty_ = true;
         }
@@ -270,7 +274,9 @@ void Engine::RunFixedSteps() {
 
 void Engine::RunStarts() {
     if (startQueue_.empty()) return;
-    std::vector<Component*> batch;
+    // The two lists trade places and keep their room: starting components allocates
+    // nothing once they have grown. Starts queue the components they make in the other.
+    std::vector<Component*>& batch = startBatch_;
     batch.swap(startQueue_);
     std::sort(batch.begin(), batch.end(),
               [](Component* a, Component* b) { return a->CreationOrder() < b->CreationOrder(); });
@@ -282,6 +288,7 @@ void Engine::RunStarts() {
         c->started_ = true;
         Call(c, "Start", [c] { c->Start(); });
     }
+    batch.clear();
 }
 
 void Engine::DispatchFocusAndPause() {
@@ -374,6 +381,7 @@ void Engine::CreateAndEnable(Component* c) {
     if (!guard || !c->entity_->activeInHierarchy_) return;
     if (c->enabled_ && !c->enableCalled_) {
         c->enableCalled_ = true;
+        c->enabledAtFixedStep_ = time_.fixedStepCount;
         if (!c->started_ && !c->queuedForStart_) {
             c->queuedForStart_ = true;
             startQueue_.push_back(c);
