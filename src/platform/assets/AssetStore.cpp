@@ -480,7 +480,10 @@ void AssetStore::DestroyAsset(Asset* asset) {
 }
 
 bool AssetStore::DestroyUnused() {
-    std::vector<Asset*> unused;
+    // The list keeps its room between sweeps (taken out while used, should a destructor
+    // sweep again): a sweep that finds nothing allocates nothing.
+    std::vector<Asset*> unused = std::move(sweepList_);
+    unused.clear();
     for (auto& [raw, owned] : owned_) {
         if (raw->IsUnused()) unused.push_back(raw);
     }
@@ -488,7 +491,10 @@ bool AssetStore::DestroyUnused() {
         DestroyAsset(a);
     // Freeing a template releases the handles its objects held; look again after that.
     FlushGraveyard();
-    return !unused.empty();
+    const bool found = !unused.empty();
+    unused.clear();
+    sweepList_ = std::move(unused);
+    return found;
 }
 
 void AssetStore::ProcessUnloads() {

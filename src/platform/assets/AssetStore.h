@@ -221,6 +221,7 @@ private:
     AssetStore* previous_;  // the store that was current before this one
     Host host_;
     std::map<Asset*, std::unique_ptr<Asset>> owned_;
+    std::vector<Asset*> sweepList_;                     // DestroyUnused's, kept for its room
     std::map<std::string, Asset*, std::less<>> cache_;  // "<kind>:<path>"
     // Inside a LookupBatch, what FileSuffix found for "<kind>:<path>": the index of the
     // kind's suffix, or -1.
