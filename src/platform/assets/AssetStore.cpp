@@ -122,6 +122,11 @@ ResourceSource AssetStore::MakeSource(const std::string& file, const std::string
     source.loadAs = [this, path](const TypeInfo& type, std::string& why) {
         return Load(path, type, why);
     };
+    source.reread = [file](std::string& out, std::string& why) {
+        if (ReadTextFile(file, out)) return true;
+        why = file + ": cannot be read";
+        return false;
+    };
     return source;
 }
 

@@ -214,6 +214,22 @@ void SdlDisplay::Resize(int width, int height) {
         Log::Error("Headless display not resized: " + error);
 }
 
+void SdlDisplay::ResetRenderer() {
+    if (window_ || !surface_) {
+        DropTextures();
+        return;
+    }
+    const int width = surface_->w, height = surface_->h;
+    DropTextures();
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(surface_);
+    renderer_ = nullptr;
+    surface_ = nullptr;
+    std::string error;
+    if (!MakeSoftwareRenderer(width, height, error))
+        Log::Error("Headless display not made again: " + error);
+}
+
 // ---- textures ----
 
 void SdlDisplay::DropTextures() {
@@ -243,6 +259,8 @@ SDL_Texture* SdlDisplay::TextureFor(const Texture& texture) {
     c.revision = texture.Revision();
     const Image& image = texture.GetImage();
     if (image.width <= 0 || image.height <= 0) return nullptr;
+    // Pixels that could not be read again (logged by the texture): nothing to draw.
+    if (image.pixels.size() != static_cast<size_t>(image.width) * image.height) return nullptr;
     if ((maxTextureWidth_ > 0 && image.width > maxTextureWidth_) ||
         (maxTextureHeight_ > 0 && image.height > maxTextureHeight_)) {
         if (!c.failed) {
@@ -276,6 +294,8 @@ SDL_Texture* SdlDisplay::TextureFor(const Texture& texture) {
     }
     SDL_UpdateTexture(c.texture, nullptr, image.pixels.data(),
                       image.width * static_cast<int>(sizeof(Rgba8)));
+    // The renderer holds them now; the texture reads them again after a reset.
+    texture.ReleasePixelsAfterUpload();
     SDL_SetTextureScaleMode(c.texture, ScaleModeOf(texture.GetFilterMode()));
     c.failed = false;
     return c.texture;

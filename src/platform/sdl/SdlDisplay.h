@@ -28,6 +28,9 @@ public:
     bool HasWindow() const override { return window_ != nullptr; }
     void OutputSize(int& width, int& height) const override;
     void Resize(int width, int height) override;
+    // A headless display makes its renderer anew; a window drops its textures as on
+    // SDL's device reset.
+    void ResetRenderer() override;
     void Begin(Color clear) override;
     void Draw(const Texture* texture, const RenderVertex* vertices, int vertexCount,
               const int* indices, int indexCount) override;
