@@ -104,6 +104,15 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
         options_.assetsFolder = env && *env ? env : TW_ASSETS_DIR;
     }
     time_.fixedDeltaTime = options_.fixedDeltaTime;
+    // Room for what a busy frame destroys and starts (a letter's hint dots, a word's
+    // letters), so the first such frames do not grow these lists mid-play.
+    for (auto* list : {&destroyQueue_, &destroyBatch_})
+        list->reserve(256);
+    for (auto* list : {&graveyard_, &graveyardSpare_})
+        list->reserve(256);
+    for (auto* list : {&startQueue_, &startBatch_})
+        list->reserve(256);
+    entitiesWithHoles_.reserve(64);
     startDate_ = options_.startDate.value_or(DateTime::WallClockNow());
     app_ = std::make_unique<AppServices>();
     app_->SetStreamingAssetsPath(options_.assetsFolder + "/StreamingAssets");
