@@ -247,13 +247,27 @@ void SdlDisplay::PurgeDeadTextures() {
             continue;
         }
         if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-        it = textures_.erase(it);
+        auto next = std::next(it);
+        spareTextures_.push_back(textures_.extract(it));
+        it = next;
     }
 }
 
 SDL_Texture* SdlDisplay::TextureFor(const Texture& texture) {
     if (!renderer_) return nullptr;
-    Cached& c = textures_[texture.GetInstanceID()];
+    auto found = textures_.find(texture.GetInstanceID());
+    if (found == textures_.end()) {
+        if (spareTextures_.empty()) {
+            found = textures_.try_emplace(texture.GetInstanceID()).first;
+        } else {
+            auto node = std::move(spareTextures_.back());
+            spareTextures_.pop_back();
+            node.key() = texture.GetInstanceID();
+            node.mapped() = Cached{};
+            found = textures_.insert(std::move(node)).position;
+        }
+    }
+    Cached& c = found->second;
     if (c.revision == texture.Revision()) return c.texture;
     c.owner = texture.GetAnchor();
     c.revision = texture.Revision();

@@ -70,6 +70,9 @@ private:
     bool videoStarted_ = false;
     int maxTextureWidth_ = 0, maxTextureHeight_ = 0;
     std::unordered_map<int, Cached> textures_;
+    // Entries of dropped textures, kept for the next new one: a picture appearing
+    // mid-play allocates no entry.
+    std::vector<std::unordered_map<int, Cached>::node_type> spareTextures_;
     unsigned frames_ = 0;
     // Engine finger id = index; SDL finger ids are arbitrary numbers.
     std::vector<SDL_FingerID> fingers_;
