@@ -78,9 +78,10 @@ elif command -v sudo >/dev/null 2>&1; then
   run=(sudo)
 else
   {
-    echo "install-deps: missing packages: ${missing[*]}"
-    echo "Installing them needs root: run this script as root or with sudo, or install them:"
+    echo "install-deps: missing packages, and installing them needs root: ${missing[*]}"
+    echo "Install them as root:"
     echo "  apt-get update && apt-get install --no-install-recommends ${missing[*]}"
+    echo "or run this script as root (or with sudo, where sudo is installed)."
   } >&2
   exit 1
 fi
