@@ -83,7 +83,7 @@ TEST_F(DispatcherTimerTest, TicksStrictlyBelowZeroAndStartsEachPeriodFull) {
         timer->Interval = TimeSpan::FromSeconds(c.intervalSec);
         timer->IntervalMilliseconds = c.intervalMilliseconds;
         timer->IsLooped = c.looped;
-        Step(0);  // Start runs; fixed steps count for a timer after it
+        Step(0);  // a frame without a fixed step: the steps counted below come after Begin
         const uint64_t base = E().GetTime().fixedStepCount;
         timer->Begin();
         EXPECT_EQ(timer->Interval, TimeSpan::FromSeconds(c.intervalAfterBegin));
