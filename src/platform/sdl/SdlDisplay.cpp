@@ -213,15 +213,7 @@ void SdlDisplay::OutputSize(int& width, int& height) const {
 void SdlDisplay::Resize(int width, int height) {
     if (window_ || width <= 0 || height <= 0) return;
     if (surface_ && surface_->w == width && surface_->h == height) return;
-    // Textures belong to the renderer, which goes with the surface.
-    DropTextures();
-    SDL_DestroyRenderer(renderer_);
-    SDL_FreeSurface(surface_);
-    renderer_ = nullptr;
-    surface_ = nullptr;
-    std::string error;
-    if (!MakeSoftwareRenderer(width, height, error))
-        Log::Error("Headless display not resized: " + error);
+    RemakeSoftwareRenderer(width, height, "Headless display not resized: ");
 }
 
 void SdlDisplay::ResetRenderer() {
@@ -229,15 +221,18 @@ void SdlDisplay::ResetRenderer() {
         DropTextures();
         return;
     }
-    const int width = surface_->w, height = surface_->h;
+    RemakeSoftwareRenderer(surface_->w, surface_->h, "Headless display not made again: ");
+}
+
+void SdlDisplay::RemakeSoftwareRenderer(int width, int height, const char* failure) {
+    // Textures belong to the renderer, which goes with the surface.
     DropTextures();
     SDL_DestroyRenderer(renderer_);
     SDL_FreeSurface(surface_);
     renderer_ = nullptr;
     surface_ = nullptr;
     std::string error;
-    if (!MakeSoftwareRenderer(width, height, error))
-        Log::Error("Headless display not made again: " + error);
+    if (!MakeSoftwareRenderer(width, height, error)) Log::Error(failure + error);
 }
 
 // ---- textures ----

@@ -51,6 +51,9 @@ public:
 private:
     SdlDisplay() = default;
     bool MakeSoftwareRenderer(int width, int height, std::string& error);
+    // The headless surface and its renderer made anew at that size (`failure` prefixes
+    // the error logged when that fails).
+    void RemakeSoftwareRenderer(int width, int height, const char* failure);
     void DropTextures();
     void PurgeDeadTextures();
     void Translate(const SDL_Event& event, std::vector<InputEvent>& out);
