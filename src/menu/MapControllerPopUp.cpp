@@ -79,11 +79,15 @@ void MapControllerPopUp::Start() {
 void MapControllerPopUp::OnEnable() {
     Relist();
     MoveToCurrentPart(true, [this] { SwitchMapInteraction(false, true); });
+    // A child who waits is shown the next letter too, not only one who touched the map.
+    if (tw::TapHintController* hint = TapHintController.Get(); hint && !_isMapCompleted)
+        hint->RestartHintTimer();
 }
 
 void MapControllerPopUp::OnDisable() {
     PopUpBase::OnDisable();
     Unlist();
+    if (tw::TapHintController* hint = TapHintController.Get()) hint->StopHintTimer();
     StopMapRoutines();
     MapMove = false;
     IsMapBusy = false;

@@ -221,5 +221,31 @@ TEST_F(DragablePointTest, HoldingAtCandidateZeroNotifiesNothingAndInitReportsOne
     EXPECT_FALSE(pen->IsPointerDown());
 }
 
+TEST_F(DragablePointTest, AQuickFingerIsCaughtUpAlongItsOwnLegOfAHairpinOnly) {
+    // Out along y = 0.1 and back along y = -0.1: the other leg is always within reach of
+    // the finger, 0.2 away, and far ahead along the stroke (length 8.2).
+    BezierCurve* hairpin =
+        MakeStraightStroke({{-2, 0.1f, 0}, {2, 0.1f, 0}, {2, -0.1f, 0}, {-2, -0.1f, 0}});
+    pen->CountPossiblePositions = 10;
+    pen->PossiblePositionsStep = 0.002f;  // a window of 0.16 world units
+    pen->Init(hairpin);
+    Touch(InputEventType::TouchDown, {100, 155});
+    Step();
+    ASSERT_TRUE(pen->IsPointerDown());
+    // Each frame the finger is 0.4 ahead, well past the window; the last ones stop
+    // short of the turn, right over the way back.
+    for (float x : {-1.6f, -1.2f, -0.8f, -0.4f, 0.0f, 0.4f, 0.8f, 1.2f, 1.6f, 1.9f}) {
+        Touch(InputEventType::TouchMove, {200 + x * 50, 155});
+        Step();
+        EXPECT_NEAR(pen->PositionOnCurve.x, x, 0.01f) << x;
+        EXPECT_NEAR(pen->PositionOnCurve.y, 0.1f, 1e-5f) << x;
+    }
+    // A finger gone to the way back, beyond the turn, is out of reach: nothing moves.
+    const float held = pen->T;
+    Touch(InputEventType::TouchMove, {200 + 0.5f * 50, 145});
+    Step();
+    EXPECT_EQ(pen->T, held);
+}
+
 }  // namespace
 }  // namespace tw::test

@@ -11,6 +11,7 @@
 #include "menu/MenuFixture.h"
 #include "menu/TapHintController.h"
 #include "platform/clips/Animator.h"
+#include "platform/gui/Button.h"
 #include "platform/gui/UIImage.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/skeleton/SkeletonGraphic.h"
@@ -200,6 +201,19 @@ TEST_F(MapControllerPopUpTest, TheHintComesAfterSevenSecondsWithoutATouchAndNotB
     EXPECT_EQ(Hand()->Animator->GetCurrentStateName(), "hand_Idle");
     Steps(int(0.4 * 60));
     EXPECT_EQ(Hand()->Animator->GetCurrentStateName(), "hand_Appears");
+}
+
+TEST_F(MapControllerPopUpTest, TheHintComesSevenSecondsAfterAnOpeningWithoutATouch) {
+    StoreProgress(4, 4);
+    StartGame();
+    Menu()->PlayButton->PerformClick();  // from code: the map never sees a finger
+    Step();
+    ASSERT_TRUE(Map()->GetEntity()->ActiveInHierarchy());
+    Steps(int(6.8 * 60));
+    EXPECT_FALSE(Hand()->IsAnimating());
+    Steps(int(0.4 * 60));
+    ASSERT_TRUE(Hand()->IsAnimating());
+    EXPECT_EQ(Hand()->TargetObject.Get(), Button(4)->LetterImage->GetEntity());
 }
 
 TEST_F(MapControllerPopUpTest, AfterZTheMapShowsPartZeroAndNoHintEver) {
