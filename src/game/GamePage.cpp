@@ -12,6 +12,7 @@
 #include "game/LetterOption.h"
 #include "game/LetterTask.h"
 #include "game/SoundNames.h"
+#include "game/StrokeDemonstration.h"
 #include "game/TracingBot.h"
 #include "game/WordController.h"
 #include "menu/OptionsProvider.h"
@@ -45,6 +46,7 @@ TW_REGISTER_TYPE(GamePage) {
     type.Field("PatternMaterialReference", &GamePage::PatternMaterialReference);
     type.Field("BackButton", &GamePage::BackButton);
     type.Field("Autoplay", &GamePage::Autoplay);
+    type.Field("Demonstration", &GamePage::Demonstration);
 }
 
 namespace {
@@ -378,6 +380,7 @@ void GamePage::LoadCurrentPattern(const std::string& letter, bool animate) {
         if (self) self->OnLetterComplete(letter, span);
     });
     task->InitPattern(TasksManager.Get());
+    task->Demonstration = Demonstration;
     if (task->WordController) {
         task->WordController->LetterAnimation =
             LetterAnimationsBase::PickOne(NameLettersAnimations, Engine::Current().Rng());

@@ -15,6 +15,7 @@
 #include "game/DragablePoint.h"
 #include "game/PatternPart.h"
 #include "game/SoundNames.h"
+#include "game/StrokeDemonstration.h"
 #include "game/WordController.h"
 #include "game/WritingPattern.h"
 #include "menu/EasyTracing.h"
@@ -173,6 +174,18 @@ void LetterTask::InitCurrentCurve() {
     if (_currentCurve->PointSprites.size() < 2)
         Fail("Curves", "entry " + std::to_string(IndexCurrentCurve) +
                            " has fewer than two markers; the stroke shows without them");
+    // The pen rests on the start marker: the marker goes over it so its number shows.
+    const SpriteRenderer* penView =
+        _dragablePoint->View
+            ? _dragablePoint->View->GetEntity()->GetComponentInChildren<SpriteRenderer>(true)
+            : nullptr;
+    if (!_currentCurve->PointSprites.empty() && _currentCurve->PointSprites[0] && penView)
+        _currentCurve->PointSprites[0]->sortingOrder =
+            std::max(_currentCurve->PointSprites[0]->sortingOrder, penView->sortingOrder + 1);
+    _failedTries = 0;
+    _answering = false;
+    if (Demonstration) Demonstration->Stop();
+    _demonstrateWhenReady = IndexCurrentCurve == 0 && Demonstration;
     SetMarkers(0, 0);
     ShowCurvePointsAnimation();
     if (_curveHint)
@@ -183,8 +196,33 @@ void LetterTask::InitCurrentCurve() {
     _dragablePoint->NearlyEndAction = [self = Ref<LetterTask>(this)] {
         if (self) self->InitNextCurve();
     };
+    _dragablePoint->WrongTryAction = [self = Ref<LetterTask>(this)] {
+        if (self) self->OnWrongTry();
+    };
     _dragablePoint->IsListenPointers = true;
     _showHintPoints = true;
+}
+
+void LetterTask::OnWrongTry() {
+    if (!_showHintPoints || !_dragablePoint) return;
+    if (_appMediaPlayer) _appMediaPlayer->PlaySound(TryAgainSound, false);
+    ++_failedTries;
+    if (_failedTries % 2 == 0 && Demonstration) _demonstrateWhenReady = true;
+    _answering = true;
+    _answerFrom = _dragablePoint->T;
+}
+
+void LetterTask::UpdateHelp(float t) {
+    if (_answering) {
+        _answerFrom = std::min(_answerFrom, t);
+        // Back at the start the usual hint goes on; pushed on again, the child is trying.
+        if (t < HintThreshold || t > _answerFrom + HintThreshold) _answering = false;
+    }
+    CurveHint* hint = _curveHint.Get();
+    if (_demonstrateWhenReady && t < HintThreshold && (!hint || hint->Enabled)) {
+        _demonstrateWhenReady = false;
+        Demonstration->Show(_currentCurve.Get());
+    }
 }
 
 void LetterTask::SetMarkers(float alpha0, float alpha1) {
@@ -227,7 +265,8 @@ void LetterTask::Update() {
     if (!_dragablePoint || !_currentCurve || !_showHintPoints) return;
     CurveHint* hint = _curveHint.Get();
     const float t = _dragablePoint->T;
-    if (t < HintThreshold) {
+    UpdateHelp(t);
+    if (t < HintThreshold || _answering) {
         if (hint && !hint->IsLunched && hint->Enabled) {
             hint->ShowHint(Curves[static_cast<size_t>(IndexCurrentCurve)].Get());
             SwitchCurvePoints(false);
@@ -249,6 +288,9 @@ void LetterTask::InitNextCurve() {
         return;
     }
     _showHintPoints = false;
+    _answering = false;
+    _demonstrateWhenReady = false;
+    if (Demonstration) Demonstration->Stop();
     if (_curveHint && _curveHint->IsLunched) _curveHint->StopHint();
     if (_dragablePoint) _dragablePoint->IsListenPointers = false;
     SetPenActive(false);
@@ -363,6 +405,7 @@ void LetterTask::StopAll() {
     if (_scaleStoryboard) _scaleStoryboard->Stop();
     _scaleStoryboard = nullptr;
     _showHintPoints = false;
+    if (Demonstration) Demonstration->Stop();
 }
 
 void LetterTask::SetCurvesActive(BezierCurve* only) {
