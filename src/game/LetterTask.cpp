@@ -21,6 +21,7 @@
 #include "menu/EasyTracing.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
@@ -324,6 +325,12 @@ void LetterTask::ShowWordAnimation() {
     if (!WordController) {
         ShowAnimalAnimation();
         return;
+    }
+    // The name is spelled clear of the letter's strokes, not across its middle.
+    if (const Camera* camera = Camera::Main(); camera && LetterSprite && LetterSprite->sprite) {
+        const float y = camera->GetTransform()->GetPosition().y;
+        WordController->PlaceClearOf(LetterSprite->GetBounds(), y - camera->orthographicSize,
+                                     y + camera->orthographicSize);
     }
     Ref<LetterTask> self = this;
     const Vector3 targetPos = WordController->InitWord([self] {
