@@ -426,6 +426,9 @@ void GamePage::OnLetterComplete(const std::string& letter, TimeSpan span) {
         _optionsProvider->SetLastOpenLevel(_currentLetterIndex);
         if (_optionsProvider->OpenLevels() < _currentLetterIndex)
             _optionsProvider->SetOpenLevels(_currentLetterIndex);
+        // The animal's sticker for the book on the map (our addition).
+        if (!letter.empty())
+            _optionsProvider->AddSticker(OptionsProvider::CapitalsStickers, letter[0]);
     }
     LoadCartoonPreview(letter, static_cast<float>(span.TotalSeconds()));
 }

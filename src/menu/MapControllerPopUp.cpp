@@ -7,6 +7,7 @@
 
 #include "menu/LoadLevelButton.h"
 #include "menu/OptionsProvider.h"
+#include "menu/StickerBook.h"
 #include "menu/TapHintController.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeBuilder.h"
@@ -26,7 +27,8 @@ TW_REGISTER_TYPE(MapControllerPopUp) {
         .Field("Background", &MapControllerPopUp::Background)
         .Field("LoadLevelButtons", &MapControllerPopUp::LoadLevelButtons)
         .Field("BackgroundTransforms", &MapControllerPopUp::BackgroundTransforms)
-        .Field("SpeakersGraphic", &MapControllerPopUp::SpeakersGraphic);
+        .Field("SpeakersGraphic", &MapControllerPopUp::SpeakersGraphic)
+        .Field("StickerBook", &MapControllerPopUp::StickerBook);
 }
 
 namespace {
@@ -303,6 +305,7 @@ void MapControllerPopUp::InitHint() {
     // the next touch or the next tick.
     hint->RestartHintTimer();
     if (GetTargetPartIndex() != _currentPartIndex) return;
+    if (StickerBook && StickerBook->IsOpen()) return;
     if (_nextLetterIndex < 0 || _nextLetterIndex >= static_cast<int>(LoadLevelButtons.size()))
         return;
     const LoadLevelButton* next = LoadLevelButtons[_nextLetterIndex].Get();
@@ -324,6 +327,7 @@ Vector2 MapControllerPopUp::CenteredPosition(Vector3 screen) const {
 void MapControllerPopUp::OnPointerManipulated(Object*, const PointerList& pointers) {
     for (const Pointer& pointer : pointers) {
         if (IsMapBusy || _coveredByPopUp) continue;
+        if (StickerBook && StickerBook->IsOpen()) continue;
         HandlePointer(pointer);
     }
 }

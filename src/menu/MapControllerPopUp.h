@@ -46,6 +46,7 @@ class LoadLevelButton;
 class PointerManipulationReporterBase;
 class RectTransform;
 class SkeletonGraphic;
+class StickerBook;
 class TapHintController;
 class UIImage;
 
@@ -63,6 +64,9 @@ public:
     // Designer-set.
     Ref<PointerManipulationReporterBase> PointerManipulationReporter;
     Ref<tw::TapHintController> TapHintController;
+    // The sticker book on the map (our addition, may be unset): drags and the hand
+    // wait while it is open.
+    Ref<tw::StickerBook> StickerBook;
     Ref<UIImage> Background;
     std::vector<Ref<LoadLevelButton>> LoadLevelButtons;    // 26, A first
     std::vector<Ref<RectTransform>> BackgroundTransforms;  // 6 part anchors

@@ -1,5 +1,6 @@
 #include "menu/OptionsProvider.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/core/Log.h"
@@ -64,6 +65,37 @@ bool OptionsProvider::EasyTracing() const {
 }
 void OptionsProvider::SetEasyTracing(bool value) {
     Save(kEasyTracing, value);
+}
+
+namespace {
+std::string StickersKey(std::string_view set) {
+    return "Stickers." + std::string(set);
+}
+}  // namespace
+
+std::string OptionsProvider::Stickers(std::string_view set) const {
+    return GetValue<std::string>(StickersKey(set), std::string());
+}
+
+bool OptionsProvider::HasSticker(std::string_view set, char letter) const {
+    return Stickers(set).find(letter) != std::string::npos;
+}
+
+bool OptionsProvider::AddSticker(std::string_view set, char letter) {
+    std::string won = Stickers(set);
+    if (won.find(letter) != std::string::npos) return false;
+    won.insert(std::lower_bound(won.begin(), won.end(), letter), letter);
+    Save(StickersKey(set), won);
+    Save(StickersKey(set) + ".New", NewStickers(set) + letter);
+    return true;
+}
+
+std::string OptionsProvider::NewStickers(std::string_view set) const {
+    return GetValue<std::string>(StickersKey(set) + ".New", std::string());
+}
+
+void OptionsProvider::ClearNewStickers(std::string_view set) {
+    Save(StickersKey(set) + ".New", std::string());
 }
 
 void OptionsProvider::ResetProgress() {

@@ -10,7 +10,9 @@
 #include "game/LetterTask.h"
 #include "game/TracingBot.h"
 #include "menu/MenuFixture.h"
+#include "menu/StickerBook.h"
 #include "platform/gui/UIImage.h"
+#include "platform/render/Sprite.h"
 #include "platform/skeleton/SkeletonAnimation.h"
 #include "platform/skeleton/SkeletonGraphic.h"
 
@@ -105,6 +107,13 @@ TEST_F(LetterRoundTripTest, MenuMapLetterATracedBackAndTheMapShowsACompletedAndB
     Settle();
     ExpectLook(0, Look::Completed);
     ExpectLook(1, Look::Next);
+    // And A's sticker is in the book.
+    StickerBook* book = Map()->StickerBook.Get();
+    ASSERT_NE(book, nullptr);
+    book->Open();
+    ASSERT_EQ(book->PlaceCount(), 26);
+    EXPECT_EQ(book->Place(0)->GetSprite()->GetName(), "ANTELOPE");
+    EXPECT_EQ(book->Place(1)->GetSprite()->GetName(), "empty");
 }
 
 }  // namespace
