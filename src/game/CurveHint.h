@@ -41,7 +41,7 @@ public:
     Ref<Entity> HintPointViewTemplate;  // carries a PossiblePointOnCurve
     float Speed = 0;                    // kept for the designer data; not used
     Ref<Entity> StartArrow;
-    float StartArrowDistance = 0.85f;  // world units
+    float StartArrowDistance = 0.95f;  // world units
 
     // Run-time.
     int CountHintPoints = 0;  // set by the letter task per stroke

@@ -38,6 +38,7 @@ protected:
         penPicture->sortingOrder = 6;
         pen->View->SetLocalScale({0.8f, 0.8f, 1});
         Entity* arrow = Entity::Create("StartArrow", hint->GetEntity());
+        arrow->GetTransform()->SetLocalScale({1.25f, 1.25f, 1});
         auto* arrowPicture = arrow->AddComponent<SpriteRenderer>();
         arrowPicture->sprite = assets.Load<Sprite>("Letters/StartArrow");
         arrowPicture->sortingOrder = 7;
