@@ -9,8 +9,7 @@
 #include "app/Application.h"
 #include "app/EntryPointBase.h"
 #include "audio/MediaPlayerBase.h"
-#include "game/LetterData.h"
-#include "game/SoundNames.h"
+#include "audio/SoundNames.h"
 #include "menu/OptionsProvider.h"
 #include "platform/assets/Asset.h"
 #include "platform/core/Log.h"
@@ -19,6 +18,7 @@
 #include "platform/gui/Button.h"
 #include "platform/gui/UIImage.h"
 #include "platform/render/Sprite.h"
+#include "platform/render/Texture.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Entity.h"
 #include "platform/scene/RectTransform.h"
@@ -65,9 +65,18 @@ std::string StickerBook::NameSound(char letter) {
 
 Sprite* StickerBook::StickerSprite(char letter) const {
     if (!StickerSheet) return nullptr;
-    const std::string name =
-        letter ? LetterData().GetNameByLetter(std::string(1, letter)) : std::string("empty");
-    return dynamic_cast<Sprite*>(StickerSheet->GetSubAsset(name.empty() ? "empty" : name));
+    // The stickers are named after their animals (capitals), whose first letter is the
+    // letter's; the sheet's own pictures have lower-case names.
+    // The sheet arrives as one of its sprites or as the picture itself.
+    const auto* sprite = dynamic_cast<const Sprite*>(StickerSheet.Get());
+    const Asset* sheet = sprite && sprite->GetTexture() ? sprite->GetTexture() : StickerSheet.Get();
+    if (letter) {
+        for (Asset* part : sheet->GetSubAssets()) {
+            if (part && !part->GetName().empty() && part->GetName()[0] == letter)
+                return dynamic_cast<Sprite*>(part);
+        }
+    }
+    return dynamic_cast<Sprite*>(StickerSheet->GetSubAsset("empty"));
 }
 
 void StickerBook::Start() {
