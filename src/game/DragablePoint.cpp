@@ -146,8 +146,10 @@ void DragablePoint::TakeSample(Vector3 world, bool up) {
 }
 
 bool DragablePoint::WentWrong() const {
-    // Released short of the finish it slides back, unless easy mode carries it on.
-    return T > 0 && T < PercentsForFinish && !(EasyMode && T > PercentsForAutoComplition);
+    // Released short of the finish it slides back, unless easy mode carries it on; a
+    // touch that hardly moved the pen was no try.
+    return T >= MinimumTry && T < PercentsForFinish &&
+           !(EasyMode && T > PercentsForAutoComplition);
 }
 
 void DragablePoint::ReportWrongTry() {

@@ -18,7 +18,7 @@
 //   so a finger off the track is refused as before.
 // - WrongTryAction: a try went wrong (our addition, so the child hears it): a held finger
 //   strays more than 1.5 Epsilon from the pen before the finish, or lifts with the pen
-//   short of the finish so that it slides back. Once per try.
+//   between MinimumTry and the finish so that it slides back. Once per try.
 //
 // Cost: each change of T moves CountPossiblePositions + 1 candidates (one curve lookup
 // each); each pointer sample ranks all candidates; a catch-up adds one curve lookup per
@@ -40,6 +40,8 @@ class DragablePoint : public PointOnCurve {
 public:
     static constexpr float PercentsForAutoComplition = 0.5f;
     static constexpr float PercentsForFinish = 0.97f;
+    // A lift below this T was a touch, not a try (WrongTryAction).
+    static constexpr float MinimumTry = 0.05f;
 
     // Designer-set.
     Ref<Entity> PossiblePointOnCurveTemplate;  // carries a PossiblePointOnCurve

@@ -247,5 +247,46 @@ TEST_F(DragablePointTest, AQuickFingerIsCaughtUpAlongItsOwnLegOfAHairpinOnly) {
     EXPECT_EQ(pen->T, held);
 }
 
+TEST_F(DragablePointTest, AWrongTryIsReportedOnceAndOnlyWhenItWasATry) {
+    struct Case {
+        const char* what;
+        float dragTo;
+        float strayBy;  // world units off the stroke before the lift, 0: none
+        bool easy;
+        int reports;
+        bool thenFinish = false;  // back on the stroke after the stray, on to the end
+    };
+    for (const Case& c : {
+             Case{"lifted halfway", 0.4f, 0, false, 1},
+             Case{"strayed, then lifted", 0.4f, 1.0f, false, 1},
+             Case{"a wobble, then on to the end", 0.4f, 0.35f, false, 0, true},
+             Case{"a touch at the start", 0.02f, 0, false, 0},
+             Case{"lifted at the end", 1.0f, 0, false, 0},
+             Case{"strayed at the end", 1.0f, 1.0f, false, 0},
+             Case{"easy mode past the middle", 0.6f, 0, true, 0},
+         }) {
+        pen->Init(curve);
+        pen->EasyMode = c.easy;
+        int reports = 0;
+        pen->WrongTryAction = [&reports] { ++reports; };
+        DragTo(c.dragTo);
+        if (c.strayBy > 0) {
+            Touch(InputEventType::TouchMove, ScreenAt(pen->T, c.strayBy));
+            Step();
+            if (c.thenFinish) {
+                DragTo(1.0f);
+                Release();
+            } else {
+                Touch(InputEventType::TouchUp, ScreenAt(pen->T, c.strayBy));
+                Step();
+            }
+        } else {
+            Release();
+        }
+        Steps(3);
+        EXPECT_EQ(reports, c.reports) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace tw::test
