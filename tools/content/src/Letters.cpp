@@ -195,14 +195,7 @@ Surface Marker(int number, bool start) {
         return s;
     }
     const double cx = size / 2.0, cy = size / 2.0;
-    for (int i = 0; i < 10; ++i) {
-        double a = -kPi / 2 + i * kPi / 5, rr = (i % 2 == 0) ? 22 : 9.5;
-        if (i == 0)
-            cairo_move_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
-        else
-            cairo_line_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
-    }
-    cairo_close_path(cr);
+    StarPath(cr, cx, cy, 22, 9.5);
     SetColor(cr, ParseColor("#FF8A1F"));
     cairo_fill(cr);
     return s;
@@ -254,14 +247,7 @@ Surface Pen() {
     SetColor(cr, ParseColor("#FFFFFF"));
     cairo_stroke(cr);
     // A five-pointed star in the middle.
-    for (int i = 0; i < 10; ++i) {
-        double a = -kPi / 2 + i * kPi / 5, rr = (i % 2 == 0) ? 30 : 13;
-        if (i == 0)
-            cairo_move_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
-        else
-            cairo_line_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
-    }
-    cairo_close_path(cr);
+    StarPath(cr, cx, cy, 30, 13);
     SetColor(cr, ParseColor("#FFE066"));
     cairo_fill(cr);
     cairo_arc(cr, cx - 20, cy - 24, 10, 0, 2 * kPi);

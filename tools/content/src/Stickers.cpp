@@ -100,14 +100,7 @@ Surface BookButton() {
     cairo_set_source_rgba(cr, 0, 0, 0, 0.15);
     cairo_fill(cr);
     const double cx = 97, cy = 84;
-    for (int i = 0; i < 10; ++i) {
-        double a = -kPi / 2 + i * kPi / 5, rr = (i % 2 == 0) ? 38 : 16;
-        if (i == 0)
-            cairo_move_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
-        else
-            cairo_line_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
-    }
-    cairo_close_path(cr);
+    StarPath(cr, cx, cy, 38, 16);
     SetColor(cr, ParseColor("#FFE066"));
     cairo_fill_preserve(cr);
     cairo_set_line_width(cr, 4);
