@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the menu page scene, the level map template and the tap hint template.
+"""Writes the menu page scene, the level map template (with its sticker book) and the
+hand hint templates.
 
 The letter buttons stand where assets/Resources/Map/Layout.json puts them (pixels of each
 2048 x 1536 part, y down from the top). Run from anywhere; the files are committed:
@@ -196,7 +197,7 @@ def letter_button(entry, index):
 def level_map():
     with open(os.path.join(RES, "Map", "Layout.json")) as f:
         layout = json.load(f)["letters"]
-    map_id, reporter_id, hint_id, hand_id, bg_id, speaker_id = 1, 2, 3, 4, 5, 6
+    map_id, reporter_id, hint_id, hand_id, bg_id, speaker_id, book_id = 1, 2, 3, 4, 5, 6, 7
     anchors, buttons, parts = [], [], []
     for part in range(PARTS):
         anchor_id = new_id()
@@ -221,7 +222,7 @@ def level_map():
                 "TapHintController": {"ref": hint_id},
                 "Background": {"ref": bg_id},
                 "LoadLevelButtons": buttons, "BackgroundTransforms": anchors,
-                "SpeakersGraphic": {"ref": speaker_id}}},
+                "SpeakersGraphic": {"ref": speaker_id}, "StickerBook": {"ref": book_id}}},
             {"id": reporter_id, "type": "PointerManipulationReporter"}],
         "children": [
             {"name": "Viewport", "rect": True, "transform": rect(size=(PART_W, PART_H)),
@@ -236,9 +237,47 @@ def level_map():
                           extra=[{"type": "UIButtonSimple"}]),
             {"id": hint_id, "name": "Hint", "rect": True, "transform": stretch(),
              "components": [{"type": "TapHintController", "fields": {"TapHandHint": {"ref": hand_id}}}],
-             "children": [tap_hand(hand_id)]}]}
+             "children": [tap_hand(hand_id)]},
+            sticker_book(book_id)]}
     bind_large_pictures(root, MAP_BOUND, on_enable=False)
     return {"format": "tracewild-template", "version": 1, "objects": [root]}
+
+
+def sticker_book(book_id):
+    """The sticker book: its button on the map (left of the speaker) and the open book (a
+    dimmed screen, the page, the places' rect, the close button), closed at first."""
+    # Fixed ids, below those new_id hands out, so the rest of the map keeps its ids.
+    button_id, close_id, pages_id, places_id = 20, 21, 22, 23
+    stickers = "Animals/Stickers"
+    close = sprite_button("Close", "close", "close_pressed", (900, 480), (0.5, 0.5), (170, 170))
+    close["components"][1]["id"] = close_id
+    return {
+        "name": "Sticker Book", "rect": True, "transform": stretch(),
+        "components": [{"id": book_id, "type": "StickerBook", "fields": {
+            "StickerSheet": stickers, "BookButton": {"ref": button_id},
+            "CloseButton": {"ref": close_id}, "Pages": {"ref": pages_id},
+            "Places": {"ref": places_id}}}],
+        "children": [
+            {"name": "Book Button", "rect": True, "transform": rect((1, 1), (-470, -150), (190, 190)),
+             "components": [{"type": "UIImage", "fields": {
+                                "raycastTarget": True, "preserveAspect": True,
+                                "sprite": sheet(stickers, "book")}},
+                            {"id": button_id, "type": "Button"}, {"type": "ClickSound"}]},
+            {"id": pages_id, "name": "Pages", "rect": True, "active": False,
+             "transform": stretch(),
+             "components": [image(None, raycast=True, color=[0, 0, 0, 0.55])],
+             "children": [
+                 {"name": "Page", "rect": True, "transform": rect(pos=(0, -20), size=(1990, 1160)),
+                  "components": [{"type": "UIImage", "fields": {
+                      "raycastTarget": True, "type": "Sliced", "sliceBorder": [80, 80, 80, 80],
+                      "sprite": sheet("UI/Popup", "frame")}}]},
+                 {"name": "Cover", "rect": True, "transform": rect(pos=(-880, 480), size=(170, 170)),
+                  "components": [{"type": "UIImage", "fields": {
+                      "raycastTarget": False, "preserveAspect": True,
+                      "sprite": sheet(stickers, "book")}}]},
+                 {"id": places_id, "name": "Places", "rect": True,
+                  "transform": rect(pos=(0, -50), size=(1800, 900))},
+                 close]}]}
 
 
 def hint_template(hint="TapHandHint", container="Tap Hand"):
