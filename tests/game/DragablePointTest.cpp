@@ -94,6 +94,15 @@ TEST_F(DragablePointTest, InitBuildsTheCandidateWindowAndStartsAtZero) {
     EXPECT_NEAR(pen->View->GetPosition().x, -2, 1e-5);
 }
 
+TEST_F(DragablePointTest, AWindowLengthSpansThatMuchOfEveryStroke) {
+    pen->WindowLength = 0.4f;  // world units, on strokes 4 and 1 long
+    for (float half : {2.0f, 0.5f}) {
+        pen->Init(MakeStraightStroke({{-half, 1, 0}, {half, 1, 0}}));
+        const Vector3 last = pen->PossiblePositionList.back()->GetTransform()->GetPosition();
+        EXPECT_NEAR(last.x - (-half), 0.4f, 1e-4f) << half;
+    }
+}
+
 TEST_F(DragablePointTest, AFingerAheadOfTheWindowCannotJumpThere) {
     Touch(InputEventType::TouchDown, ScreenAt(0.5f));
     Steps(5);
