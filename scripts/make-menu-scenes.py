@@ -247,7 +247,7 @@ def sticker_book(book_id):
     """The sticker book: its button on the map (left of the speaker) and the open book (a
     dimmed screen, the page, the places' rect, the close button), closed at first."""
     # Fixed ids, below those new_id hands out, so the rest of the map keeps its ids.
-    button_id, close_id, pages_id, places_id = 20, 21, 22, 23
+    button_id, close_id, pages_id, places_id, sheet_id = 20, 21, 22, 23, 24
     stickers = "Animals/Stickers"
     close = sprite_button("Close", "close", "close_pressed", (900, 480), (0.5, 0.5), (170, 170))
     close["components"][1]["id"] = close_id
@@ -256,7 +256,7 @@ def sticker_book(book_id):
         "components": [{"id": book_id, "type": "StickerBook", "fields": {
             "StickerSheet": stickers, "BookButton": {"ref": button_id},
             "CloseButton": {"ref": close_id}, "Pages": {"ref": pages_id},
-            "Places": {"ref": places_id}}}],
+            "Sheet": {"ref": sheet_id}, "Places": {"ref": places_id}}}],
         "children": [
             {"name": "Book Button", "rect": True, "transform": rect((1, 1), (-470, -150), (190, 190)),
              "components": [{"type": "UIImage", "fields": {
@@ -266,18 +266,21 @@ def sticker_book(book_id):
             {"id": pages_id, "name": "Pages", "rect": True, "active": False,
              "transform": stretch(),
              "components": [image(None, raycast=True, color=[0, 0, 0, 0.55])],
-             "children": [
-                 {"name": "Page", "rect": True, "transform": rect(pos=(0, -20), size=(1990, 1160)),
-                  "components": [{"type": "UIImage", "fields": {
-                      "raycastTarget": True, "type": "Sliced", "sliceBorder": [80, 80, 80, 80],
-                      "sprite": sheet("UI/Popup", "frame")}}]},
-                 {"name": "Cover", "rect": True, "transform": rect(pos=(-880, 480), size=(170, 170)),
-                  "components": [{"type": "UIImage", "fields": {
-                      "raycastTarget": False, "preserveAspect": True,
-                      "sprite": sheet(stickers, "book")}}]},
-                 {"id": places_id, "name": "Places", "rect": True,
-                  "transform": rect(pos=(0, -50), size=(1800, 900))},
-                 close]}]}
+             "children": [{
+                 "id": sheet_id, "name": "Sheet", "rect": True,
+                 "transform": rect(pos=(0, 0), size=(1990, 1200)),
+                 "children": [
+                     {"name": "Page", "rect": True, "transform": rect(pos=(0, -20), size=(1990, 1160)),
+                      "components": [{"type": "UIImage", "fields": {
+                          "raycastTarget": True, "type": "Sliced", "sliceBorder": [80, 80, 80, 80],
+                          "sprite": sheet("UI/Popup", "frame")}}]},
+                     {"name": "Cover", "rect": True, "transform": rect(pos=(-880, 480), size=(170, 170)),
+                      "components": [{"type": "UIImage", "fields": {
+                          "raycastTarget": False, "preserveAspect": True,
+                          "sprite": sheet(stickers, "book")}}]},
+                     {"id": places_id, "name": "Places", "rect": True,
+                      "transform": rect(pos=(0, -50), size=(1800, 900))},
+                     close]}]}]}
 
 
 def hint_template(hint="TapHandHint", container="Tap Hand"):

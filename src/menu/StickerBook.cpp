@@ -31,6 +31,7 @@ TW_REGISTER_TYPE(StickerBook) {
     type.Field("BookButton", &StickerBook::BookButton);
     type.Field("CloseButton", &StickerBook::CloseButton);
     type.Field("Pages", &StickerBook::Pages);
+    type.Field("Sheet", &StickerBook::Sheet);
     type.Field("Places", &StickerBook::Places);
     type.Field("Columns", &StickerBook::Columns);
     type.Field("PlaceSize", &StickerBook::PlaceSize);
@@ -101,9 +102,20 @@ void StickerBook::OnEnable() {
 }
 
 void StickerBook::Update() {
+    if (IsOpen()) FitSheet();
     if (!_flyPending) return;
     _flyPending = false;
     FlyNewStickers();
+}
+
+void StickerBook::FitSheet() {
+    if (!Sheet || !Pages || !Pages->GetRectTransform()) return;
+    const Vector2 room = Pages->GetRectTransform()->GetRect().Size();
+    const Vector2 need = Sheet->GetSizeDelta();
+    if (need.x <= 0 || need.y <= 0) return;
+    // A small margin all round, never larger than designed.
+    const float scale = std::min({1.0f, room.x * 0.98f / need.x, room.y * 0.97f / need.y});
+    if (Sheet->GetLocalScale().x != scale) Sheet->SetLocalScale({scale, scale, 1});
 }
 
 bool StickerBook::IsOpen() const {
@@ -115,6 +127,7 @@ void StickerBook::Open() {
     BuildPlaces();
     RefreshPlaces();
     Pages->SetActive(true);
+    FitSheet();
 }
 
 void StickerBook::Close() {

@@ -11,8 +11,10 @@
 // names in order. Places are built in code under Places the first time the book opens.
 //
 // Designer-set: StickerSheet (a sheet with a sprite per animal name, "empty" and
-// "book"), BookButton (an image with a Button), Pages (the open book, inactive while
-// closed), Places (a rect under Pages the places are laid out in), CloseButton.
+// "book"), BookButton (an image with a Button), Pages (the open book over the whole
+// screen, inactive while closed), Sheet (the page under Pages, with Places, the rect the
+// places are laid out in, and CloseButton): while the book is open the sheet is scaled
+// down to fit a screen narrower or lower than its size (a phone at 844 x 390).
 //
 // Cost: nothing per frame while closed and nothing flies; the sticker sheet is one
 // picture loaded with the map.
@@ -43,6 +45,7 @@ public:
     Ref<tw::Button> BookButton;
     Ref<tw::Button> CloseButton;
     Ref<Entity> Pages;
+    Ref<RectTransform> Sheet;
     Ref<RectTransform> Places;
     int Columns = 7;
     Vector2 PlaceSize{250, 192};  // canvas units
@@ -80,6 +83,7 @@ protected:
 private:
     Sprite* StickerSprite(char letter) const;
     void BuildPlaces();
+    void FitSheet();
     void RefreshPlaces();
     std::shared_ptr<OptionsProvider> Options() const;
 

@@ -11,6 +11,7 @@
 #include "menu/MenuFixture.h"
 #include "menu/StickerBook.h"
 #include "menu/TapHintController.h"
+#include "platform/display/Input.h"
 #include "platform/gui/Button.h"
 #include "platform/gui/UIImage.h"
 #include "platform/render/Sprite.h"
@@ -82,6 +83,20 @@ TEST_F(StickerBookTest, WonStickersFlyIntoTheBookOnceAndTheBookShowsThem) {
     EXPECT_EQ(Map()->Background->GetTransform()->GetLocalPosition().x, x);
     Steps(8 * 60);
     EXPECT_FALSE(Map()->TapHintController->TapHandHint->IsAnimating());
+
+    Input::Post(InputEvent::Resize(844, 390));
+    Steps(2);
+    Keep(Render(), "stickers-book-844x390");
+    // On a small wide phone the whole page is on the screen, its close button too.
+    for (const Transform* t : {Book()->Place(0)->GetTransform(), Book()->Place(6)->GetTransform(),
+                               Book()->Place(19)->GetTransform(), Book()->Place(25)->GetTransform(),
+                               Book()->CloseButton->GetTransform()}) {
+        const Vector3 p = t->GetPosition();
+        EXPECT_GT(p.x, 30) << t->GetEntity()->GetName();
+        EXPECT_LT(p.x, 844 - 30) << t->GetEntity()->GetName();
+        EXPECT_GT(p.y, 30) << t->GetEntity()->GetName();
+        EXPECT_LT(p.y, 390 - 30) << t->GetEntity()->GetName();
+    }
 
     Book()->CloseButton->PerformClick();
     EXPECT_FALSE(Book()->IsOpen());
