@@ -22,6 +22,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Entity.h"
 #include "platform/scene/RectTransform.h"
+#include "platform/scene/Transform.h"
 #include "promotion/INativePlugin.h"
 
 namespace tw {
@@ -174,6 +175,22 @@ void StickerBook::RefreshPlaces() {
     }
 }
 
+void StickerBook::Bounce() {
+    if (!BookButton) return;
+    // The book takes the sticker in: a short swell of its button.
+    Ref<Transform> button = BookButton->GetTransform();
+    auto* board = BookButton->GetEntity()->AddComponent<Storyboard>();
+    auto swell = std::make_shared<DoubleAnimation>();
+    swell->From = 1.25f;
+    swell->To = 1.0f;
+    swell->Duration = TimeSpan::FromSeconds(0.3);
+    swell->Tick += [button](float v) {
+        if (button) button->SetLocalScale({v, v, 1});
+    };
+    board->Children.push_back(swell);
+    board->Begin();
+}
+
 UIImage* StickerBook::Place(int index) const {
     return index >= 0 && index < PlaceCount() ? _places[static_cast<size_t>(index)].Get()
                                               : nullptr;
@@ -234,9 +251,11 @@ void StickerBook::FlyNewStickers() {
         board->Children.push_back(shrink);
         Ref<Entity> object = flying;
         board->Completed += [self, object](Storyboard*) {
-            if (self) --self->_flying;
             if (object) Destroy(object.Get());
-            if (self && self->IsOpen()) self->RefreshPlaces();
+            if (!self) return;
+            --self->_flying;
+            self->Bounce();
+            if (self->IsOpen()) self->RefreshPlaces();
         };
         ++_flying;
         board->Begin();

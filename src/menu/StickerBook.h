@@ -84,6 +84,7 @@ private:
     Sprite* StickerSprite(char letter) const;
     void BuildPlaces();
     void FitSheet();
+    void Bounce();
     void RefreshPlaces();
     std::shared_ptr<OptionsProvider> Options() const;
 
