@@ -230,7 +230,8 @@ TEST_F(TracingHelpTest, TheHandShowsTheFirstStrokeAlongItAndGivesWayToATouch) {
         EXPECT_LT(DistanceToTrack(track, hand), 3.0f);
         const Vector2 chord = (to - from) / (to - from).Magnitude();
         const Vector2 rel = hand - from;
-        farthestFromChord = std::max(farthestFromChord, std::fabs(rel.x * chord.y - rel.y * chord.x));
+        farthestFromChord =
+            std::max(farthestFromChord, std::fabs(rel.x * chord.y - rel.y * chord.x));
         if (!kept && moving == 40) {
             Keep(Capture(), "help_demonstration");
             kept = true;

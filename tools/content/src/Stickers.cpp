@@ -31,7 +31,8 @@ Surface Sticker(const fs::path& still) {
     cairo_surface_t* raw = cairo_image_surface_create_from_png(still.string().c_str());
     if (cairo_surface_status(raw) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(raw);
-        throw ContentError(still.string() + ": cannot read the still picture (run --only art first)");
+        throw ContentError(still.string() +
+                           ": cannot read the still picture (run --only art first)");
     }
     Surface animal(raw);
     Surface s = NewSurface(kStickerWidth, kStickerHeight);
