@@ -100,6 +100,7 @@ TEST_F(StickerBookTest, WonStickersFlyIntoTheBookOnceAndTheBookShowsThem) {
 
     Book()->CloseButton->PerformClick();
     EXPECT_FALSE(Book()->IsOpen());
+    Keep(Render(), "stickers-map-844x390");
 }
 
 TEST_F(StickerBookTest, AStickerIsAddedOnceAndKeptByANewProcess) {
