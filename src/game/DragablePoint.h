@@ -6,17 +6,17 @@
 // on to the end); released at 97 % or more, the stroke is finished (NearlyEndAction).
 // Every change of T is reported through PositionChangeAction.
 //
-// Our additions, for a quick finger on a short stroke (both off at 0):
-// - WindowLength (world units): the window spans this much of every stroke, so a short
-//   stroke gets a coarser PossiblePositionsStep than a long one (set in Init).
-// - CatchUpReach (world units): a held finger whose nearest candidate is the window's
+// Our additions, for a quick finger on a short stroke (each off at 0):
+// - WindowLength (world units, default 0): the window spans this much of every stroke,
+//   so a short stroke gets a coarser PossiblePositionsStep than a long one (set in Init).
+// - CatchUpReach (world units per sample, default 1.5): a held finger whose nearest candidate is the window's
 //   last is followed on within the same sample: the pen walks on along the stroke while
 //   each step brings it nearer the finger, at most this far, and rests where the stroke
 //   passes nearest the finger. It stops at the first point past which the stroke leads
 //   away from the finger, so it never skips a corner or a later part of the stroke that
 //   the finger is near, and it ends no farther from the finger than the window's pick,
 //   so a finger off the track is refused as before.
-// - WrongTryAction: a try went wrong (our addition, so the child hears it): a held finger
+// - WrongTryAction: a try went wrong (so the child can be answered): a held finger
 //   strays more than 1.5 Epsilon from the pen before the finish, or lifts with the pen
 //   between MinimumTry and the finish so that it slides back. Once per try.
 //
