@@ -254,7 +254,7 @@ def sticker_book(book_id):
     return {
         "name": "Sticker Book", "rect": True, "transform": stretch(),
         "components": [{"id": book_id, "type": "StickerBook", "fields": {
-            "StickerSheet": stickers, "BookButton": {"ref": button_id},
+            "BookButton": {"ref": button_id},
             "CloseButton": {"ref": close_id}, "Pages": {"ref": pages_id},
             "Sheet": {"ref": sheet_id}, "Places": {"ref": places_id}}}],
         "children": [
@@ -321,9 +321,10 @@ def word_button(name, sprite, pos, anchor, size, extra=(), obj_id=None):
     return o
 
 
-# Sheets the map shows only while it is open: its six parts and the letter buttons' two
-# sheets (87 MiB as pixels). The menu's title screen picture comes and goes with the page.
-MAP_BOUND = ["Map/Scenery%d" % p for p in range(PARTS)] + ["Map/Letters", "Map/DottedLetters"]
+# Sheets the map shows only while it is open: its six parts, the letter buttons' two
+# sheets and the sticker book's (92 MiB as pixels). The menu's title screen picture comes and goes with the page.
+MAP_BOUND = ["Map/Scenery%d" % p for p in range(PARTS)] + ["Map/Letters", "Map/DottedLetters",
+                                                           "Animals/Stickers"]
 MENU_BOUND = ["Menu/Background"]
 
 

@@ -11,14 +11,13 @@
 #include "audio/MediaPlayerBase.h"
 #include "audio/SoundNames.h"
 #include "menu/OptionsProvider.h"
-#include "platform/assets/Asset.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/display/Screen.h"
 #include "platform/gui/Button.h"
 #include "platform/gui/UIImage.h"
 #include "platform/render/Sprite.h"
-#include "platform/render/Texture.h"
+#include "platform/render/Texture.h"  // a sprite's sheet
 #include "platform/scene/Engine.h"
 #include "platform/scene/Entity.h"
 #include "platform/scene/RectTransform.h"
@@ -28,7 +27,6 @@
 namespace tw {
 
 TW_REGISTER_TYPE(StickerBook) {
-    type.Field("StickerSheet", &StickerBook::StickerSheet);
     type.Field("BookButton", &StickerBook::BookButton);
     type.Field("CloseButton", &StickerBook::CloseButton);
     type.Field("Pages", &StickerBook::Pages);
@@ -65,24 +63,28 @@ std::string StickerBook::NameSound(char letter) {
            SoundNames::VoiceOverKey(std::string(1, letter), language, country);
 }
 
+const Asset* StickerBook::StickerSheet() const {
+    const UIImage* image = BookButton ? BookButton->GetEntity()->GetComponent<UIImage>() : nullptr;
+    const Sprite* book = image ? image->GetSprite() : nullptr;
+    return book ? book->GetTexture() : nullptr;
+}
+
 Sprite* StickerBook::StickerSprite(char letter) const {
-    if (!StickerSheet) return nullptr;
+    const Asset* sheet = StickerSheet();
+    if (!sheet) return nullptr;
     // The stickers are named after their animals (capitals), whose first letter is the
     // letter's; the sheet's own pictures have lower-case names.
-    // The sheet arrives as one of its sprites or as the picture itself.
-    const auto* sprite = dynamic_cast<const Sprite*>(StickerSheet.Get());
-    const Asset* sheet = sprite && sprite->GetTexture() ? sprite->GetTexture() : StickerSheet.Get();
     if (letter) {
         for (Asset* part : sheet->GetSubAssets()) {
             if (part && !part->GetName().empty() && part->GetName()[0] == letter)
                 return dynamic_cast<Sprite*>(part);
         }
     }
-    return dynamic_cast<Sprite*>(StickerSheet->GetSubAsset("empty"));
+    return dynamic_cast<Sprite*>(sheet->GetSubAsset("empty"));
 }
 
 void StickerBook::Start() {
-    if (!StickerSheet) Log::Error("StickerBook: set StickerSheet to the stickers' sheet", this);
+    if (!BookButton) Log::Error("StickerBook: set BookButton to the book's button", this);
     Ref<StickerBook> self = this;
     if (BookButton) {
         BookButton->Click.Add(this, [self] {
@@ -100,6 +102,19 @@ void StickerBook::Start() {
 void StickerBook::OnEnable() {
     // A frame later: the map is shown and hidden within one frame while it preloads.
     _flyPending = true;
+}
+
+void StickerBook::OnDisable() {
+    // The map's pictures go with it: nothing here may keep the sheet.
+    _flyPending = false;
+    for (Ref<Entity>& flight : _flights) {
+        if (flight) Destroy(flight.Get());
+    }
+    _flights.clear();
+    _flying = 0;
+    for (Ref<UIImage>& place : _places) {
+        if (place) place->SetSprite(nullptr);
+    }
 }
 
 void StickerBook::Update() {
@@ -207,7 +222,7 @@ void StickerBook::TapPlace(int index) {
 
 void StickerBook::FlyNewStickers() {
     const auto options = Options();
-    if (!options || !BookButton) return;
+    if (!options || !BookButton || !StickerSheet()) return;
     const Set& set = Sets().front();
     const std::string fresh = options->NewStickers(set.name);
     if (fresh.empty()) return;
@@ -253,11 +268,13 @@ void StickerBook::FlyNewStickers() {
         board->Completed += [self, object](Storyboard*) {
             if (object) Destroy(object.Get());
             if (!self) return;
+            std::erase(self->_flights, object);
             --self->_flying;
             self->Bounce();
             if (self->IsOpen()) self->RefreshPlaces();
         };
         ++_flying;
+        _flights.push_back(flying);
         board->Begin();
     }
 }

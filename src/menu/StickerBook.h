@@ -10,14 +10,16 @@
 // letters and numbers get a page each once they exist; a set's letters are its place
 // names in order. Places are built in code under Places the first time the book opens.
 //
-// Designer-set: StickerSheet (a sheet with a sprite per animal name, "empty" and
-// "book"), BookButton (an image with a Button), Pages (the open book over the whole
-// screen, inactive while closed), Sheet (the page under Pages, with Places, the rect the
-// places are laid out in, and CloseButton): while the book is open the sheet is scaled
-// down to fit a screen narrower or lower than its size (a phone at 844 x 390).
+// Designer-set: BookButton (an image showing the "book" sprite of the stickers' sheet,
+// with a Button; the sheet, with a sprite per animal name and "empty", is the button's
+// picture, so it comes and goes with the map's resource binding), Pages (the open book
+// over the whole screen, inactive while closed), Sheet (the page under Pages, with
+// Places, the rect the places are laid out in, and CloseButton): while the book is open
+// the sheet is scaled down to fit a screen narrower or lower than its size (a phone at
+// 844 x 390).
 //
 // Cost: nothing per frame while closed and nothing flies; the sticker sheet is one
-// picture loaded with the map.
+// picture (5.3 MiB of pixels), held only while the map is shown.
 
 #include <memory>
 #include <string>
@@ -41,7 +43,6 @@ class StickerBook : public Component {
     TW_OBJECT(StickerBook, Component)
 public:
     // Designer-set.
-    Ref<Asset> StickerSheet;
     Ref<tw::Button> BookButton;
     Ref<tw::Button> CloseButton;
     Ref<Entity> Pages;
@@ -78,9 +79,13 @@ public:
 protected:
     void Start() override;
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
 private:
+    // The stickers' sheet: the book button's picture (none while the map's pictures are
+    // not loaded).
+    const Asset* StickerSheet() const;
     Sprite* StickerSprite(char letter) const;
     void BuildPlaces();
     void FitSheet();
@@ -89,6 +94,7 @@ private:
     std::shared_ptr<OptionsProvider> Options() const;
 
     std::vector<Ref<UIImage>> _places;
+    std::vector<Ref<Entity>> _flights;
     bool _flyPending = false;
     int _flying = 0;
 };
