@@ -192,7 +192,8 @@ void StickerBook::RefreshPlaces() {
 
 void StickerBook::Bounce() {
     if (!BookButton) return;
-    // The book takes the sticker in: a short swell of its button.
+    // The book takes the sticker in: a short swell of its button (with the appearing
+    // sound, in FlyNewStickers).
     Ref<Transform> button = BookButton->GetTransform();
     auto* board = BookButton->GetEntity()->AddComponent<Storyboard>();
     auto swell = std::make_shared<DoubleAnimation>();
@@ -271,6 +272,8 @@ void StickerBook::FlyNewStickers() {
             std::erase(self->_flights, object);
             --self->_flying;
             self->Bounce();
+            if (const auto& player = EntryPointBase::MediaPlayer)
+                player->PlaySound(SoundNames::AppearingSound(1), false);
             if (self->IsOpen()) self->RefreshPlaces();
         };
         ++_flying;
