@@ -8,6 +8,7 @@
 
 #include "game/GamePage.h"
 #include "game/LetterTask.h"
+#include "game/StrokeDemonstration.h"
 #include "game/TracingBot.h"
 #include "menu/MenuFixture.h"
 #include "menu/StickerBook.h"
@@ -65,6 +66,11 @@ TEST_F(LetterRoundTripTest, MenuMapLetterATracedBackAndTheMapShowsACompletedAndB
     ASSERT_TRUE(StepUntil([&] { return Game() && !Navigating(); }, 300, "the game page"));
     GamePage* game = Game();
     EXPECT_EQ(game->CurrentLetter(), "A");
+    // The page's hand is the letter's, to show its first stroke (the bot's touch puts it
+    // away at once).
+    ASSERT_NE(game->Demonstration, nullptr);
+    ASSERT_NE(game->CurrentLetterTask(), nullptr);
+    EXPECT_EQ(game->CurrentLetterTask()->Demonstration.Get(), game->Demonstration.Get());
     ASSERT_TRUE(StepUntil([&] { return game->GetEntity()->GetComponent<TracingBot>(); }, 120,
                           "the tracing bot"));
     Keep(Render(), "path-3-game-A");
