@@ -96,18 +96,24 @@ def canvas_components(b, scaled):
 # template's own text. Texts code sets at run time (titles, messages) are not listed.
 LANGUAGES = ["German", "French", "Spanish"]
 TRANSLATIONS = {
-    "Do you like the game?": ["Gefällt dir das Spiel?", "Tu aimes le jeu ?", "¿Te gusta el juego?"],
+    # The rate prompt speaks to the grown-ups throughout, in the polite form (as the
+    # parents' corner does); the child is addressed only by the game itself.
+    "Do you like the game?": ["Gefällt Ihnen das Spiel?", "Le jeu vous plaît ?", "¿Le gusta el juego?"],
     "Grown-ups: if the game makes your child smile, please rate it in the store.": [
-        "Liebe Eltern: Macht das Spiel Ihrem Kind Freude, bewerten Sie es bitte im Store.",
-        "Parents : si le jeu fait sourire votre enfant, notez-le dans la boutique.",
-        "Adultos: si el juego hace sonreír a su hijo, valórelo en la tienda."],
+        "Liebe Eltern: Wenn das Spiel Ihrem Kind Freude macht, bewerten Sie es bitte im Store.",
+        "Chers parents : si le jeu fait sourire votre enfant, notez-le dans la boutique.",
+        "Queridos padres: si el juego hace sonreír a su hijo, valórelo en la tienda."],
     "Rate": ["Bewerten", "Noter", "Valorar"],
     "Later": ["Später", "Plus tard", "Más tarde"],
     "Not now": ["Nicht jetzt", "Pas maintenant", "Ahora no"],
-    "For grown-ups": ["Für Eltern", "Pour les parents", "Para adultos"],
+    "For grown-ups": ["Für Eltern", "Pour les parents", "Para los padres"],
     "Yes": ["Ja", "Oui", "Sí"],
     "No": ["Nein", "Non", "No"],
     "Cancel": ["Abbrechen", "Annuler", "Cancelar"],
+    "OK": ["OK", "OK", "OK"],
+    # The name prompt asks the child, so informally.
+    "What is your name?": ["Wie heißt du?", "Comment tu t'appelles ?", "¿Cómo te llamas?"],
+    "Type here": ["Hier schreiben", "Écris ici", "Escribe aquí"],
 }
 
 

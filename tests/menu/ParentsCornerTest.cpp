@@ -228,14 +228,23 @@ TEST_F(ParentsCornerTest, StartAgainClearsOnlyTheProgressAndOnlyAfterTheConfirma
                 letters += item->GetEntity()->GetName();
         return letters;
     };
+    // Lit stars in sight: one per completed letter, 26 in all.
     auto starsFilled = [&] {
         int n = 0;
         for (const Ref<ProgressItemBase>& star : page->Progress->Stars())
-            n += static_cast<ProgressStar*>(star.Get())->IsFilled();
+            n += star->GetEntity()->ActiveInHierarchy() &&
+                 static_cast<ProgressStar*>(star.Get())->IsFilled();
+        return n;
+    };
+    auto starsShown = [&] {
+        int n = 0;
+        for (const Ref<ProgressItemBase>& star : page->Progress->Stars())
+            n += star->GetEntity()->ActiveInHierarchy();
         return n;
     };
     EXPECT_EQ(marked(), "ABCDE");
-    EXPECT_EQ(starsFilled(), 6);  // the first star and one per completed letter
+    EXPECT_EQ(starsShown(), 26);
+    EXPECT_EQ(starsFilled(), 5);
     EXPECT_EQ(page->Summary->text, "5 of 26 letters completed");
 
     // Cancel keeps everything.
@@ -266,7 +275,7 @@ TEST_F(ParentsCornerTest, StartAgainClearsOnlyTheProgressAndOnlyAfterTheConfirma
     EXPECT_TRUE(Options().EasyTracing());
     EXPECT_EQ(Options().LaunchCount(), launches);
     EXPECT_EQ(marked(), "");
-    EXPECT_EQ(starsFilled(), 1);
+    EXPECT_EQ(starsFilled(), 0);
     EXPECT_EQ(page->Summary->text, "0 of 26 letters completed");
 }
 
