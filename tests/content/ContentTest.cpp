@@ -277,7 +277,8 @@ std::vector<SheetCase> NamedSheets() {
         cases.push_back({std::string("Animals/Stills/") + a, {}});
         cases.push_back({std::string("Animals/Parts/") + a, {}, 3});
     }
-    cases.push_back({"Menu/Background", {}, 1, 2048, 1536});
+    // Wider than a map part: its sides show on screens wider than 1.6:1.
+    cases.push_back({"Menu/Background", {}, 1, 3328, 1536});
     cases.push_back({"Menu/Logo", {}});
     cases.push_back({"Menu/Speaker", {"cabinet", "cone", "wave_small", "wave_big", "cross"}});
     std::vector<std::string> buttons;
