@@ -67,7 +67,9 @@ std::vector<SoundCase> NamedSounds() {
             cases.push_back({std::string(folder) + "Z_british", 0.3, 2.0, false});
         }
     }
-    cases.push_back({"MainMusic", 30.0, 120.0, true});
+    // The menu music plays on while a child looks round the title screen and the map: a
+    // minute and a half before it repeats.
+    cases.push_back({"MainMusic", 90.0, 120.0, true});
     for (const char* a : kAmbiences)
         cases.push_back({std::string("Ambiance/") + a, 10.0, 120.0, true});
     for (int n = 1; n <= 9; ++n)
