@@ -23,7 +23,9 @@
 #include "platform/gui/UIText.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/RectTransform.h"
+#include "platform/scene/Template.h"
 #include "platform/system/AppServices.h"
+#include "promotion/UIButtonMoreGames.h"
 #include "ui/ImagePopUpBase.h"
 #include "ui/PopUpBase.h"
 #include "ui/ProgressBar.h"
@@ -266,6 +268,20 @@ TEST_P(LayoutFitTest, EveryPageAndPopupInEveryLanguage) {
                   nullptr);
         Open("rate");
         CloseTopmost();
+        if (menu->CreateInputPopUp()) {
+            Open("input");
+            CloseTopmost();
+        }
+        if (auto* more = Menu()->MoreGamesButton->GetEntity()->GetComponent<UIButtonMoreGames>()) {
+            ASSERT_NE(more->Open(), nullptr);
+            Open("more-games");
+            CloseTopmost();
+        }
+        if (auto* grownUps = E().Assets().Load<Template>("UI/Popups/SimpleImagePopUp")) {
+            ASSERT_NE(menu->CreateSimpleImagePopUp(grownUps->GetRoot()), nullptr);
+            Open("for-grown-ups");
+            CloseTopmost();
+        }
         if (TextPopUpBase* text = menu->CreatePopUp()) {
             text->SetTitle("Start again?");
             text->SetMessage("All letters but A will be locked again.");
