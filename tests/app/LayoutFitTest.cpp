@@ -15,7 +15,6 @@
 #include "menu/MenuFixture.h"
 #include "menu/ParentsCornerPage.h"
 #include "navigation/NavigationControl.h"
-#include "navigation/UIButtonSimpleBase.h"
 #include "platform/assets/AssetStore.h"
 #include "platform/gui/Button.h"
 #include "platform/gui/CanvasGroup.h"
@@ -32,6 +31,7 @@
 #include "ui/ProgressItemBase.h"
 #include "ui/StripManager.h"
 #include "ui/TextPopUpBase.h"
+#include "ui/UIButtonSimpleBase.h"
 
 namespace tw::test {
 namespace {
