@@ -20,13 +20,11 @@ struct LetterContrast {
     double fill = 0;
 };
 
-constexpr double kLeastTrackContrast = 3.0;
-
 // Reads Letters/A..Z, Letters/Strokes.json and Backgrounds/THEME from the resources.
 std::vector<LetterContrast> MeasureTrackContrast(const Paths& paths);
 // Measures, writes the table between the contrast markers of docs/content.md, and fails
 // (ContentError naming the letters) when an edge's 5th percentile or a fill is under
-// kLeastTrackContrast.
+// contrast::kLeast (Contrast.h).
 void CheckTrackContrast(const Paths& paths);
 
 }  // namespace content
