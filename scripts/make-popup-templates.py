@@ -110,7 +110,6 @@ TRANSLATIONS = {
     "Yes": ["Ja", "Oui", "Sí"],
     "No": ["Nein", "Non", "No"],
     "Cancel": ["Abbrechen", "Annuler", "Cancelar"],
-    "OK": ["OK", "OK", "OK"],
     # The name prompt asks the child, so informally.
     "What is your name?": ["Wie heißt du?", "Comment tu t'appelles ?", "¿Cómo te llamas?"],
     "Type here": ["Hier schreiben", "Écris ici", "Escribe aquí"],

@@ -52,11 +52,12 @@ bool SameWord(const std::string& language, const std::string& words) {
     return same.count({language, words}) > 0;
 }
 
-// Texts code replaces before they show: the settings rows' and popups' placeholders, the
-// parents' corner's summary (from its lockalized format).
+// Texts code replaces before they show (the settings rows' and popups' placeholders, the
+// parents' corner's summary from its lockalized format), and "OK", the same in every
+// shipped language (a lockalizer on it would undo the label code gives the button).
 bool WrittenByCode(const std::string& text) {
-    static const std::set<std::string> placeholders = {"Title", "Message", "Label", "Option",
-                                                       "0 of 26 letters completed"};
+    static const std::set<std::string> placeholders = {
+        "Title", "Message", "Label", "Option", "0 of 26 letters completed", "OK"};
     return placeholders.count(text) > 0;
 }
 

@@ -32,6 +32,7 @@
 #include "ui/SettingsCheckbox.h"
 #include "ui/StripItemBase.h"
 #include "ui/StripManager.h"
+#include "ui/TextPopUp.h"
 #include "ui/TextPopUpBase.h"
 #include "ui/UIButtonSimple.h"
 
@@ -253,6 +254,11 @@ TEST_F(ParentsCornerTest, StartAgainClearsOnlyTheProgressAndOnlyAfterTheConfirma
     Ref<TextPopUpBase> popup = dynamic_cast<TextPopUpBase*>(page->PopUps.back().Get());
     ASSERT_TRUE(popup);
     StepSeconds(1);
+    // The page's words stay on the buttons once the popup's own have been written.
+    auto* text = dynamic_cast<TextPopUp*>(popup.Get());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->OkButtonLable->text, "Start again");
+    EXPECT_EQ(text->CancelButtonLable->text, "Cancel");
     Keep(Render(), "parents-corner-start-again");
     TapAt(Centre(popup->CancelButton.Get()));
     StepSeconds(1);
