@@ -93,12 +93,14 @@ def parents_button():
 
 
 def page_canvas():
-    """A page's canvas, 2048 units across every screen, as the map needs."""
+    """A page's canvas: 2048 units across and at least the middle 1280 of a map part's
+    1536 high, where its letters stand (1280 x 800 and 4:3 screens show exactly 2048
+    across; a wider screen, down to a phone held sideways, shows more of the neighbouring
+    parts and the title screen's sides, and the map keeps its ends at the edges)."""
     return [{"type": "Canvas"},
             {"type": "CanvasScaler", "fields": {"uiScaleMode": "ScaleWithScreenSize",
-                                                "referenceResolution": [PART_W, PART_H],
-                                                "screenMatchMode": "MatchWidthOrHeight",
-                                                "matchWidthOrHeight": 0}}]
+                                                "referenceResolution": [PART_W, 1280],
+                                                "screenMatchMode": "Expand"}}]
 
 
 def sprite_sizes(sheet_path):
@@ -225,7 +227,9 @@ def level_map():
                 "SpeakersGraphic": {"ref": speaker_id}, "StickerBook": {"ref": book_id}}},
             {"id": reporter_id, "type": "PointerManipulationReporter"}],
         "children": [
-            {"name": "Viewport", "rect": True, "transform": rect(size=(PART_W, PART_H)),
+            # As wide as the canvas: a wide screen sees the neighbouring parts.
+            {"name": "Viewport", "rect": True,
+             "transform": rect((0, 0.5), size=(0, PART_H), anchor_max=(1, 0.5)),
              "children": [{"id": bg_id, "name": "Background", "rect": True,
                            "transform": rect((0.5, 0.5), (-PART_W / 2, 0), (PART_W * PARTS, PART_H),
                                              pivot=(0, 0.5)),
@@ -381,7 +385,9 @@ def menu_scene():
                 "SoundButton": {"ref": sound_id}, "MapControllerPopUp": {"ref": map_id},
                 "MainMenuAnimations": figures}}],
         "children": [
-            {"name": "Background", "rect": True, "transform": rect(size=(PART_W, PART_H)),
+            # Wider than a part: the sides show on screens wider than 4:3 (up to a phone
+            # held sideways, 2.17:1).
+            {"name": "Background", "rect": True, "transform": rect(size=(3328, PART_H)),
              "components": [image("Menu/Background")]},
             {"name": "Logo", "rect": True, "transform": rect(pos=(0, 390), size=(1000, 240)),
              "components": [image("Menu/Logo"),

@@ -166,6 +166,17 @@ MapControllerPopUp::Nearest MapControllerPopUp::GetNearestPoint(Vector3 worldPos
     return best;
 }
 
+float MapControllerPopUp::HalfViewWidth() const {
+    // The canvas may be wider than a part's 2048 units: a phone held sideways shows the
+    // parts' whole height and more of their neighbours, and the map's ends stay at the
+    // screen's edges.
+    const RectTransform* view = BackgroundRect();
+    const Transform* parent = view ? view->GetParent() : nullptr;
+    const float width =
+        parent && parent->IsRect() ? static_cast<const RectTransform*>(parent)->GetRect().width : 0;
+    return width > 2 * HalfScreenXResolutionDefault ? width / 2 : HalfScreenXResolutionDefault;
+}
+
 float MapControllerPopUp::PartPosition(int part) const {
     if (part < 0 || part >= static_cast<int>(BackgroundTransforms.size())) return 0;
     const RectTransform* anchor = BackgroundTransforms[part].Get();
@@ -189,7 +200,11 @@ void MapControllerPopUp::CenterMap(int part, bool immediately, std::function<voi
     const Nearest nearest = GetNearestPoint(anchor->GetPosition());
     const Vector3 destination = -nearest.localPosition;
     if (immediately) {
-        view->SetLocalPosition(destination);
+        // Kept from showing past the map's ends, as the glides are.
+        const float half = HalfViewWidth();
+        Vector3 at = destination;
+        at.x = std::min(-half, std::max(half - view->GetRect().width, at.x));
+        view->SetLocalPosition(at);
         MapMove = false;
         IsMapBusy = false;
         _currentPartIndex = part;
@@ -208,12 +223,13 @@ Routine MapControllerPopUp::MoveMap(Ref<RectTransform> view, Vector3 newPosition
     if (!v) co_return;
     newPosition.y = 0;
     const float w = v->GetRect().width;
-    if (newPosition.x - HalfScreenXResolutionDefault < -w) {
-        newPosition.x = HalfScreenXResolutionDefault - w;
+    const float half = HalfViewWidth();
+    if (newPosition.x - half < -w) {
+        newPosition.x = half - w;
         newIndex = static_cast<int>(BackgroundTransforms.size()) - 1;
     }
-    if (newPosition.x > -HalfScreenXResolutionDefault) {
-        newPosition.x = -HalfScreenXResolutionDefault;
+    if (newPosition.x > -half) {
+        newPosition.x = -half;
         newIndex = 0;
         _currentPartIndex = 0;
     } else {

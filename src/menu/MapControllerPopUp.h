@@ -102,6 +102,9 @@ public:
     static const std::vector<std::vector<int>>& BackgroundIndexesMap();
     // The background x that shows part `part` (from its anchor).
     float PartPosition(int part) const;
+    // Half the width the map is seen through, in its units: at least
+    // HalfScreenXResolutionDefault.
+    float HalfViewWidth() const;
 
 protected:
     Transform* ObjectForOpenCloseAnimation() const override { return nullptr; }

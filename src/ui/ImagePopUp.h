@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ui/ImagePopUpBase.h"
+#include "ui/TextFit.h"
 
 namespace tw {
 
@@ -38,6 +39,7 @@ public:
 protected:
     void OnCreate() override;
     void Start() override;
+    void Update() override;
     Transform* ObjectForOpenCloseAnimation() const override;
     void OnTick(float value) override;
     void DisableTouches() override;
@@ -45,6 +47,7 @@ protected:
 private:
     Ref<UIImage> _grayBackground;
     std::vector<Ref<Entity>> _buttonsOrderedByPriority;
+    OneLineTexts _labels;
 };
 
 }  // namespace tw

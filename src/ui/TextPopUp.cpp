@@ -14,6 +14,7 @@
 #include "platform/scene/RectTransform.h"
 #include "ui/CustomUIGrid.h"
 #include "ui/Stretch.h"
+#include "ui/TextFit.h"
 
 namespace tw {
 
@@ -94,6 +95,7 @@ void TextPopUp::Start() {
 }
 
 void TextPopUp::Update() {
+    _oneLine.Update();
     if (Stretch::ScreenSize() == _fittedScreen) return;
     CalculateAndSetFontSizes();
     SettingStretch();
@@ -180,9 +182,11 @@ void TextPopUp::CalculateAndSetFontSizes() {
     const float unit = FontUnit();
     SetFont(Title, unit, _titleFontSize);
     SetFont(Message, unit, _messageFontSize);
-    SetFont(CancelButtonLable, unit, _cancelFontSize);
-    SetFont(LaterButtonLabel, unit, _laterFontSize);
-    SetFont(OkButtonLable, unit, _okFontSize);
+    // The title and the labels stay on one line in every language.
+    _oneLine.Set(Title.Get(), static_cast<int>(unit * _titleFontSize));
+    _oneLine.Set(CancelButtonLable.Get(), static_cast<int>(unit * _cancelFontSize));
+    _oneLine.Set(LaterButtonLabel.Get(), static_cast<int>(unit * _laterFontSize));
+    _oneLine.Set(OkButtonLable.Get(), static_cast<int>(unit * _okFontSize));
 }
 
 void TextPopUp::SettingStretch() {
@@ -286,6 +290,7 @@ void TextPopUp::ArrangeButtons() {
             static_cast<RectTransform*>(t)->SetSizeDelta({grid->cellWidth * 0.9f, area.height});
     }
     grid->Reposition();
+    CalculateAndSetFontSizes();  // the labels fitted to their new widths
 }
 
 }  // namespace tw

@@ -15,6 +15,7 @@
 // the when-disabled handler).
 
 #include "platform/math/Vector.h"
+#include "ui/TextFit.h"
 #include "ui/TextPopUpBase.h"
 #include "ui/TextPopupType.h"
 
@@ -110,6 +111,7 @@ private:
     Ref<Canvas> canvas;
     Vector2 popupStartSize;
     Vector2 _fittedScreen;
+    OneLineTexts _oneLine;
 };
 
 }  // namespace tw

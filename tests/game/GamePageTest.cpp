@@ -457,5 +457,26 @@ TEST(GameProcessTest, ThreeLettersPlayedByTheGameAreReadBackByAFreshProcess) {
     EXPECT_EQ(prefs.GetString("OpenLevelsType"), "Int");
 }
 
+// A letter on each of the six backgrounds, drawn: its dark edge stands in the frame
+// (the contrast itself is measured by the content checks).
+TEST_F(GamePageTest, ALetterOnEachBackground) {
+    for (const char* letter : {"A", "B", "C", "Q", "L", "U"}) {
+        SCOPED_TRACE(letter);
+        ASSERT_NE(Open(letter), nullptr);
+        Steps(420);  // grown in and traced for a while
+        const tw::Image frame = Capture();
+        int edge = 0;
+        for (int y = 0; y < frame.height; y += 2)
+            for (int x = 0; x < frame.width; x += 2) {
+                const Rgba8 p = frame.At(x, y);
+                edge += std::abs(p.r - 0x3D) + std::abs(p.g - 0x2B) + std::abs(p.b - 0x1F) < 30;
+            }
+        EXPECT_GT(edge, 500) << "the letter's edge drawn";
+        Keep(frame, std::string("background-") + letter);
+        Shutdown();
+        Boot(7);
+    }
+}
+
 }  // namespace
 }  // namespace tw::test

@@ -23,6 +23,7 @@
 #include "ui/AppLocalizer.h"
 #include "ui/ComponentLockalizer.h"
 #include "ui/ImageLocalizer.h"
+#include "ui/PluralRule.h"
 
 namespace tw::test {
 namespace {
@@ -251,6 +252,30 @@ TEST(AppLocalizerTest, LanguageOptions) {
     EXPECT_FALSE(localizer.IsDefaultValues());
     localizer.SelectedLanguage = "Default";
     EXPECT_TRUE(localizer.IsDefaultValues());
+}
+
+// The rule text of the localisation data: what parses and which counts then take "one".
+TEST(PluralRuleTest, RulesFromTheData) {
+    struct Case {
+        const char* text;
+        bool parses;
+        std::vector<int> ones;  // among 0, 1, 2, 26
+    };
+    for (const Case& c :
+         {Case{"one: 1", true, {1}}, Case{"one: 0 1", true, {0, 1}}, Case{"one:0,1", true, {0, 1}},
+          Case{"one:", false, {}}, Case{"one: x", false, {}}, Case{"one: -1", false, {}},
+          Case{"1", false, {}}, Case{"", false, {}}}) {
+        SCOPED_TRACE(c.text);
+        const std::optional<PluralRule> rule = PluralRule::Parse(c.text);
+        ASSERT_EQ(rule.has_value(), c.parses);
+        if (!rule) continue;
+        std::vector<int> ones;
+        for (int n : {0, 1, 2, 26})
+            if (rule->IsOne(n)) ones.push_back(n);
+        EXPECT_EQ(ones, c.ones);
+    }
+    EXPECT_EQ(PluralRule().Pick(1, "one", "other"), "one") << "the English rule by default";
+    EXPECT_EQ(PluralRule().Pick(0, "one", "other"), "other");
 }
 
 }  // namespace

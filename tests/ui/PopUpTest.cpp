@@ -299,8 +299,10 @@ TEST_F(PopUpTabletTest, TextNumbersOnATablet) {
     ExpectTextNumbers({84, 80, 76, 84, {902 * 0.75f * 2048 / 902, 622 * 0.65f * 2048 / 902}});
 }
 
+// Cancel at 3.84 x 18 = 69 would not fit its third of the row on one line: it takes the
+// largest size that does.
 TEST_F(PopUpPortraitTest, TextNumbersOnAPortraitPhone) {
-    ExpectTextNumbers({76, 72, 69, 76, {902 * 0.75f * 1080 / 902, 622 * 0.65f * 1080 / 902}});
+    ExpectTextNumbers({76, 72, 54, 76, {902 * 0.75f * 1080 / 902, 622 * 0.65f * 1080 / 902}});
 }
 
 TEST_F(PopUpTest, SizeTypesAlignmentsAndButtonCounts) {

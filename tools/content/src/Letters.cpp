@@ -15,11 +15,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// The letter picture's colours (the test reads them back from Strokes.json).
-const char* const kTrackColor = "#FFF4D6";
-const char* const kBorderColor = "#5A3E2B";  // dark: the edge stands out on every board
 const char* const kCentreColor = "#8FA3B8";
-constexpr double kBorderWidth = 9.0;  // letter units, each side
 constexpr double kCentreWidth = 9.0;  // letter units
 const double kCentreDash[] = {34.0, 30.0};
 

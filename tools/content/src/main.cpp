@@ -9,6 +9,7 @@
 
 #include "Generators.h"
 #include "Letters.h"
+#include "TrackContrast.h"
 
 using namespace content;
 
@@ -47,6 +48,8 @@ int main(int argc, char** argv) {
         if (wanted("letters")) GenerateLetters(paths);
         if (wanted("words")) GenerateWords(paths);
         if (wanted("art")) GenerateArt(paths);
+        // The letters and the backgrounds meet on the game page: both are checked together.
+        if (wanted("letters") || wanted("art")) CheckTrackContrast(paths);
         if (wanted("localized")) GenerateLocalized(paths);
         if (wanted("patterns")) GeneratePatterns(paths);
         if (wanted("stickers")) GenerateStickers(paths);
