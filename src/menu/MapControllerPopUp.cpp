@@ -177,6 +177,20 @@ float MapControllerPopUp::HalfViewWidth() const {
     return width > 2 * HalfScreenXResolutionDefault ? width / 2 : HalfScreenXResolutionDefault;
 }
 
+void MapControllerPopUp::LateUpdate() {
+    if (IsMapBusy || MapMove) return;
+    RectTransform* view = BackgroundRect();
+    if (!view) return;
+    // The glides and drags clamp as they move; a new screen size moves the ends under a
+    // map at rest, so it is clamped here too.
+    const float half = HalfViewWidth();
+    Vector3 at = view->GetLocalPosition();
+    const float x = std::min(-half, std::max(half - view->GetRect().width, at.x));
+    if (x == at.x) return;
+    at.x = x;
+    view->SetLocalPosition(at);
+}
+
 float MapControllerPopUp::PartPosition(int part) const {
     if (part < 0 || part >= static_cast<int>(BackgroundTransforms.size())) return 0;
     const RectTransform* anchor = BackgroundTransforms[part].Get();

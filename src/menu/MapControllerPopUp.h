@@ -86,6 +86,9 @@ public:
 
     void MoveToCurrentPart(bool immediately, std::function<void()> onComplete);
     void CenterMap(int part, bool immediately, std::function<void()> onComplete);
+    // Keeps the map within its ends after the screen changed size (a window resized, a
+    // tablet turned) while nothing moves it.
+    void LateUpdate() override;
     void SwitchMapInteraction(bool block, bool force);
     void InitHint();
     void StopMapRoutines();

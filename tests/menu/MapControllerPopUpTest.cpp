@@ -131,6 +131,30 @@ TEST_F(MapControllerPopUpTest, SwipesMoveOnePartShortDragsSnapBackAndTheEndsHold
     EXPECT_NEAR(BackgroundX(), Map()->PartPosition(5), 1);
 }
 
+TEST_F(MapControllerPopUpTest, AResizeWhileTheMapIsOpenKeepsItsEndsAtTheScreenEdges) {
+    // A window made narrower, or a tablet turned, with the map on its first part: the map
+    // must still start at the screen's left edge, as when it opens at that size.
+    OpenAt(0);
+    Settle();
+    Input::Post(InputEvent::Resize(844, 390));
+    Steps(3);
+    const float afterResize = BackgroundX();
+    Map()->CenterMap(0, true, nullptr);
+    Step();
+    EXPECT_NEAR(afterResize, BackgroundX(), 1);
+    // The same at the other end: the last part's right end stays at the right edge.
+    Input::Post(InputEvent::Resize(1280, 800));
+    Steps(3);
+    Map()->CenterMap(5, true, nullptr);
+    Step();
+    Input::Post(InputEvent::Resize(844, 390));
+    Steps(3);
+    const float lastAfterResize = BackgroundX();
+    Map()->CenterMap(5, true, nullptr);
+    Step();
+    EXPECT_NEAR(lastAfterResize, BackgroundX(), 1);
+}
+
 TEST_F(MapControllerPopUpTest, TheMapFollowsTheFingerAndBlocksTheLettersOnLongDrags) {
     OpenAt(0);
     const float start = BackgroundX();
