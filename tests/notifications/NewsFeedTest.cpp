@@ -84,6 +84,11 @@ TEST(NewsFeedTest, BadFeedsAndEntriesGiveAWarningEachAndNoNotification) {
     }
     // One bad entry does not spoil the good one beside it.
     std::vector<std::string> warnings;
+    EXPECT_TRUE(NewsFeed::Read(std::string(100000, '['), warnings).empty());
+    EXPECT_EQ(warnings,
+              std::vector<std::string>{
+                  "the feed is not JSON: line 1, column 257: nested deeper than 256 levels"});
+    warnings.clear();
     auto kept = NewsFeed::Read(std::string(R"j({"notifications": [{"id": "x"}, )j") + kText + "]}",
                                warnings);
     EXPECT_EQ(kept.size(), 1u);
