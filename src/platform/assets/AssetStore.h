@@ -122,7 +122,14 @@ public:
     // Starts loading in the background; see AssetLoad.h. A resource already loaded, or
     // missing, is done at the start of the next frame.
     AssetLoadPtr LoadAsync(std::string_view path, const TypeInfo& type);
-    // Loads asked for and not yet handed over.
+    // Runs `work` on a loader worker and `handOff` on the main thread at a later frame's
+    // delivery, as the store's own loads do (AssetLoader.h): for decoding that is not a
+    // resource (a downloaded picture). The work touches no engine object. Dropped, the
+    // hand-off too, when the store goes first.
+    void RunOnWorker(std::function<void()> work, std::function<void()> handOff) {
+        loader_.Post(std::move(work), std::move(handOff));
+    }
+    // Loads asked for (and RunOnWorker work posted) and not yet handed over.
     size_t PendingLoads() const { return loader_.Pending(); }
     // Times a resource's bytes were decoded (by Load or a loader worker), for tests and
     // benchmarks that check nothing is decoded twice.
