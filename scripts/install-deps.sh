@@ -22,6 +22,8 @@ packages=(
   python3
   # The notification tests check that a default run of the game opens no network socket.
   strace
+  # The news tests make a self-signed certificate and serve it over https.
+  openssl
   # The Debian package (scripts/package.sh): dpkg-shlibdeps, and its entry's checks.
   dpkg-dev desktop-file-utils appstream file
   # cjpeg and djpeg remake the JPEG fuzz seeds from a shipped picture (docs/reliability.md).

@@ -105,6 +105,18 @@ TEST(FeedChecksTest, WebAddressesAndPackageNames) {
                             "data:text/html,hi", " https://a.example"}) {
         EXPECT_FALSE(IsWebAddress(bad)) << bad;
     }
+    // Where the news may come from: https, or plain http to this machine only.
+    for (const char* ok : {"https://a.example/feed", "HTTPS://a.example", "http://127.0.0.1:9/x",
+                           "http://127.1.2.3/x", "http://localhost:8000/f", "http://[::1]:80/",
+                           "http://user@127.0.0.1/", "http://LOCALHOST"}) {
+        EXPECT_TRUE(IsFetchAddress(ok)) << ok;
+    }
+    for (const char* bad :
+         {"http://a.example/feed", "http://127.0.0.1.example/", "http://128.0.0.1/",
+          "http://127.0.0/", "http://127.0.0.256/", "http://localhost.example/",
+          "http://127.0.0.1@a.example/", "http://[::2]/", "ftp://127.0.0.1/", "https://"}) {
+        EXPECT_FALSE(IsFetchAddress(bad)) << bad;
+    }
     for (const char* ok : {"com.vantrel.zoo", "a.b", "org.Example_1.App2"}) {
         EXPECT_TRUE(IsPackageName(ok)) << ok;
     }
