@@ -165,12 +165,15 @@ int TextLayout::IndexAt(Vector2 p) const {
 }
 
 std::u32string DecodeUtf8(std::string_view s) {
+    // The smallest code point each sequence length may carry: anything below is an
+    // overlong form, which could smuggle a "/" or a NUL past a check on the bytes.
+    static constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
     std::u32string out;
     out.reserve(s.size());
     size_t i = 0;
     while (i < s.size()) {
         const auto b = static_cast<unsigned char>(s[i]);
-        int extra;
+        size_t extra;
         char32_t c;
         if (b < 0x80) {
             c = b;
@@ -189,26 +192,21 @@ std::u32string DecodeUtf8(std::string_view s) {
             ++i;
             continue;
         }
-        if (i + static_cast<size_t>(extra) >= s.size()) {  // cut off
-            out.push_back(U'\uFFFD');
-            break;
-        }
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            const auto cb = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-            if ((cb & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
+        size_t read = 1;
+        for (; read <= extra && i + read < s.size(); ++read) {
+            const auto cb = static_cast<unsigned char>(s[i + read]);
+            if ((cb & 0xC0) != 0x80) break;
             c = (c << 6) | (cb & 0x3F);
         }
-        if (!ok) {
+        if (read <= extra) {
+            // Cut short or interrupted: the byte that broke it starts afresh.
             out.push_back(U'\uFFFD');
-            ++i;
+            i += read;
             continue;
         }
+        if (c < kSmallest[extra] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = U'\uFFFD';
         out.push_back(c);
-        i += static_cast<size_t>(extra) + 1;
+        i += extra + 1;
     }
     return out;
 }
