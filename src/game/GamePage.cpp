@@ -442,8 +442,7 @@ Routine GamePage::PlayAppearingSoundAfter(float delay) {
 
 void GamePage::ShowCartoonPreview(const std::string& letter, float delay) {
     StartRoutine(PlayAppearingSoundAfter(delay));
-    if (_optionsProvider)
-        _optionsProvider->SetCompletedLevels(_optionsProvider->CompletedLevels() + 1);
+    if (_optionsProvider) _optionsProvider->CountCompletedLevel();
 
     Release(_cartoonObject);
     _currentCartoon = nullptr;

@@ -1,9 +1,11 @@
 #include "platform/text/TextLayout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "platform/core/TypeBuilder.h"
+#include "platform/math/Mathf.h"
 #include "platform/text/GlyphAtlas.h"
 
 namespace tw {
@@ -15,6 +17,10 @@ TW_REGISTER_ENUM(HorizontalWrapMode, {"Wrap", 0}, {"Overflow", 1})
 TW_REGISTER_ENUM(VerticalWrapMode, {"Truncate", 0}, {"Overflow", 1})
 
 namespace {
+
+// Larger than any screen; a text box or line height beyond it is held to it, so that the
+// layout's sums stay within int.
+constexpr int kMaxBoxPixels = 1 << 20;
 
 bool IsSpace(char32_t c) {
     return c == U' ' || c == U'\t';
@@ -28,7 +34,9 @@ void TextLayout::Build(std::u32string_view text, GlyphAtlas& atlas, const TextLa
     carets.assign(text.size() + 1, {});
     ascent = atlas.Ascent();
     descent = atlas.Descent();
-    lineHeight = std::max(1, static_cast<int>(std::lround(atlas.LineSkip() * s.lineSpacing)));
+    // The spacing and the box come from scene files; held to sizes no screen reaches.
+    lineHeight = std::clamp(Mathf::SaturatingInt(std::round(atlas.LineSkip() * s.lineSpacing)), 1,
+                            kMaxBoxPixels);
     const bool wrap = s.horizontalOverflow == HorizontalWrapMode::Wrap;
     const float boxWidth = s.width;
 
@@ -97,8 +105,10 @@ void TextLayout::Build(std::u32string_view text, GlyphAtlas& atlas, const TextLa
 
     const int column = static_cast<int>(s.alignment) % 3;  // left, centre, right
     const int row = static_cast<int>(s.alignment) / 3;     // upper, middle, lower
-    const int boxW = static_cast<int>(std::floor(s.width)),
-              boxH = static_cast<int>(std::floor(s.height));
+    const int boxW = std::clamp(Mathf::SaturatingInt(std::floor(s.width)), -kMaxBoxPixels,
+                                kMaxBoxPixels),
+              boxH = std::clamp(Mathf::SaturatingInt(std::floor(s.height)), -kMaxBoxPixels,
+                                kMaxBoxPixels);
     int top;  // first baseline
     if (row == 0) {
         top = boxH - ascent;
