@@ -348,17 +348,8 @@ TEST(GameProcessTest, OneDamagedPictureOrFontDoesNotKeepTheGameFromOpening) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " in " + c.language);
         TempDir dir;
+        dir.LinkCopy(TW_ASSETS_DIR, "assets");
         const fs::path assets = fs::path(dir.Path()) / "assets";
-        const fs::path shipped = fs::absolute(TW_ASSETS_DIR);
-        fs::create_directories(assets);
-        for (const auto& entry : fs::recursive_directory_iterator(shipped)) {
-            const fs::path to = assets / fs::relative(entry.path(), shipped);
-            if (entry.is_directory()) {
-                fs::create_directories(to);
-            } else {
-                fs::create_symlink(entry.path(), to);
-            }
-        }
         const fs::path damaged = assets / "Resources" / c.file;
         ASSERT_TRUE(fs::is_symlink(damaged));
         fs::remove(damaged);
