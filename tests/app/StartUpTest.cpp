@@ -340,6 +340,7 @@ TEST(GameProcessTest, OneDamagedPictureOrFontDoesNotKeepTheGameFromOpening) {
         {"LocalizedTextures/French/Menu/btn_play.png", "French",
          "ImageLocalizer on Play: the picture LocalizedTextures/French/Menu/btn_play is damaged; "
          "the English one is shown."},
+        {"ChildLock/Balloon.png", "English", "ChildLock/BalloonBanner.template.json: "},
         {"Fonts/Andika-Bold.ttf", "English",
          "Fonts/Andika-Bold.ttf: no font data; Fonts/Andika-Regular is used in its place"},
         {"Fonts/Andika-Regular.ttf", "English",

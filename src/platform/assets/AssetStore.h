@@ -82,6 +82,10 @@ struct ResourceKind {
     // one a frame among the store's hand-offs, before `finish` runs; returns true when
     // none is left. `finish` does what is left when a plain Load takes the work early.
     std::function<bool(std::shared_ptr<void>& prepared, const ResourceSource& source)> finishStep{};
+    // Set for pictures: a damaged file of this kind named by a scene or template field
+    // leaves the field empty, with the error logged, instead of failing the whole file,
+    // so that one bad picture cannot keep the game from starting.
+    bool emptyWhenDamaged = false;
 };
 
 class AssetStore {
@@ -136,6 +140,9 @@ public:
     size_t Decodes() const { return decodes_; }
     // True when a file of a kind for `type` exists at `path`.
     bool Exists(std::string_view path, const TypeInfo& type) const;
+    // True when the file `path` resolves to for `type` is of a kind marked
+    // emptyWhenDamaged (ResourceKind).
+    bool EmptyWhenDamaged(std::string_view path, const TypeInfo& type) const;
     // The loaded asset for `path` of `type`, without counting a use; none if not loaded.
     Asset* FindLoaded(std::string_view path, const TypeInfo& type) const;
 
