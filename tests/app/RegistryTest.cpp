@@ -10,8 +10,8 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Application.h"
@@ -20,7 +20,6 @@
 #include "menu/OptionsProvider.h"
 #include "navigation/NavigationControllerBase.h"
 #include "navigation/PageBase.h"
-#include "navigation/UIButtonSimple.h"
 #include "notifications/HttpFetch.h"
 #include "notifications/NotifyManager.h"
 #include "platform/assets/AssetStore.h"
@@ -33,6 +32,7 @@
 #include "support/AudioListen.h"
 #include "support/EngineTest.h"
 #include "support/LoopbackServer.h"
+#include "ui/UIButtonSimple.h"
 
 namespace tw::test {
 
