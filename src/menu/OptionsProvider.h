@@ -60,7 +60,7 @@ public:
     // Starting again from A: OpenLevels, LastOpenLevel and CompletedLevels back to 0.
     // Sound switches, easy tracing, launch counts and everything else stay.
     void ResetProgress();
-    // CompletedLevels += 1.
+    // CompletedLevels += 1, stopping at INT_MAX.
     void CountCompletedLevel();
     // LevelMapLaunches += 1; only when the map is opened for the child, not preloaded.
     void CountLevelMapLaunch();
