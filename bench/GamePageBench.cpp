@@ -13,6 +13,11 @@
 //                         resources decoded on the main thread in the change frame
 //   Frame times come twice: wall time, and the main thread's own CPU time ("_cpu"), which
 //   a shared machine's other work does not inflate (the engine's work, the frame budget).
+//   BM_GamePageUnusedSweep one release of unused assets over the page's store while the
+//                         bot traces A, with nothing to free: time and allocations
+//   BM_GamePageDemonstration  frames of the letter C's page while the hand shows its
+//                         stroke (the bot let go, the pen resting, the hint dots flowing),
+//                         mean and worst, the hand shown again whenever it is done
 //   BM_GamePageAllLetters the bot plays all 26 letters from A: resident memory a second
 //                         into each next letter (printed, after handing the allocator's
 //                         free memory back), the peak while the page plays (the menu page
@@ -30,6 +35,9 @@
 #include <cstring>
 #include <vector>
 
+#include "game/BezierCurve.h"
+#include "game/LetterTask.h"
+#include "game/StrokeDemonstration.h"
 #include "platform/assets/AssetStore.h"
 #include "support/CountingAllocator.h"
 #include "support/GameSession.h"
@@ -129,6 +137,32 @@ void BM_GamePageFrames(benchmark::State& state) {
 }
 BENCHMARK(BM_GamePageFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+void BM_GamePageDemonstration(benchmark::State& state) {
+    bench::GameSession game("C");
+    if (!game.Opened(state)) return;
+    game.Bot()->SetEnabled(false);  // the first touch would put the hand away
+    StrokeDemonstration* hand = game.Page()->Demonstration.Get();
+    LetterTask* task = game.Page()->CurrentLetterTask();
+    if (!hand || !task || task->Curves.empty()) {
+        state.SkipWithError("no hand or no letter on the game page");
+        return;
+    }
+    for (int i = 0; i < 120; ++i)
+        game.Step();
+    Stats frames;
+    for (auto _ : state) {
+        for (int f = 0; f < 1200; ++f) {
+            if (!hand->IsShowing()) hand->Show(task->Curves[0].Get());
+            frames.Add(Timed([&] { game.Step(); }));
+        }
+    }
+    state.counters["demonstration_mean_us"] = frames.Mean();
+    state.counters["demonstration_worst_us"] = frames.worst;
+    state.counters["demonstration_worst_cpu_us"] = frames.worstCpu;
+    state.counters["shown"] = hand->Shown();
+}
+BENCHMARK(BM_GamePageDemonstration)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void BM_GamePageLetterChange(benchmark::State& state) {
     bench::GameSession game("A");
     if (!game.Opened(state)) return;
@@ -199,6 +233,29 @@ void BM_GamePageAllLetters(benchmark::State& state) {
     state.counters["letters"] = static_cast<double>(game.Page()->LettersPlayed());
 }
 BENCHMARK(BM_GamePageAllLetters)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The release of unused assets over the game page's store during tracing, when nothing
+// is unused (what the sweep after every navigation and letter change looks at first):
+// every asset asked whether anything holds it, every template's tree walked once.
+void BM_GamePageUnusedSweep(benchmark::State& state) {
+    bench::GameSession game("A");
+    if (!game.Opened(state)) return;
+    for (int f = 0; f < 600 && !game.Bot()->IsDragging(); ++f)
+        game.Step();
+    game.E().Assets().UnloadUnusedAssets();  // whatever the start left behind
+    const size_t assets = game.E().Assets().AssetCount();
+    uint64_t allocs = 0;
+    for (auto _ : state) {
+        bench::CountAllocations count;
+        game.E().Assets().UnloadUnusedAssets();
+        allocs += count.All();
+    }
+    state.counters["assets"] = static_cast<double>(assets);
+    state.counters["freed"] = static_cast<double>(assets - game.E().Assets().AssetCount());
+    state.counters["allocs/sweep"] =
+        static_cast<double>(allocs) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_GamePageUnusedSweep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tw

@@ -1,9 +1,0 @@
-#include "navigation/UIButtonSimple.h"
-
-#include "platform/core/TypeBuilder.h"
-
-namespace tw {
-
-TW_REGISTER_TYPE(UIButtonSimple) {}
-
-}  // namespace tw

@@ -1,9 +1,0 @@
-#include "navigation/UIButtonSimpleBase.h"
-
-#include "platform/core/TypeBuilder.h"
-
-namespace tw {
-
-TW_REGISTER_TYPE(UIButtonSimpleBase) {}
-
-}  // namespace tw
