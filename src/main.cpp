@@ -17,6 +17,8 @@
 //   --letter K                       the letter the letter demo starts with
 //   --page TITLE                     starts on that page (by its title, "Game") instead of
 //                                    the start page; with --letter, on that letter
+//   --set capitals|small|numbers     the set the game page opened directly plays
+//                                    (--set small --page Game --letter a)
 //   --autoplay                       a tracing bot plays the game page, letter after letter
 // Assets: --assets DIR, else $TRACEWILD_ASSETS, else an installed copy beside the binary
 // (<prefix>/games/tracewild -> <prefix>/share/tracewild/assets), else the source tree's.
@@ -32,6 +34,7 @@
 #include "app/WebPage.h"
 #include "game/GamePage.h"
 #include "game/LetterOption.h"
+#include "game/LetterSet.h"
 #include "game/PageOption.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioOutput.h"
@@ -59,7 +62,8 @@ int Usage() {
                  "[--size WxH]\n"
                  "                 [--scene NAME] [--assets DIR] [--seed N] [--audio-out FILE]\n"
                  "                 [--native editor|desktop|default] [--lang NAME]\n"
-                 "                 [--letter A-Z] [--page TITLE] [--autoplay]\n");
+                 "                 [--letter A-Z|0-9] [--set capitals|small|numbers] [--page "
+                 "TITLE] [--autoplay]\n");
     return 2;
 }
 
@@ -152,6 +156,10 @@ int main(int argc, char** argv) {
             // The letter the letter demo (and the game page) starts with, A to Z.
             const char* v = next();
             if (!v || !tw::LetterOption::Set(v)) return Usage();
+        } else if (a == "--set") {
+            // The set the game page opened directly plays: capitals, small, numbers.
+            const char* v = next();
+            if (!v || !tw::LetterSetOption::Set(v)) return Usage();
         } else if (a == "--page") {
             const char* v = next();
             if (!v) return Usage();

@@ -151,6 +151,9 @@ private:
     void Release(Ref<Entity>& object);
     Storyboard* AnimatingStoryboard();
     std::string ChosenLetter(const std::any& arg);
+    // 1-based place of a letter id in its set, and its set's progress key prefix.
+    int LetterNumber(const std::string& letter);
+    static std::string SetPrefix(const std::string& letter);
     void EnsureBot();
 
     Ref<LetterTask> _currentLetterTask;
