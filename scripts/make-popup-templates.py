@@ -255,6 +255,10 @@ def simple_image_popup():
     foreground = b.obj("Foreground", at((0, 40), (560, 330)), [
         b.comp("UIImage", sprite="Animals/Stills/PARROT", preserveAspect=True, raycastTarget=False)])
     yes, _ = button(b, "YesButton", "Yes", at((250, 45), (230, 100), (0.5, 0)))
+    # The grown-ups' choice, which leads out (the rate prompt is one): held, not tapped.
+    yes["components"].append(b.comp(
+        "UIButtonLockable", UseChildLock=True, ShowBanner=True, UnlockHoldMilliseconds=2000,
+        ChildLockTemplate={"template": "ChildLock/BalloonBanner"}, ChildLockBannerShift=[0, 1.2]))
     later, _ = button(b, "LaterButton", "Later", at((0, 45), (250, 100), (0.5, 0)), "#A8DCFF",
                       font_size=36)
     cancel, _ = button(b, "CancelButton", "No", at((-250, 45), (230, 100), (0.5, 0)), "#C9C9C9")

@@ -407,8 +407,17 @@ void GamePage::LoadCurrentPattern(const std::string& letter, bool animate) {
 
 Storyboard* GamePage::AnimatingStoryboard() {
     // Begin restarts every child, so a storyboard that already runs gets no new ones.
-    if (!_animatingStoryboard || _animatingStoryboard->IsEnabled)
-        _animatingStoryboard = GetEntity()->AddComponent<Storyboard>();
+    if (!_animatingStoryboard || _animatingStoryboard->IsEnabled) {
+        Storyboard* fresh = GetEntity()->AddComponent<Storyboard>();
+        // A completed storyboard is destroyed right after its handlers: one they start
+        // (the next letter's cross-fade, when a letter has no cartoon) must be another.
+        Ref<GamePage> self = this;
+        fresh->Completed.Add(this, [self](Storyboard* done) {
+            if (self && self->_animatingStoryboard.Get() == done)
+                self->_animatingStoryboard = nullptr;
+        });
+        _animatingStoryboard = fresh;
+    }
     return _animatingStoryboard.Get();
 }
 
@@ -464,10 +473,7 @@ Routine GamePage::PlayAppearingSoundAfter(float delay) {
 
 void GamePage::ShowCartoonPreview(const std::string& letter, float delay) {
     StartRoutine(PlayAppearingSoundAfter(delay));
-    if (_optionsProvider) {
-        const std::string set = SetPrefix(letter);
-        _optionsProvider->SetCompletedLevels(set, _optionsProvider->CompletedLevels(set) + 1);
-    }
+    if (_optionsProvider) _optionsProvider->CountCompletedLevel(SetPrefix(letter));
 
     Release(_cartoonObject);
     _currentCartoon = nullptr;

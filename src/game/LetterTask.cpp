@@ -23,6 +23,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/render/Camera.h"
+#include "platform/math/Mathf.h"
 #include "platform/render/Material.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
@@ -197,7 +198,8 @@ void LetterTask::InitCurrentCurve() {
     SetMarkers(0, 0);
     ShowCurvePointsAnimation();
     if (_curveHint)
-        _curveHint->CountHintPoints = static_cast<int>(_currentCurve->length() * HintCountCoef);
+        _curveHint->CountHintPoints = std::clamp(
+            Mathf::SaturatingInt(_currentCurve->length() * HintCountCoef), 0, MaxHintPoints);
     // The parents' easy-tracing switch, read per stroke so a change shows at the next one.
     EasyTracing::ApplyTo(*_dragablePoint);
     _dragablePoint->Init(_currentCurve.Get());

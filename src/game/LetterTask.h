@@ -74,6 +74,9 @@ public:
     static constexpr float DownScaleDuration = 0.5f;  // seconds
     static constexpr int UpScaleDuration = 3;         // seconds
     static constexpr float HintCountCoef = 2.3f;      // hint dots per world unit
+    // More than the longest stroke on screen takes; a stroke from a damaged file is
+    // held to it.
+    static constexpr int MaxHintPoints = 200;
     static constexpr float WordFallingDuration = 0.3f;
     static constexpr float CurvePointsAnimationDuration = 1.4f;
     // The pen counts as resting at the stroke's start below this T.

@@ -1,6 +1,7 @@
 #include "menu/OptionsProvider.h"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 
 #include "platform/core/Log.h"
@@ -130,7 +131,13 @@ void OptionsProvider::OnLetterCompleted(int letterNumber) {
 }
 
 void OptionsProvider::CountCompletedLevel() {
-    SetCompletedLevels(CompletedLevels() + 1);
+    CountCompletedLevel(CapitalsStickers);
+}
+
+void OptionsProvider::CountCompletedLevel(std::string_view set) {
+    // A count read from the store may stand anywhere; it stops at the top.
+    const int completed = CompletedLevels(set);
+    SetCompletedLevels(set, completed < INT_MAX ? completed + 1 : INT_MAX);
 }
 
 void OptionsProvider::CountLevelMapLaunch() {

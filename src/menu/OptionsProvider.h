@@ -75,8 +75,9 @@ public:
     // other sets' too.
     // Sound switches, easy tracing, launch counts and everything else stay.
     void ResetProgress();
-    // CompletedLevels += 1.
+    // CompletedLevels += 1, stopping at INT_MAX; of the set `set` (as above) with one.
     void CountCompletedLevel();
+    void CountCompletedLevel(std::string_view set);
     // LevelMapLaunches += 1; only when the map is opened for the child, not preloaded.
     void CountLevelMapLaunch();
     // The look of the map button at 0-based `buttonIndex` for the stored progress.

@@ -24,12 +24,11 @@ TW_REGISTER_TYPE(ImagePopUp) {
 
 void ImagePopUp::OnCreate() {
     if (!Message.Get()) return Refuse("picture (Message)");
-    if (!BackgroundTransform.Get() || !BackgroundTransform->GetEntity()->GetComponent<UIImage>())
-        return Refuse("dimming layer (an image on BackgroundTransform)");
     if (!YesButton.Get()) return Refuse("Yes button (YesButton)");
     BindImagePopUp();
     _buttonsOrderedByPriority = {YesButton, CancelButton, LaterButton};
-    _grayBackground = BackgroundTransform->GetEntity()->GetComponent<UIImage>();
+    if (RectTransform* b = BackgroundTransform.Get())
+        _grayBackground = b->GetEntity()->GetComponent<UIImage>();
     PopUpBase::OnCreate();
 }
 

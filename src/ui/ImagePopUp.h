@@ -3,6 +3,10 @@
 // a strip along its bottom, an optional close button at its top right, over a gray
 // dimming layer (the image on BackgroundTransform). The picture slides.
 //
+// Essential parts, without which the template is refused (PopUpBase): Message (the
+// picture, which slides) and YesButton (the answer). Without BackgroundTransform, or
+// without an image on it, nothing dims and the fade is skipped.
+//
 // Init(texture, count): the dimming layer goes behind everything, the picture takes the
 // texture at its pixel size fitted into (screen / canvas scale) - 2 m, with
 // m = screen width / 100 x MarginPercent pixels, then SetButtonsCount(count): buttons

@@ -60,7 +60,6 @@ void SetFont(const Ref<UIText>& target, float unit, float factor) {
 void TextPopUp::OnCreate() {
     if (!PopUpLayout.Get()) return Refuse("panel (PopUpLayout)");
     if (!PopUp.Get()) return Refuse("frame (PopUp)");
-    if (!GrayBackground.Get()) return Refuse("dimming layer (GrayBackground)");
     if (!OkButton.Get()) return Refuse("OK button (OkButton)");
     BindTextPopUp();
     canvas = GetComponent<Canvas>();

@@ -31,6 +31,7 @@
 #include "navigation/NavigationController.h"
 #include "platform/assets/AssetStore.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
 #include "platform/display/DisplayModule.h"
 #include "platform/display/Screen.h"
 #include "platform/render/SpriteRenderer.h"
@@ -62,7 +63,8 @@ protected:
         LetterOption::ResetForTests();
         PageOption::ResetForTests();
         GamePage::SetAutoplayOption(true);
-        EngineOptions o;  // the shipped assets
+        EngineOptions o;  // the shipped assets, or a changed copy
+        if (assets_) o.assetsFolder = assets_->Path() + "/assets";
         o.randomSeed = seed;
         o.fixedDeltaTime = static_cast<float>(kFrame);
         o.screenWidth = 1280;
@@ -178,6 +180,13 @@ protected:
         return h;
     }
 
+    // A copy of the shipped assets to change, made by CopyAssets.
+    void CopyAssets() {
+        assets_ = std::make_unique<TempDir>();
+        assets_->LinkCopy(TW_ASSETS_DIR, "assets");
+    }
+
+    std::unique_ptr<TempDir> assets_;
     std::unique_ptr<Engine> engine_;
     long frame_ = 0;
     std::function<void()> onFrame_;
@@ -235,6 +244,25 @@ TEST_F(GamePageTest, CAtOpenLevelsFiveSavesProgressThenDGrowsInWithTheCrossFade)
     Steps(40);  // past 3 s
     EXPECT_NEAR(d->GetEntity()->GetTransform()->GetLocalScale().x, 1.5f, 1e-4);
     EXPECT_EQ(Options()->LastOpenLevel(), 3);  // written again when D completes
+}
+
+// A letter without its cartoon goes straight on to the next, whose background still
+// cross-fades in: the cross-fade must not ride on the still's finished storyboard.
+TEST_F(GamePageTest, WithoutACartoonTheNextLetterStillGetsItsOwnBackground) {
+    Shutdown();
+    CopyAssets();
+    std::filesystem::remove(assets_->Path() +
+                            "/assets/Resources/Prefabs/Cartoons/CAT.template.json");
+    Boot(7);
+    GamePage* page = Open("C");
+    ASSERT_NE(page, nullptr);
+    LogCapture log;
+    ASSERT_TRUE(PlayUntilLetter("D"));
+    EXPECT_TRUE(log.ContainsFragment("the cartoon \"Prefabs/Cartoons/CAT\" did not load"));
+    LetterTask* d = page->CurrentLetterTask();
+    ASSERT_NE(d, nullptr);
+    Steps(160);  // past the 2.4 s cross-fade
+    EXPECT_EQ(page->Background1->sprite.Get(), d->BackgroundSprite.Get());
 }
 
 TEST_F(GamePageTest, AfterZComesA) {

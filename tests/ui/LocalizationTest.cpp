@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "app/EntryPointBase.h"
+#include "platform/assets/AssetStore.h"
 #include "platform/core/Log.h"
 #include "platform/display/Image.h"
 #include "platform/gui/Button.h"
 #include "platform/gui/UIImage.h"
 #include "platform/gui/UIText.h"
+#include "platform/render/Texture.h"
 #include "platform/scene/Entity.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Scene.h"
@@ -110,7 +112,7 @@ protected:
               {"type": "ImageLocalizer", "fields": {"IsButton": true, "SubfolderName": "Menu",
                                                     "SetNativeSize": true}}]},
             {"name": "More", "rect": true, "components": [
-              {"type": "UIImage", "fields": {"sprite": {"asset": "UI/Words", "name": "btn_more"}}},
+              {"id": 41, "type": "UIImage", "fields": {"sprite": {"asset": "UI/Words", "name": "btn_more"}}},
               {"type": "ImageLocalizer", "fields": {"SubfolderName": "Menu"}}]},
             {"id": 30, "name": "Title", "rect": true, "components": [
               {"id": 31, "type": "UIText", "fields": {"text": "?"}},
@@ -190,6 +192,45 @@ TEST_F(LocalizationTest, NativeSizeIsDividedByTheScalingCoefficient) {
     EXPECT_FLOAT_EQ(r.height, 50.0f);
     EXPECT_EQ(play_->GetComponent<ImageLocalizer>()->LocalizedPath("btn_play"),
               "LocalizedTextures/German/Menu/btn_play");
+}
+
+// Pictures per language are loaded for the language shown only; a damaged one gives
+// way to the default picture.
+TEST_F(LocalizationTest, OnlyTheShownLanguagesPictureIsLoadedAndADamagedOneGivesWay) {
+    WriteResource("LocalizedTextures/French/Menu/broken.png", "not a picture");
+    const std::string lockalizer = R"("TargetComponent": {"ref": 41}, "TargetField": "sprite",
+        "DefaultValue": {"Type": "Object", "ObjectValue": {"asset": "UI/Words", "name": "btn_more"}},
+        "LanguageObjectPair": ["German", "French"],
+        "LocalizationValues": [
+          {"Type": "Object", "ObjectValue": {"asset": "LocalizedTextures/German/Menu/btn_play",
+                                             "name": "btn_play"}},
+          {"Type": "Object", "ObjectValue": {"asset": "LocalizedTextures/French/Menu/broken",
+                                             "name": "broken"}}])";
+    const struct {
+        SystemLanguage device;
+        const char* shown;
+        bool error;
+    } cases[] = {
+        {SystemLanguage::German, "LocalizedTextures/German/Menu/btn_play", false},
+        {SystemLanguage::English, "UI/Words", false},
+        {SystemLanguage::French, "UI/Words", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.device));
+        TearDown();
+        SetUp();
+        LogCapture log;
+        Start(c.device, kShipped, lockalizer);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(Shown(more_), c.shown) << "written when enabled";
+        EXPECT_EQ(log.ContainsFragment("LocalizedTextures/French/Menu/broken"), c.error);
+        if (c.error) {
+            EXPECT_TRUE(log.ContainsFragment("; the default value is used."));
+        }
+        EXPECT_EQ(E().Assets().FindLoaded("LocalizedTextures/German/Menu/btn_play",
+                                          Texture::StaticType()) != nullptr,
+                  c.device == SystemLanguage::German);
+    }
 }
 
 TEST_F(LocalizationTest, BadLanguageDataWarnsAndThePageStillShows) {
