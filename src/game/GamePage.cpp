@@ -1,5 +1,8 @@
 #include "game/GamePage.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "animation/DoubleAnimation.h"
 #include "animation/Storyboard.h"
 #include "app/Application.h"
@@ -28,6 +31,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Entity.h"
 #include "platform/scene/Template.h"
+#include "platform/scene/Transform.h"
 #include "platform/skeleton/SkeletonAnimation.h"
 #include "platform/skeleton/SkeletonData.h"
 #include "resources/ResourcesLoaderBase.h"
@@ -485,8 +489,11 @@ void GamePage::ShowCartoonPreview(const std::string& letter, float delay) {
         cartoon ? EntityExtendetMethods::AddChild(ItemsParent.Get(), cartoon, true) : nullptr;
     SkeletonAnimation* figure =
         copy ? copy->GetComponentInChildren<SkeletonAnimation>(true) : nullptr;
-    if (!figure && LetterSet::HasCartoon(letter)) {
-        Log::Error("GamePage: the cartoon \"" + path + "\" did not load or has no skeleton", this);
+    if (!figure) {
+        // A number has none to load; a letter's that fails is a fault in the content.
+        if (LetterSet::HasCartoon(letter))
+            Log::Error("GamePage: the cartoon \"" + path + "\" did not load or has no skeleton",
+                       this);
         if (copy) Destroy(copy);
     } else {
         _cartoonObject = copy;
@@ -514,13 +521,15 @@ void GamePage::ShowCartoonPreview(const std::string& letter, float delay) {
 
 void GamePage::OnCartoonPreviewShown(const std::string& letter) {
     if (_left) return;
-    if (_appMediaPlayer && LetterSet::HasCartoon(letter))
+    const bool counting = !LetterSet::HasCartoon(letter);
+    if (_appMediaPlayer && !counting)
         _appMediaPlayer->PlayCartoonSound(std::string(SoundNames::CartoonSounds) +
                                           LetterSet::SoundLetter(letter));
     if (_currentCartoon) _currentCartoon->SetAlpha(1);
     if (LetterTask* task = _currentLetterTask.Get()) {
         if (task->NextAnimalPreview) task->NextAnimalPreview->color = Color(1, 1, 1, 0);
-        if (task->WordController) task->WordController->HideText();
+        // A number's name stays up while its animals are counted.
+        if (task->WordController && !counting) task->WordController->HideText();
         if (task->LetterSprite) task->LetterSprite->SetEnabled(false);
     }
     if (_currentCartoon) _currentCartoon->timeScale = 1;
@@ -533,10 +542,59 @@ void GamePage::OnCartoonPreviewShown(const std::string& letter) {
                   : TasksManager ? TasksManager->GetNextLetter(_lettersData, _currentLetter)
                                  : _lettersData.GetNextLetter(_currentLetter);
     // A frame later: this frame already starts the cartoon and its sound.
-    if (LetterSet::Parse(_nextLetter) && _currentCartoon)
+    if (LetterSet::Parse(_nextLetter) && (_currentCartoon || counting))
         StartRoutine(PrepareInBackgroundNextFrame(_nextLetter));
+    if (counting) {
+        StartRoutine(CountAnimals(letter));
+        return;
+    }
     // Without a cartoon the page must still go on.
     if (!_currentCartoon) OnCartoonEnd();
+}
+
+Vector3 GamePage::CountedPlace(int i, int count) {
+    // Rows of three, the last row centred; the group centred a little above the middle.
+    const int rows = (count + 2) / 3, row = i / 3, inRow = std::min(3, count - row * 3);
+    const float x = (static_cast<float>(i % 3) - static_cast<float>(inRow - 1) / 2) * 3.5f;
+    const float y = (static_cast<float>(rows - 1) / 2 - static_cast<float>(row)) * 2.7f + 0.4f;
+    return {x, y, 0};
+}
+
+Routine GamePage::CountAnimals(std::string letter) {
+    const auto character = LetterSet::Parse(letter);
+    const int count = character ? character->c - '0' : 0;
+    const std::string animal = LetterSet::AnimalOf(letter);
+    Sprite* still = animal.empty() ? nullptr : LoadAsset<Sprite>("Animals/Stills/" + animal);
+    Release(_countedObject);
+    _countedObject = Entity::Create("Counted Animals", ItemsParent.Get());
+    Storyboard* pops = GetEntity()->AddComponent<Storyboard>();
+    for (int i = 0; i < count; ++i) {
+        Entity* e = Entity::Create("Animal " + std::to_string(i + 1), _countedObject.Get());
+        auto* renderer = e->AddComponent<SpriteRenderer>();
+        renderer->sprite = still;
+        renderer->sortingOrder = 30;
+        Transform* t = e->GetTransform();
+        t->SetLocalPosition(CountedPlace(i, count));
+        t->SetLocalScale({0, 0, 1});
+        Ref<Transform> place = t;
+        // Pops up a little past its size and settles.
+        AddFade(pops, 0.35f, static_cast<float>(i) * CountingStep, [place](float v) {
+            const float s = CountedScale * v * (1 + 0.25f * std::sin(3.14159265f * v));
+            if (place) place->SetLocalScale({s, s, 1});
+        });
+    }
+    pops->Begin();
+    // One, two, three: a rising note with each animal (the numbers' names are not
+    // recorded yet); zero has a friendly one for its empty meadow.
+    for (int i = 1; i <= std::max(count, 1); ++i) {
+        if (_appMediaPlayer)
+            _appMediaPlayer->PlaySound(std::string(SoundNames::AppearingSoundsPath) +
+                                       std::to_string(i));
+        co_await WaitSeconds{CountingStep};
+    }
+    co_await WaitSeconds{CountingRest};
+    Release(_countedObject);
+    OnCartoonEnd();
 }
 
 void GamePage::OnCartoonEnd() {
@@ -603,6 +661,7 @@ void GamePage::OnNavigatedFrom() {
     _currentCartoon = nullptr;
     Release(_patternObject);
     Release(_cartoonObject);
+    Release(_countedObject);
     // The loading screen covers the page by now. The backgrounds would otherwise keep
     // two large pictures after the sweep below, and nothing sweeps on the next page.
     if (Background1) Background1->sprite = nullptr;

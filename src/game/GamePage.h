@@ -47,6 +47,7 @@
 #include "platform/assets/AssetLoad.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TimeSpan.h"
+#include "platform/math/Vector.h"
 #include "platform/render/Material.h"
 #include "platform/scene/Routine.h"
 
@@ -75,6 +76,11 @@ public:
     static constexpr const char* CartoonTemplatesPath = "Prefabs/Cartoons/";
     static constexpr float CartoonPreviewAnimationTime = 1.75f;  // seconds
     static constexpr float BackgroundsAnimationTime = 2.4f;      // seconds
+    // A number's reward (our addition): its animals pop up one every CountingStep
+    // seconds, each with a rising note, then CountingRest before the next number.
+    static constexpr float CountingStep = 0.9f;  // seconds
+    static constexpr float CountingRest = 1.6f;  // seconds
+    static constexpr float CountedScale = 0.4f;  // of a still (8 x 6 units)
 
     // Designer-set.
     std::vector<Ref<LetterAnimationsBase>> NameLettersAnimations;
@@ -106,6 +112,8 @@ public:
     SkeletonAnimation* CurrentCartoon() const;
     Entity* PatternObject() const { return _patternObject.Get(); }
     Entity* CartoonObject() const { return _cartoonObject.Get(); }
+    // The animals a number counts, while they are up (else null).
+    Entity* CountedObject() const { return _countedObject.Get(); }
     int CashedSleepTimeOut() const { return _cashedSleepTimeOut; }
     // Letters whose cartoon has ended during this visit.
     int LettersPlayed() const { return _lettersPlayed; }
@@ -129,6 +137,8 @@ private:
     void StartNextLetter();
     Routine PlayAppearingSoundAfter(float delay);
     Routine SweepNextFrame();
+    Routine CountAnimals(std::string letter);
+    static Vector3 CountedPlace(int i, int count);
     // What `letter` will need, in loading order: its pictures and the cartoon's figure,
     // then the letter object and cartoon (which refer to them), then its sounds.
     struct Needed {
@@ -169,6 +179,7 @@ private:
     int _cashedSleepTimeOut = 0;
     Ref<Entity> _patternObject;
     Ref<Entity> _cartoonObject;
+    Ref<Entity> _countedObject;
     int _lettersPlayed = 0;
     // What the next letter needs, loaded ahead (during the cartoon) so the letter change
     // decodes nothing; held so the unused-asset sweep keeps it. The cartoon's end takes
