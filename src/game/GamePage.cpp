@@ -165,7 +165,7 @@ std::string GamePage::ChosenLetter(const std::any& arg) {
     }
     if (fallback.empty()) fallback = LetterSet::IdAt(set, 0);
     if (!letter.empty() || arg.has_value())
-        Log::Error("GamePage: \"" + letter + "\" names no letter A to Z; playing " + fallback,
+        Log::Error("GamePage: \"" + letter + "\" names no letter to trace; playing " + fallback,
                    this);
     return fallback;
 }

@@ -7,6 +7,13 @@
 // and then loads the next letter (Z is followed by A), which grows in over 3 s while the
 // background cross-fades over 2.4 s. Without end, until the child goes back.
 //
+// The small letters and numbers (our addition) are entered by their ids ("Small/a",
+// "Numbers/3", game/LetterSet.h) and play the same way within their set (z is followed
+// by a, 9 by 0), their progress under their set's keys. A small letter has its capital's
+// animal, cartoon, sounds and voice-overs. A number has no cartoon: once its still has
+// shown, its animals pop up one every CountingStep seconds, each with a rising note (zero:
+// its name stays on the empty meadow), and CountingRest later the next number comes.
+//
 // Timeline of one visit:
 //   OnNavigatedTo(letter)       pen deaf, letter chosen
 //   OnNavigatedToCompleted      StartGame: the letter at full size at once, no cross-fade,
@@ -25,8 +32,9 @@
 // Backgrounds are world sprite renderers behind the letter (drawn at negative sorting
 // orders): the engine draws canvases over the world, and the letter is a world object.
 //
-// An argument that names no letter (none, or anything but A..Z) logs an error and plays
-// the letter chosen with --letter, else the letter played last, else A: the page is
+// An argument that names no letter (none, or anything but a set's id) logs an error and
+// plays the letter chosen with --letter in the set chosen with --set, else that set's
+// letter played last, else its first: the page is
 // never left without a letter. A letter or cartoon template that does not load logs an
 // error; without a cartoon the page goes on to the next letter once the still has shown.
 //
