@@ -57,6 +57,9 @@ protected:
     void OnDisable() override;
 
 private:
+    // Draw on change: a frame by the fixed step this timer ticks on.
+    void AskForDueStep() const;
+
     float _currectTimerState = 0.0f;
 };
 

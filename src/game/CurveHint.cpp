@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/FrameDemand.h"
 #include "platform/scene/Entity.h"
 #include "platform/scene/Instantiate.h"
 #include "platform/scene/Time.h"
@@ -67,7 +68,8 @@ void CurveHint::StopHint() {
 }
 
 void CurveHint::LateUpdate() {
-    if (!IsLunched) return;
+    if (!IsLunched || _quiet) return;
+    RequestNextFrame();
     T += Time::DeltaTime() * MoveSpeed;
     const float a = std::fmod(T, 1.0f);
     for (auto& ref : HintPoints) {

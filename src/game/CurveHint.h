@@ -15,17 +15,20 @@
 // lap takes 6.7 s to 20 s.
 //
 // Cost: one curve lookup and one transform write per dot per frame.
+//
+// A quiet page (QuietPage.h) holds the dots where they are until the next touch.
 
 #include <vector>
 
 #include "platform/scene/Component.h"
+#include "ui/QuietPage.h"
 
 namespace tw {
 
 class BezierCurve;
 class PossiblePointOnCurve;
 
-class CurveHint : public Component {
+class CurveHint : public Component, public IQuietable {
     TW_OBJECT(CurveHint, Component)
 public:
     static constexpr float MinMoveSpeed = 0.05f;
@@ -54,8 +57,13 @@ public:
     // Destroys the dots (at the end of the frame) and stops.
     void StopHint();
 
+    void SetQuiet(bool quiet) override { _quiet = quiet; }
+
 protected:
     void LateUpdate() override;
+
+private:
+    bool _quiet = false;
 };
 
 }  // namespace tw

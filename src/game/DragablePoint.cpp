@@ -7,6 +7,7 @@
 #include "platform/core/TypeBuilder.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/FrameDemand.h"
 #include "platform/scene/Entity.h"
 #include "platform/scene/Instantiate.h"
 #include "platform/scene/Time.h"
@@ -121,6 +122,7 @@ void DragablePoint::OnPointers(Object*, const PointerList& pointers) {
 void DragablePoint::Update() {
     if (_isPointerDown) return;
     if (T > 0) {
+        RequestNextFrame();  // sliding back (or on to the end)
         const float dt = Time::DeltaTime();
         float next =
             EasyMode && T > PercentsForAutoComplition ? T + dt * BackSpeed : T - dt * BackSpeed;

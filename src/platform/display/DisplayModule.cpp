@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
 
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/FrameDemand.h"
 
 namespace tw {
 
@@ -40,6 +44,17 @@ Touch* FindTouch(std::vector<Touch>& touches, int id) {
     return nullptr;
 }
 
+// Frames asked for after a present: motion that is not announced (a component moving
+// something in its Update) keeps the frames coming while it moves.
+constexpr int kFramesAfterPresent = 4;
+// Presents that wait for the vertical sync come at least this far apart (250 Hz).
+constexpr double kShortestRefresh = 0.004;
+
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 }  // namespace
 
 DisplayModule::DisplayModule(Engine& engine)
@@ -66,6 +81,10 @@ DisplayModule& DisplayModule::Of(Engine& engine) {
 
 void DisplayModule::SetDisplay(std::unique_ptr<DisplayBackend> display) {
     display_ = std::move(display);
+    redraw_ = true;
+    sync_ = Sync::Unknown;
+    intervalCount_ = 0;
+    lastPresentAt_ = -1;
     if (!display_) return;
     int w = 0, h = 0;
     display_->OutputSize(w, h);
@@ -117,6 +136,7 @@ void DisplayModule::ApplyResize(int width, int height) {
     if (width <= 0 || height <= 0 || (width == width_ && height == height_)) return;
     width_ = width;
     height_ = height;
+    redraw_ = true;
     if (display_ && !display_->HasWindow()) display_->Resize(width, height);
     for (ScreenSizeListener* l : std::vector<ScreenSizeListener*>(sizeListeners_))
         l->OnScreenSizeChanged();
@@ -153,6 +173,9 @@ void DisplayModule::PollEvents() {
     while (applied < queue_.size() && Apply(queue_[applied]))
         ++applied;
     queue_.erase(queue_.begin(), queue_.begin() + static_cast<ptrdiff_t>(applied));
+    // Input moves touches through their phases over the next frames, and whatever
+    // reads held fingers or keys (a drag, a long press) needs frames while they are held.
+    if (applied > 0 || !queue_.empty() || InputHeld()) RequestNextFrame();
     // The drawable can change size without a resize event (a window moved to a screen
     // of another pixel density); the window's own size is the truth.
     if (display_ && display_->HasWindow()) {
@@ -162,6 +185,21 @@ void DisplayModule::PollEvents() {
     }
     for (InputHook hook : InputHooks())
         hook(engine_);
+}
+
+bool DisplayModule::InputHeld() const {
+    if (!input_.touches.empty()) return true;
+    for (bool held : input_.mouseHeld) {
+        if (held) return true;
+    }
+    for (bool held : input_.keyHeld) {
+        if (held) return true;
+    }
+    return false;
+}
+
+bool DisplayModule::WaitForEvent(double seconds) {
+    return display_ && display_->WaitEvent(seconds);
 }
 
 void DisplayModule::BeginInputFrame() {
@@ -287,6 +325,7 @@ bool DisplayModule::Apply(const InputEvent& e) {
         case InputEventType::Restored:
             if (minimised_) {
                 minimised_ = false;
+                redraw_ = true;
                 engine_.PostPause(false);
             }
             return true;
@@ -300,6 +339,9 @@ bool DisplayModule::Apply(const InputEvent& e) {
         case InputEventType::TextInput:
             input_.inputString += e.text;
             return true;
+        case InputEventType::Exposed:
+            redraw_ = true;
+            return true;
     }
     return true;
 }
@@ -307,6 +349,7 @@ bool DisplayModule::Apply(const InputEvent& e) {
 // ---- rendering ----
 
 void DisplayModule::Render() {
+    presented_ = false;
     const bool capture = captureNext_ || !screenshotPaths_.empty();
     const bool wanted = capture || renderEveryFrame_ || (display_ && display_->HasWindow());
     if (!wanted) return;
@@ -317,17 +360,77 @@ void DisplayModule::Render() {
         return;
     }
     if (display_->HasWindow() && minimised_ && !capture) return;
+    if (awakeFrames_ > 0) {
+        --awakeFrames_;
+        RequestNextFrame();
+    }
 
-    display_->Begin(drawer_ ? drawer_->ClearColor() : Color::Black());
+    const Color clear = drawer_ ? drawer_->ClearColor() : Color::Black();
     drawList_.Begin(display_.get(), height_);
     stats_ = {};
     if (drawer_)
         drawer_->Draw(drawList_, stats_, {static_cast<float>(width_), static_cast<float>(height_)});
-    drawList_.Flush();
+    drawList_.End(drawer_ ? drawer_->TextureStamps() : nullptr);
     stats_.quads = drawList_.Quads();
     stats_.drawCalls = drawList_.DrawCalls();
+    // The screen keeps showing the last present while nothing changed.
+    const bool unchanged = drawOnChange_ && !redraw_ && clear == lastClear_ &&
+                           drawList_.SameAsPrevious();
+    if (unchanged && !capture) return;
+
+    display_->Begin(clear);
+    drawList_.Submit();
     if (capture) FinishCaptures();
     display_->Present();
+    redraw_ = false;
+    lastClear_ = clear;
+    presented_ = true;
+    ++presentedFrames_;
+    awakeFrames_ = kFramesAfterPresent;
+    RequestNextFrame();
+    MeasurePresent();
+    if (presentListener_) presentListener_();
+}
+
+void DisplayModule::MeasurePresent() {
+    const double now = SteadySeconds();
+    const int64_t frame = engine_.GetTime().frameCount;
+    const bool backToBack = frame == lastPresentFrame_ + 1 && lastPresentAt_ >= 0;
+    if (backToBack && sync_ != Sync::Absent && display_->HasWindow() && display_->VSync()) {
+        intervals_[intervalCount_++] = now - lastPresentAt_;
+        if (intervalCount_ == intervals_.size()) {
+            intervalCount_ = 0;
+            auto mid = intervals_.begin() + static_cast<ptrdiff_t>(intervals_.size() / 2);
+            std::nth_element(intervals_.begin(), mid, intervals_.end());
+            const double median = *mid;
+            if (sync_ == Sync::Unknown && median >= kShortestRefresh) {
+                sync_ = Sync::Works;
+                syncPeriod_ = median;
+                char text[64];
+                std::snprintf(text, sizeof text, "Vertical sync holds presents to %.1f ms",
+                              median * 1000.0);
+                Log::Info(text);
+            } else if (sync_ == Sync::Unknown || median < 0.75 * syncPeriod_) {
+                sync_ = Sync::Absent;
+                Log::Info("Vertical sync does not hold presents; the loop paces itself");
+            }
+        }
+    }
+    lastPresentAt_ = now;
+    lastPresentFrame_ = frame;
+}
+
+bool DisplayModule::HeldFrameTo(double period) const {
+    if (!presented_ || !display_ || !display_->HasWindow() || !display_->VSync()) return false;
+    switch (sync_) {
+        case Sync::Unknown:
+            return true;  // presents go back to back while their intervals are measured
+        case Sync::Works:
+            return std::fabs(syncPeriod_ - period) <= 0.15 * period;
+        case Sync::Absent:
+            return false;
+    }
+    return false;
 }
 
 void DisplayModule::FinishCaptures() {

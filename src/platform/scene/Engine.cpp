@@ -173,6 +173,7 @@ void Engine::Step(double frameTime) {
     time_.time += time_.deltaTime;
     time_.unscaledTime += frameTime;
     if (options_.headless) time_.realtime += frameTime;
+    if (time_.realtime >= wakeAt_) wakeAt_ = FrameDemand::Never;  // due: asked again if still so
 
     // 1. platform events
     ForEachModule([](EngineModule* m) { m->PollEvents(); });
@@ -217,6 +218,23 @@ void Engine::Step(double frameTime) {
     assets_->ProcessUnloads();
     FlushGraveyard();
     ForEachModule([](EngineModule* m) { m->FrameEnd(); });
+    GatherDemand();
+}
+
+void Engine::RequestFrameIn(double seconds) {
+    const double at = time_.realtime + (seconds > 0 ? seconds : 0);
+    if (at < wakeAt_) wakeAt_ = at;
+}
+
+void Engine::GatherDemand() {
+    // What the engine itself still has to do in a next frame.
+    if (!startQueue_.empty() || !destroyQueue_.empty() || !pendingAppEvents_.empty() ||
+        scenes_->HasPendingWork() || assets_->PendingLoads() > 0) {
+        wantNextFrame_ = true;
+    }
+    routines_->AddFrameDemand();
+    demand_ = {wantNextFrame_, wakeAt_};
+    wantNextFrame_ = false;
 }
 
 void Engine::StepFrames(int count, double frameTime) {
@@ -226,23 +244,56 @@ void Engine::StepFrames(int count, double frameTime) {
 
 int Engine::Run() {
     using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
     const auto start = Clock::now();
     auto last = start;
+    auto deadline = start;  // when the next paced frame is due
     while (!quit_ && !app_->QuitRequested()) {
-        auto frameStart = Clock::now();
-        double dt = std::chrono::duration<double>(frameStart - last).count();
+        const auto frameStart = Clock::now();
+        const double dt = seconds(frameStart - last);
         last = frameStart;
-        if (!options_.headless)
-            time_.realtime = std::chrono::duration<double>(frameStart - start).count();
+        if (!options_.headless) time_.realtime = seconds(frameStart - start);
+        const double frameRealtime = time_.realtime;
         Step(time_.frameCount == 0 ? 0.0 : dt);
-        int fps = app_->TargetFrameRate();
-        if (fps > 0) {
-            auto next = frameStart + std::chrono::duration_cast<Clock::duration>(
-                                         std::chrono::duration<double>(1.0 / fps));
-            std::this_thread::sleep_until(next);
+        if (quit_ || app_->QuitRequested()) break;
+        const int fps = app_->TargetFrameRate();
+        const double period = fps > 0 ? 1.0 / fps : 0.0;
+        const auto now = Clock::now();
+        if (!demand_.nextFrame) {
+            // Nothing moves: no frames until an event or the earliest deadline.
+            double wait = kMaxRestSeconds;
+            if (demand_.wakeAt < FrameDemand::Never) {
+                const double realNow = frameRealtime + seconds(now - frameStart);
+                wait = std::min(wait, demand_.wakeAt - realNow);
+            }
+            if (wait > 0) Rest(wait);
+            deadline = Clock::now();
+            continue;
         }
+        if (period <= 0) continue;
+        const auto step = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(period));
+        bool held = false;
+        ForEachModule([&](EngineModule* m) { held = held || m->HeldFrameTo(period); });
+        if (held) {
+            // The present waited for the display; a frame that presents nothing (the
+            // picture did not change) is paced from here.
+            deadline = now + step;
+            continue;
+        }
+        // Deadlines a period apart hold the rate without drift; after falling more than
+        // a frame behind the pacer starts again from now instead of hurrying.
+        deadline += step;
+        if (deadline + step < now) deadline = now;
+        std::this_thread::sleep_until(deadline);
     }
     return 0;
+}
+
+void Engine::Rest(double seconds) {
+    bool waited = false;
+    ForEachModule([&](EngineModule* m) { waited = waited || m->WaitForEvent(seconds); });
+    if (!waited) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
 void Engine::RunFixedSteps() {

@@ -14,7 +14,8 @@
 //   8. deferred destruction, scene unloads, then pending asset unloads
 // Exactly one engine exists at a time (Engine::Current()); tests make one per test.
 // Headless runs are stepped by the caller with a given frame time; Run() is the real
-// loop, paced to the target frame rate.
+// loop: paced to the target frame rate while something moves, resting otherwise (draw
+// on change, FrameDemand.h).
 
 #include <cstdint>
 #include <memory>
@@ -25,6 +26,7 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/Ref.h"
 #include "platform/scene/EngineModule.h"
+#include "platform/scene/FrameDemand.h"
 #include "platform/scene/Routine.h"
 
 namespace tw {
@@ -87,7 +89,10 @@ public:
     // Frames.
     void Step(double frameTime = 1.0 / 60.0);
     void StepFrames(int count, double frameTime = 1.0 / 60.0);
-    // Runs until a quit is requested; returns the exit code.
+    // Runs until a quit is requested; returns the exit code. Frames follow at the target
+    // frame rate while the next one is asked for (held by the display's vertical sync
+    // where it works, else by a deadline pacer); otherwise the loop waits for a platform
+    // event or the earliest deadline (FrameDemand.h).
     int Run();
     bool InFrame() const { return inFrame_; }
     TimeState& GetTime() { return time_; }
@@ -131,6 +136,13 @@ public:
     // Components known to the frame loop (for tests and tools).
     size_t LiveComponentCount() const;
 
+    // Draw on change (FrameDemand.h has the free functions components call).
+    void RequestNextFrame() { wantNextFrame_ = true; }
+    // A frame by `seconds` of real time after the current frame's time.
+    void RequestFrameIn(double seconds);
+    // What the last frame asked for, the engine's own needs included.
+    const FrameDemand& Demand() const { return demand_; }
+
 private:
     friend class EngineInternal;  // the engine's own hooks (EngineInternal.h)
 
@@ -155,6 +167,9 @@ private:
     void RunFixedSteps();
     void RunStarts();
     void DispatchFocusAndPause();
+    void GatherDemand();
+    // Rests until a platform event or `seconds` have passed.
+    void Rest(double seconds);
     // By index, without copying the list (no allocation per frame); a module removed
     // during the walk is skipped, one added joins at the end.
     template <class F>
@@ -193,6 +208,10 @@ private:
     bool flushingGraveyard_ = false;
     std::vector<Entity*> entitiesWithHoles_;              // components_ slots emptied while busy
     std::vector<std::pair<int, bool>> pendingAppEvents_;  // (0 focus / 1 pause, value)
+
+    bool wantNextFrame_ = false;          // asked since the last frame's demand was taken
+    double wakeAt_ = FrameDemand::Never;  // kept until it passes
+    FrameDemand demand_;
 };
 
 // Marks an object for destruction at the end of the frame (at once outside a running

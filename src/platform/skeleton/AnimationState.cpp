@@ -7,6 +7,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/skeleton/Skeleton.h"
 #include "platform/skeleton/SkeletonData.h"
+#include "platform/scene/FrameDemand.h"
 
 namespace tw {
 
@@ -61,7 +62,15 @@ const AnimationState::TrackEntry* AnimationState::SetAnimation(int track, std::s
     if (slot && slot->animation != a) slot->animation->ResetKeyed(*skeleton_);
     slot = TrackEntry{a, std::string(name), loop};
     slot->setInFrame = CurrentFrame();
+    RequestNextFrame();
     return &*slot;
+}
+
+bool AnimationState::IsMoving() const {
+    for (const std::optional<TrackEntry>& e : tracks_) {
+        if (e && (e->fresh || e->loop || !e->complete)) return true;
+    }
+    return false;
 }
 
 void AnimationState::ClearTrack(int track) {

@@ -88,6 +88,9 @@ public:
 
     // Seconds; negative values count as 0.
     void Update(float delta);
+    // Whether an Update with time to spend would change the pose: a track set but not
+    // yet shown, looping, or not yet at its end.
+    bool IsMoving() const;
     void Apply();
 
     // Raised with the track and the animation's name.
