@@ -7,14 +7,15 @@
 #     --click X,Y     clicks the window at X,Y (window pixels) once settled, then waits
 #                     --settle again (the map: the menu's Play button, then its glide)
 #     --quiet         waits 65 s more before measuring (a page gone quiet after 60 s)
-#     --shot FILE     the game's screenshot of its last frame (taken as it closes)
+#     --shot FILE     a screenshot of the window as the measurement ends (PNG)
 #     --binary PATH   the game (default build/release/tracewild)
 #
 # Runs under xvfb-run at 1280x800 with Mesa's software renderer (the worst case: every
 # drawn pixel costs CPU) and no sound card. Prints the CPU share (user + system time of
 # every thread of the game over the measured seconds), the presented frames and the
 # frame intervals (median, p99) of the measured seconds. Needs xvfb, xauth,
-# libgl1-mesa-dri (scripts/install-deps.sh, test group) and, for --click, xdotool.
+# libgl1-mesa-dri (scripts/install-deps.sh, test group); for --click xdotool, for --shot
+# xwd (x11-apps).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -44,9 +45,10 @@ cat >"$work/inner.sh" <<'EOF'
 # Inside the X server: starts the game, measures it, stops it.
 set -euo pipefail
 work=$1 settle=$2 seconds=$3 click=$4 quiet=$5 shot=$6; shift 6
-extra=()
-[ -n "$shot" ] && extra=(--screenshot "$shot")
-"$@" --frame-times "$work/frames.txt" "${extra[@]}" >"$work/game.log" 2>&1 &
+times=()
+# Older builds have no --frame-times: then only the CPU share is measured.
+if "$1" --help 2>&1 | grep -q frame-times; then times=(--frame-times "$work/frames.txt"); fi
+"$@" "${times[@]}" >"$work/game.log" 2>&1 &
 
 pid=$!
 sleep "$settle"
@@ -60,6 +62,7 @@ now() { python3 -c 'import time; print(time.monotonic())'; }
 t0=$(ticks); s0=$(now)
 sleep "$seconds"
 t1=$(ticks); s1=$(now)
+[ -n "$shot" ] && xwd -root -silent >"$work/shot.xwd"
 kill -TERM "$pid"
 wait "$pid" || true
 hz=$(getconf CLK_TCK)
@@ -72,6 +75,7 @@ XDG_DATA_HOME="$work/data" SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 \
   xvfb-run -a -s "-screen 0 1280x800x24" \
   "$work/inner.sh" "$work" "$settle" "$seconds" "$click" "$quiet" "$shot" "$binary" "$@"
 grep -E "Window:|Vertical sync" "$work/game.log" || true
+if [ -n "$shot" ] && [ -s "$work/shot.xwd" ]; then scripts/xwd2png.py "$work/shot.xwd" "$shot"; fi
 # Presents of the measured seconds (the game writes their monotonic times at its end).
 if [ -s "$work/frames.txt" ]; then
   python3 - "$work/frames.txt" $(cat "$work/window.txt") <<'EOF'

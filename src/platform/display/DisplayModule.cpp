@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/FrameDemand.h"
+#include "platform/system/AppServices.h"
 
 namespace tw {
 
@@ -45,8 +46,11 @@ Touch* FindTouch(std::vector<Touch>& touches, int id) {
 }
 
 // Frames asked for after a present: motion that is not announced (a component moving
-// something in its Update) keeps the frames coming while it moves.
+// something in its Update) keeps (ambient) frames coming while it moves.
 constexpr int kFramesAfterPresent = 4;
+// A change made only by ambient motion is presented at most this many frame periods
+// after the last present (half the rate; frames in between come for sound or timers).
+constexpr double kAmbientPresentPeriods = 1.5;
 // Presents that wait for the vertical sync come at least this far apart (250 Hz).
 constexpr double kShortestRefresh = 0.004;
 
@@ -360,9 +364,11 @@ void DisplayModule::Render() {
         return;
     }
     if (display_->HasWindow() && minimised_ && !capture) return;
+    // Asked before the module's own requests below: whether only ambient show moves.
+    const bool fullRate = engine_.NextFrameAsked();
     if (awakeFrames_ > 0) {
         --awakeFrames_;
-        RequestNextFrame();
+        RequestAmbientFrame();
     }
 
     const Color clear = drawer_ ? drawer_->ClearColor() : Color::Black();
@@ -374,20 +380,28 @@ void DisplayModule::Render() {
     stats_.quads = drawList_.Quads();
     stats_.drawCalls = drawList_.DrawCalls();
     // The screen keeps showing the last present while nothing changed.
-    const bool unchanged = drawOnChange_ && !redraw_ && clear == lastClear_ &&
+    const bool unchanged = drawOnChange_ && !redraw_ && !behind_ && clear == lastClear_ &&
                            drawList_.SameAsPrevious();
     if (unchanged && !capture) return;
+    const int fps = engine_.App().TargetFrameRate();
+    if (!capture && !fullRate && !redraw_ && fps > 0 && lastPresentAt_ >= 0 &&
+        SteadySeconds() - lastPresentAt_ < kAmbientPresentPeriods / fps) {
+        behind_ = true;  // the screen is behind this list: shown with a later frame
+        RequestAmbientFrame();
+        return;
+    }
 
     display_->Begin(clear);
     drawList_.Submit();
     if (capture) FinishCaptures();
     display_->Present();
     redraw_ = false;
+    behind_ = false;
     lastClear_ = clear;
     presented_ = true;
     ++presentedFrames_;
     awakeFrames_ = kFramesAfterPresent;
-    RequestNextFrame();
+    RequestAmbientFrame();
     MeasurePresent();
     if (presentListener_) presentListener_();
 }

@@ -163,16 +163,21 @@ DateTime Engine::Now() const {
 
 // ---- frames ----
 
-void Engine::Step(double frameTime) {
+void Engine::Step(double frameTime, double restTime) {
     assert(!inFrame_ && "Step called from inside a frame");
     if (frameTime < 0) frameTime = 0;
+    if (restTime < 0) restTime = 0;
     inFrame_ = true;
     time_.frameCount++;
     time_.unscaledDeltaTime = frameTime;
     time_.deltaTime = std::min(frameTime, Time::MaximumDeltaTime) * time_.timeScale;
-    time_.time += time_.deltaTime;
-    time_.unscaledTime += frameTime;
-    if (options_.headless) time_.realtime += frameTime;
+    // A rest counts on every clock and for the fixed steps; only the frame time leaves it
+    // out, so whatever starts in this frame (on a tick, on a touch) starts smoothly.
+    const double rest = std::min(restTime, kMaxRestSeconds);
+    time_.time += time_.deltaTime + rest * time_.timeScale;
+    time_.fixedAccumulator += rest * time_.timeScale;
+    time_.unscaledTime += frameTime + restTime;
+    if (options_.headless) time_.realtime += frameTime + restTime;
     if (time_.realtime >= wakeAt_) wakeAt_ = FrameDemand::Never;  // due: asked again if still so
 
     // 1. platform events
@@ -226,6 +231,23 @@ void Engine::RequestFrameIn(double seconds) {
     if (at < wakeAt_) wakeAt_ = at;
 }
 
+void Engine::RequestFixedSteps(int steps) {
+    if (steps < 1) return;
+    const uint64_t target = time_.fixedStepCount + static_cast<uint64_t>(steps);
+    // A target already reached is spent: the new one replaces it.
+    if (wakeFixedStep_ <= time_.fixedStepCount || target < wakeFixedStep_) wakeFixedStep_ = target;
+}
+
+double Engine::FixedWakeAt() const {
+    if (wakeFixedStep_ == UINT64_MAX || time_.timeScale <= 0) return FrameDemand::Never;
+    if (wakeFixedStep_ <= time_.fixedStepCount) return time_.realtime;
+    // The accumulator holds the scaled time already gathered towards the next step.
+    const double scaled = static_cast<double>(wakeFixedStep_ - time_.fixedStepCount) *
+                              time_.fixedDeltaTime -
+                          time_.fixedAccumulator;
+    return time_.realtime + std::max(scaled, 0.0) / time_.timeScale;
+}
+
 void Engine::GatherDemand() {
     // What the engine itself still has to do in a next frame.
     if (!startQueue_.empty() || !destroyQueue_.empty() || !pendingAppEvents_.empty() ||
@@ -233,8 +255,11 @@ void Engine::GatherDemand() {
         wantNextFrame_ = true;
     }
     routines_->AddFrameDemand();
-    demand_ = {wantNextFrame_, wakeAt_};
+    if (wakeFixedStep_ <= time_.fixedStepCount) wakeFixedStep_ = UINT64_MAX;  // that step ran
+    demand_ = {wantNextFrame_, wantAmbientFrame_ && !wantNextFrame_,
+               std::min(wakeAt_, FixedWakeAt())};
     wantNextFrame_ = false;
+    wantAmbientFrame_ = false;
 }
 
 void Engine::StepFrames(int count, double frameTime) {
@@ -248,36 +273,43 @@ int Engine::Run() {
     const auto start = Clock::now();
     auto last = start;
     auto deadline = start;  // when the next paced frame is due
+    bool rested = false;    // the loop rested since the last frame
     while (!quit_ && !app_->QuitRequested()) {
         const auto frameStart = Clock::now();
-        const double dt = seconds(frameStart - last);
+        double dt = time_.frameCount == 0 ? 0.0 : seconds(frameStart - last);
         last = frameStart;
         if (!options_.headless) time_.realtime = seconds(frameStart - start);
         const double frameRealtime = time_.realtime;
-        Step(time_.frameCount == 0 ? 0.0 : dt);
+        // After a rest the frame is one period long and the rest is counted apart.
+        const int targetFps = app_->TargetFrameRate();
+        const double frameTime = rested && targetFps > 0 ? std::min(dt, 1.0 / targetFps) : dt;
+        Step(frameTime, dt - frameTime);
+        rested = false;
         if (quit_ || app_->QuitRequested()) break;
         const int fps = app_->TargetFrameRate();
         const double period = fps > 0 ? 1.0 / fps : 0.0;
         const auto now = Clock::now();
-        if (!demand_.nextFrame) {
+        double until = kMaxRestSeconds;  // the earliest deadline, at most the longest rest
+        if (demand_.wakeAt < FrameDemand::Never)
+            until = std::min(until, demand_.wakeAt - (frameRealtime + seconds(now - frameStart)));
+        if (!demand_.nextFrame && !demand_.ambient) {
             // Nothing moves: no frames until an event or the earliest deadline.
-            double wait = kMaxRestSeconds;
-            if (demand_.wakeAt < FrameDemand::Never) {
-                const double realNow = frameRealtime + seconds(now - frameStart);
-                wait = std::min(wait, demand_.wakeAt - realNow);
-            }
-            if (wait > 0) Rest(wait);
+            if (until > 0) Rest(until);
+            rested = true;
             deadline = Clock::now();
             continue;
         }
         if (period <= 0) continue;
+        const bool full = demand_.nextFrame;
         const auto step = std::chrono::duration_cast<Clock::duration>(
-            std::chrono::duration<double>(period));
+            std::chrono::duration<double>(full ? period : 2 * period));
         bool held = false;
         ForEachModule([&](EngineModule* m) { held = held || m->HeldFrameTo(period); });
         if (held) {
-            // The present waited for the display; a frame that presents nothing (the
-            // picture did not change) is paced from here.
+            // The present waited for the display. An ambient frame rests half a period,
+            // so the next present waits for the second vertical sync from this one; a
+            // frame that presents nothing (the picture did not change) is paced from here.
+            if (!full) Rest(std::min(0.5 * period, std::max(until, 0.0)));
             deadline = now + step;
             continue;
         }
@@ -285,7 +317,13 @@ int Engine::Run() {
         // a frame behind the pacer starts again from now instead of hurrying.
         deadline += step;
         if (deadline + step < now) deadline = now;
-        std::this_thread::sleep_until(deadline);
+        if (full) {
+            std::this_thread::sleep_until(deadline);
+        } else {
+            // Ambient frames wait for input too: a touch is answered at once.
+            const double wait = std::min(seconds(deadline - now), until);
+            if (wait > 0) Rest(wait);
+        }
     }
     return 0;
 }

@@ -17,6 +17,7 @@
 // loop: paced to the target frame rate while something moves, resting otherwise (draw
 // on change, FrameDemand.h).
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -86,8 +87,11 @@ public:
     const EngineOptions& Options() const { return options_; }
     const std::string& AssetsFolder() const { return options_.assetsFolder; }
 
-    // Frames.
-    void Step(double frameTime = 1.0 / 60.0);
+    // Frames. `restTime`: how long the loop rested before this frame, with nothing
+    // moving (Run); it counts on the clocks and for the fixed steps (at most
+    // kMaxRestSeconds of it) but not in the frame time, so what starts in the frame after
+    // a rest does not jump.
+    void Step(double frameTime = 1.0 / 60.0, double restTime = 0);
     void StepFrames(int count, double frameTime = 1.0 / 60.0);
     // Runs until a quit is requested; returns the exit code. Frames follow at the target
     // frame rate while the next one is asked for (held by the display's vertical sync
@@ -138,10 +142,21 @@ public:
 
     // Draw on change (FrameDemand.h has the free functions components call).
     void RequestNextFrame() { wantNextFrame_ = true; }
+    void RequestAmbientFrame() { wantAmbientFrame_ = true; }
+    // Whether the next frame was asked for at the full rate so far (in this frame).
+    bool NextFrameAsked() const { return wantNextFrame_; }
     // A frame by `seconds` of real time after the current frame's time.
     void RequestFrameIn(double seconds);
-    // What the last frame asked for, the engine's own needs included.
-    const FrameDemand& Demand() const { return demand_; }
+    // A frame by the `steps`-th fixed step from now (counted in steps, so the frame that
+    // wakes always holds that step).
+    void RequestFixedSteps(int steps);
+    // What the last frame asked for, the engine's own needs included, and whatever was
+    // asked since.
+    FrameDemand Demand() const {
+        return {demand_.nextFrame || wantNextFrame_,
+                (demand_.ambient || wantAmbientFrame_) && !(demand_.nextFrame || wantNextFrame_),
+                std::min(wakeAt_, FixedWakeAt())};
+    }
 
 private:
     friend class EngineInternal;  // the engine's own hooks (EngineInternal.h)
@@ -168,6 +183,7 @@ private:
     void RunStarts();
     void DispatchFocusAndPause();
     void GatherDemand();
+    double FixedWakeAt() const;
     // Rests until a platform event or `seconds` have passed.
     void Rest(double seconds);
     // By index, without copying the list (no allocation per frame); a module removed
@@ -209,8 +225,10 @@ private:
     std::vector<Entity*> entitiesWithHoles_;              // components_ slots emptied while busy
     std::vector<std::pair<int, bool>> pendingAppEvents_;  // (0 focus / 1 pause, value)
 
-    bool wantNextFrame_ = false;          // asked since the last frame's demand was taken
+    bool wantNextFrame_ = false;  // asked since the last frame's demand was taken
+    bool wantAmbientFrame_ = false;
     double wakeAt_ = FrameDemand::Never;  // kept until it passes
+    uint64_t wakeFixedStep_ = UINT64_MAX;  // kept until that fixed step ran
     FrameDemand demand_;
 };
 

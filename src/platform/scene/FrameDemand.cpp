@@ -8,6 +8,10 @@ void RequestNextFrame() {
     if (Engine* e = Engine::CurrentOrNull()) e->RequestNextFrame();
 }
 
+void RequestAmbientFrame() {
+    if (Engine* e = Engine::CurrentOrNull()) e->RequestAmbientFrame();
+}
+
 void RequestFrameIn(double seconds) {
     if (Engine* e = Engine::CurrentOrNull()) e->RequestFrameIn(seconds);
 }
@@ -20,12 +24,7 @@ void RequestFrameInScaled(double seconds) {
 }
 
 void RequestFixedSteps(int steps) {
-    Engine* e = Engine::CurrentOrNull();
-    if (!e || steps < 1) return;
-    const TimeState& t = e->GetTime();
-    // The accumulator holds the scaled time already gathered towards the next step.
-    const double scaled = steps * t.fixedDeltaTime - t.fixedAccumulator;
-    RequestFrameInScaled(scaled > 0 ? scaled : 0);
+    if (Engine* e = Engine::CurrentOrNull()) e->RequestFixedSteps(steps);
 }
 
 }  // namespace tw

@@ -66,11 +66,14 @@ const AnimationState::TrackEntry* AnimationState::SetAnimation(int track, std::s
     return &*slot;
 }
 
-bool AnimationState::IsMoving() const {
+AnimationState::Motion AnimationState::GetMotion() const {
+    Motion m = Motion::None;
     for (const std::optional<TrackEntry>& e : tracks_) {
-        if (e && (e->fresh || e->loop || !e->complete)) return true;
+        if (!e) continue;
+        if (e->fresh || (!e->loop && !e->complete)) return Motion::Once;
+        if (e->loop) m = Motion::Loops;
     }
-    return false;
+    return m;
 }
 
 void AnimationState::ClearTrack(int track) {

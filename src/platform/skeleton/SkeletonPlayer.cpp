@@ -87,7 +87,18 @@ void SkeletonPlayer::SetToSetupPose() {
 void SkeletonPlayer::AdvancePlayer(float frameDelta) {
     if (freeze || !EnsureBuilt()) return;
     state_.Update(frameDelta * std::max(timeScale, 0.0f));
-    if (timeScale > 0 && state_.IsMoving()) RequestNextFrame();
+    if (timeScale <= 0) return;
+    // A looping animation is the figure's idle show: half the display's rate is enough.
+    switch (state_.GetMotion()) {
+        case AnimationState::Motion::Once:
+            RequestNextFrame();
+            break;
+        case AnimationState::Motion::Loops:
+            RequestAmbientFrame();
+            break;
+        case AnimationState::Motion::None:
+            break;
+    }
 }
 
 void SkeletonPlayer::ApplyPlayer() {
