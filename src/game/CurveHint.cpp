@@ -69,7 +69,7 @@ void CurveHint::StopHint() {
 
 void CurveHint::LateUpdate() {
     if (!IsLunched || _quiet) return;
-    RequestAmbientFrame();  // slow dots: half the display's rate is smooth enough
+    RequestAmbientFrame();  // slow dots: the ambient rate is smooth enough
     T += Time::DeltaTime() * MoveSpeed;
     const float a = std::fmod(T, 1.0f);
     for (auto& ref : HintPoints) {

@@ -48,11 +48,13 @@ Touch* FindTouch(std::vector<Touch>& touches, int id) {
 // Frames asked for after a present: motion that is not announced (a component moving
 // something in its Update) keeps (ambient) frames coming while it moves.
 constexpr int kFramesAfterPresent = 4;
-// A change made only by ambient motion is presented at most this many frame periods
-// after the last present (half the rate; frames in between come for sound or timers).
-constexpr double kAmbientPresentPeriods = 1.5;
-// Presents that wait for the vertical sync come at least this far apart (250 Hz).
-constexpr double kShortestRefresh = 0.004;
+// A looping idle show (figures breathing, hint dots) is drawn at a third of the frame
+// rate, 20 fps on a 60 Hz display: smooth enough for slow loops, and a page at play
+// costs about half the drawing of 60 fps.
+constexpr int64_t kAmbientSpacing = 3;
+// Presents made back to back that come at least this share of the target frame time
+// apart are held by the vertical sync.
+constexpr double kHeldShare = 0.75;
 
 double SteadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
@@ -383,9 +385,10 @@ void DisplayModule::Render() {
     const bool unchanged = drawOnChange_ && !redraw_ && !behind_ && clear == lastClear_ &&
                            drawList_.SameAsPrevious();
     if (unchanged && !capture) return;
-    const int fps = engine_.App().TargetFrameRate();
-    if (!capture && !fullRate && !redraw_ && fps > 0 && lastPresentAt_ >= 0 &&
-        SteadySeconds() - lastPresentAt_ < kAmbientPresentPeriods / fps) {
+    // Ambient motion alone is presented every kAmbientSpacing-th frame: the frames
+    // between wait (with vsync, each present lands on the vertical sync after them).
+    if (drawOnChange_ && !capture && !fullRate && !redraw_ &&
+        engine_.GetTime().frameCount - lastPresentFrame_ < kAmbientSpacing) {
         behind_ = true;  // the screen is behind this list: shown with a later frame
         RequestAmbientFrame();
         return;
@@ -410,21 +413,27 @@ void DisplayModule::MeasurePresent() {
     const double now = SteadySeconds();
     const int64_t frame = engine_.GetTime().frameCount;
     const bool backToBack = frame == lastPresentFrame_ + 1 && lastPresentAt_ >= 0;
+    // While vsync is trusted the loop does not pace presented frames: presents made back
+    // to back a good deal faster than the target rate mean it does not hold them (or the
+    // display is faster than the target), and the loop's pacer takes over for good. A
+    // slow machine only makes the intervals longer, which paces nothing too fast.
     if (backToBack && sync_ != Sync::Absent && display_->HasWindow() && display_->VSync()) {
         intervals_[intervalCount_++] = now - lastPresentAt_;
         if (intervalCount_ == intervals_.size()) {
             intervalCount_ = 0;
             auto mid = intervals_.begin() + static_cast<ptrdiff_t>(intervals_.size() / 2);
             std::nth_element(intervals_.begin(), mid, intervals_.end());
-            const double median = *mid;
-            if (sync_ == Sync::Unknown && median >= kShortestRefresh) {
+            const int fps = engine_.App().TargetFrameRate();
+            const double target = fps > 0 ? 1.0 / fps : 1.0 / 60.0;
+            if (*mid >= kHeldShare * target) {
+                if (sync_ == Sync::Unknown) {
+                    char text[64];
+                    std::snprintf(text, sizeof text, "Vertical sync holds presents to %.1f ms",
+                                  *mid * 1000.0);
+                    Log::Info(text);
+                }
                 sync_ = Sync::Works;
-                syncPeriod_ = median;
-                char text[64];
-                std::snprintf(text, sizeof text, "Vertical sync holds presents to %.1f ms",
-                              median * 1000.0);
-                Log::Info(text);
-            } else if (sync_ == Sync::Unknown || median < 0.75 * syncPeriod_) {
+            } else {
                 sync_ = Sync::Absent;
                 Log::Info("Vertical sync does not hold presents; the loop paces itself");
             }
@@ -435,16 +444,9 @@ void DisplayModule::MeasurePresent() {
 }
 
 bool DisplayModule::HeldFrameTo(double period) const {
-    if (!presented_ || !display_ || !display_->HasWindow() || !display_->VSync()) return false;
-    switch (sync_) {
-        case Sync::Unknown:
-            return true;  // presents go back to back while their intervals are measured
-        case Sync::Works:
-            return std::fabs(syncPeriod_ - period) <= 0.15 * period;
-        case Sync::Absent:
-            return false;
-    }
-    return false;
+    (void)period;  // measured against the target rate in MeasurePresent
+    return presented_ && display_ && display_->HasWindow() && display_->VSync() &&
+           sync_ != Sync::Absent;
 }
 
 void DisplayModule::FinishCaptures() {

@@ -14,9 +14,11 @@
 // Draw on change: a rendered frame is first collected (DrawList); when it holds exactly
 // what the screen already shows, nothing is sent to the display and nothing presented.
 // A new display, a resize, an exposed window, a restore, a changed clear colour or a
-// texture whose pixels changed draw anew; captures always draw. The module asks the
-// engine for the next frame (FrameDemand.h) for a few frames after a present, while
-// input events wait or are applied, and while a finger, button or key is held.
+// texture whose pixels changed draw anew; captures always draw. A change that only
+// ambient motion made (no full-rate frame asked for) is presented every third frame. The
+// module asks the engine for the next frame (FrameDemand.h) for a few frames after a
+// present, while input events wait or are applied, and while a finger, button or key
+// is held.
 //
 // Vertical sync: a window asks for it; whether presents really wait for it is measured
 // (presents made back to back come a refresh apart), and HeldFrameTo tells the loop
@@ -183,7 +185,6 @@ private:
     int64_t lastPresentFrame_ = -2;
     std::array<double, 32> intervals_{};
     size_t intervalCount_ = 0;
-    double syncPeriod_ = 0;  // the measured refresh interval when it works
     bool captureNext_ = false;
     std::vector<std::string> screenshotPaths_;
     Image lastCapture_;

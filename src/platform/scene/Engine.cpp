@@ -300,30 +300,22 @@ int Engine::Run() {
             continue;
         }
         if (period <= 0) continue;
-        const bool full = demand_.nextFrame;
+        // Ambient frames are paced as any: the display presents every other one.
         const auto step = std::chrono::duration_cast<Clock::duration>(
-            std::chrono::duration<double>(full ? period : 2 * period));
+            std::chrono::duration<double>(period));
         bool held = false;
         ForEachModule([&](EngineModule* m) { held = held || m->HeldFrameTo(period); });
         if (held) {
-            // The present waited for the display. An ambient frame rests half a period,
-            // so the next present waits for the second vertical sync from this one; a
-            // frame that presents nothing (the picture did not change) is paced from here.
-            if (!full) Rest(std::min(0.5 * period, std::max(until, 0.0)));
-            deadline = now + step;
+            // The present waited for the display's vertical sync; a next frame that
+            // presents nothing (an unchanged picture) is paced a period from it.
+            deadline = now;
             continue;
         }
         // Deadlines a period apart hold the rate without drift; after falling more than
         // a frame behind the pacer starts again from now instead of hurrying.
         deadline += step;
         if (deadline + step < now) deadline = now;
-        if (full) {
-            std::this_thread::sleep_until(deadline);
-        } else {
-            // Ambient frames wait for input too: a touch is answered at once.
-            const double wait = std::min(seconds(deadline - now), until);
-            if (wait > 0) Rest(wait);
-        }
+        std::this_thread::sleep_until(deadline);
     }
     return 0;
 }

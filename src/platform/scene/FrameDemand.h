@@ -3,8 +3,9 @@
 //
 // Whatever moves on screen asks for the next frame each frame it moves (a running
 // storyboard, a playing figure or clip, a fade, a drag, a held finger); a looping idle
-// show (a figure's looping animation, the hint dots) asks for an ambient frame, drawn at
-// half the display's rate, which halves the drawing of a page at play; whatever is due
+// show (a figure's looping animation, the hint dots) asks for an ambient frame, whose
+// changes are drawn at a third of the frame rate (DisplayModule), which halves the
+// drawing of a page at play; whatever is due
 // later asks for a frame by then (a timer, a routine waiting for seconds, a caret's
 // blink, the sound's next mix). The engine adds what it knows itself (components to
 // start, pending destruction, scene and asset loads, routines). The real loop
@@ -26,8 +27,8 @@ struct FrameDemand {
     static constexpr double Never = std::numeric_limits<double>::infinity();
     // The next frame should follow at the display's rate.
     bool nextFrame = false;
-    // Only looping show moves (idle figures, hint dots): frames at half the display's
-    // rate, each presented on a vertical sync.
+    // Only looping show moves (idle figures, hint dots): frames follow at the display's
+    // rate, but their changes are presented at a third of it (DisplayModule).
     bool ambient = false;
     // The earliest real time (TimeState::realtime) by which a frame is due; Never.
     double wakeAt = Never;
@@ -38,8 +39,8 @@ inline constexpr double kMaxRestSeconds = 0.25;
 
 // Requests to the current engine; nothing happens without one.
 void RequestNextFrame();
-// A looping show moves: the next frame at half the display's rate (unless something
-// asks for the full rate).
+// A looping show moves: the next frame, its changes presented at a third of the frame
+// rate (unless something asks for the full rate).
 void RequestAmbientFrame();
 // A frame once `seconds` of unscaled (real) time from the current frame have passed.
 void RequestFrameIn(double seconds);

@@ -88,7 +88,7 @@ void SkeletonPlayer::AdvancePlayer(float frameDelta) {
     if (freeze || !EnsureBuilt()) return;
     state_.Update(frameDelta * std::max(timeScale, 0.0f));
     if (timeScale <= 0) return;
-    // A looping animation is the figure's idle show: half the display's rate is enough.
+    // A looping animation is the figure's idle show, drawn at the ambient rate.
     switch (state_.GetMotion()) {
         case AnimationState::Motion::Once:
             RequestNextFrame();
