@@ -12,8 +12,10 @@
 #
 # Runs under xvfb-run at 1280x800 with Mesa's software renderer (the worst case: every
 # drawn pixel costs CPU) and no sound card. Prints the CPU share (user + system time of
-# every thread of the game over the measured seconds), the presented frames and the
-# frame intervals (median, p99) of the measured seconds. Needs xvfb, xauth,
+# every thread of the game over the measured seconds), the presented frames and their
+# intervals (median, p99), and the same for presents of frames in a row (the loop's
+# pacing while something moves at the full rate: the other intervals include the frames
+# a still or ambient picture leaves undrawn). Needs xvfb, xauth,
 # libgl1-mesa-dri (scripts/install-deps.sh, test group); for --click xdotool, for --shot
 # xwd (x11-apps).
 set -euo pipefail
@@ -82,11 +84,18 @@ if [ -s "$work/frames.txt" ]; then
 import sys
 start, end = float(sys.argv[2]), float(sys.argv[3])
 rows = [tuple(map(float, line.split())) for line in open(sys.argv[1])]
-kept = sorted(ms for at, ms in rows if start <= at <= end and at - ms / 1000.0 >= start)
+inside = [(ms, gap) for at, ms, gap in rows if start <= at <= end and at - ms / 1000.0 >= start]
+kept = sorted(ms for ms, gap in inside)
+# Presents of frames in a row: the loop's pacing while something moves at the full rate.
+paced = sorted(ms for ms, gap in inside if gap == 1)
 if kept:
     p = lambda q: kept[min(len(kept) - 1, int(q * len(kept)))]
     print(f"frames presented: {len(kept)}; intervals: median {p(0.5):.1f} ms, "
           f"p99 {p(0.99):.1f} ms, max {kept[-1]:.1f} ms")
+    if paced:
+        q = lambda v: paced[min(len(paced) - 1, int(v * len(paced)))]
+        print(f"presents of frames in a row: {len(paced)}; intervals: median {q(0.5):.1f} ms, "
+              f"p99 {q(0.99):.1f} ms, max {paced[-1]:.1f} ms")
 else:
     print("frames presented: 0")
 EOF

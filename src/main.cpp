@@ -19,8 +19,8 @@
 //                                    the start page; with --letter, on that letter
 //   --autoplay                       a tracing bot plays the game page, letter after letter
 //   --frame-times FILE               writes each presented frame's time (steady clock,
-//                                    s) and the interval since the one before (ms), one
-//                                    frame a line, to FILE at the end (measurements)
+//                                    s), the interval since the present before (ms) and
+//                                    the frames between, one a line, to FILE at the end
 // Assets: --assets DIR, else $TRACEWILD_ASSETS, else an installed copy beside the binary
 // (<prefix>/bin/tracewild -> <prefix>/share/tracewild/assets), else the source tree's.
 // Preferences (progress, sound switches, launch count) live in the user's data folder:
@@ -28,10 +28,12 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/WebPage.h"
@@ -55,20 +57,23 @@ namespace {
 
 tw::Engine* running = nullptr;
 
-std::vector<double> presentTimes;  // --frame-times: steady clock seconds of each present
+// --frame-times: each present's steady clock time in seconds, and its frame.
+std::vector<std::pair<double, int64_t>> presentTimes;
 
 void RecordPresent() {
-    presentTimes.push_back(
-        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-            .count());
+    presentTimes.emplace_back(
+        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(),
+        running ? running->GetTime().frameCount : 0);
 }
 
 bool WriteFrameTimes(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "w");
     if (!f) return false;
-    for (size_t i = 1; i < presentTimes.size(); ++i)
-        std::fprintf(f, "%.6f %.3f\n", presentTimes[i],
-                     (presentTimes[i] - presentTimes[i - 1]) * 1000.0);
+    for (size_t i = 1; i < presentTimes.size(); ++i) {
+        const auto [at, frame] = presentTimes[i];
+        std::fprintf(f, "%.6f %.3f %lld\n", at, (at - presentTimes[i - 1].first) * 1000.0,
+                     static_cast<long long>(frame - presentTimes[i - 1].second));
+    }
     return std::fclose(f) == 0;
 }
 
@@ -77,12 +82,13 @@ void OnSignal(int) {
 }
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: tracewild [--headless] [--frames N] [--fullscreen] [--screenshot FILE] "
-                 "[--size WxH]\n"
-                 "                 [--scene NAME] [--assets DIR] [--seed N] [--audio-out FILE]\n"
-                 "                 [--native editor|desktop|default] [--lang NAME]\n"
-                 "                 [--letter A-Z] [--page TITLE] [--autoplay] [--frame-times FILE]\n");
+    std::fprintf(
+        stderr,
+        "usage: tracewild [--headless] [--frames N] [--fullscreen] [--screenshot FILE] "
+        "[--size WxH]\n"
+        "                 [--scene NAME] [--assets DIR] [--seed N] [--audio-out FILE]\n"
+        "                 [--native editor|desktop|default] [--lang NAME]\n"
+        "                 [--letter A-Z] [--page TITLE] [--autoplay] [--frame-times FILE]\n");
     return 2;
 }
 

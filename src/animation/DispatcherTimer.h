@@ -14,9 +14,9 @@
 
 #include <cstdint>
 
-#include "platform/scene/Component.h"
 #include "platform/core/Multicast.h"
 #include "platform/core/TimeSpan.h"
+#include "platform/scene/Component.h"
 
 namespace tw {
 

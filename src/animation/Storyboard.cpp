@@ -2,10 +2,10 @@
 
 #include <cassert>
 
-#include "platform/scene/Engine.h"
-#include "platform/scene/Time.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/FrameDemand.h"
+#include "platform/scene/Time.h"
 
 namespace tw {
 

@@ -8,8 +8,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/scene/Engine.h"
-#include "platform/scene/FrameDemand.h"
 #include "platform/scene/Entity.h"
+#include "platform/scene/FrameDemand.h"
 #include "platform/scene/Instantiate.h"
 #include "platform/scene/Time.h"
 

@@ -4,8 +4,8 @@
 
 #include "platform/core/TypeBuilder.h"
 #include "platform/scene/Engine.h"
-#include "platform/scene/FrameDemand.h"
 #include "platform/scene/Entity.h"
+#include "platform/scene/FrameDemand.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
 

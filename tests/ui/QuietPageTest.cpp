@@ -70,9 +70,7 @@ protected:
         f->startingLoop = loop;
         return f;
     }
-    float Played(SkeletonAnimation* f) {
-        return f->GetAnimationState().GetCurrent(0)->trackTime;
-    }
+    float Played(SkeletonAnimation* f) { return f->GetAnimationState().GetCurrent(0)->trackTime; }
 
     SkeletonData* data_ = nullptr;
     QuietPage* quiet_ = nullptr;

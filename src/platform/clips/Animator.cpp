@@ -3,8 +3,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/scene/Engine.h"
-#include "platform/scene/Time.h"
 #include "platform/scene/FrameDemand.h"
+#include "platform/scene/Time.h"
 
 namespace tw {
 
@@ -106,7 +106,8 @@ bool Animator::Resting(const AnimatorController& c, const AnimationClip* clip) c
     // trigger (which asks for a frame when set), can change the state.
     if (fresh_ || speed == 0) return !fresh_;
     if (clip) {
-        const bool holds = clip->wrapMode == WrapMode::Once || clip->wrapMode == WrapMode::ClampForever;
+        const bool holds =
+            clip->wrapMode == WrapMode::Once || clip->wrapMode == WrapMode::ClampForever;
         if (!holds || time_ < clip->length) return false;
     }
     const float normalized = clip && clip->length > 0 ? time_ / clip->length : 1.0f;

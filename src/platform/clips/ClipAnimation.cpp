@@ -3,8 +3,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/scene/Engine.h"
-#include "platform/scene/Time.h"
 #include "platform/scene/FrameDemand.h"
+#include "platform/scene/Time.h"
 
 namespace tw {
 

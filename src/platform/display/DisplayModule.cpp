@@ -382,8 +382,8 @@ void DisplayModule::Render() {
     stats_.quads = drawList_.Quads();
     stats_.drawCalls = drawList_.DrawCalls();
     // The screen keeps showing the last present while nothing changed.
-    const bool unchanged = drawOnChange_ && !redraw_ && !behind_ && clear == lastClear_ &&
-                           drawList_.SameAsPrevious();
+    const bool unchanged =
+        drawOnChange_ && !redraw_ && !behind_ && clear == lastClear_ && drawList_.SameAsPrevious();
     if (unchanged && !capture) return;
     // Ambient motion alone is presented every kAmbientSpacing-th frame: the frames
     // between wait (with vsync, each present lands on the vertical sync after them).

@@ -171,7 +171,7 @@ private:
     std::unique_ptr<DisplayBackend> display_;
     bool renderEveryFrame_ = false;
     bool drawOnChange_ = true;
-    bool redraw_ = true;  // the screen must be drawn anew (new display, resize, ...)
+    bool redraw_ = true;   // the screen must be drawn anew (new display, resize, ...)
     bool behind_ = false;  // an ambient change waits for its present
     Color lastClear_;
     bool presented_ = false;

@@ -4,8 +4,8 @@
 //
 // The whole frame is kept until the next one, so a frame that would draw exactly what
 // the last one drew (the same vertices, textures and texture pixels) can be left
-// undrawn (draw on change): SameAsPrevious compares them byte for byte, about 1 us per
-// 1,000 quads.
+// undrawn (draw on change): SameAsPrevious compares them byte for byte (a memcmp of the
+// vertices, far less than drawing them).
 
 #include <cstdint>
 #include <vector>

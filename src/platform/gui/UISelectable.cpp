@@ -7,8 +7,8 @@
 #include "platform/gui/UIEventSystem.h"
 #include "platform/gui/UIImage.h"
 #include "platform/scene/Engine.h"
-#include "platform/scene/FrameDemand.h"
 #include "platform/scene/EngineInternal.h"
+#include "platform/scene/FrameDemand.h"
 #include "platform/scene/Time.h"
 
 namespace tw {

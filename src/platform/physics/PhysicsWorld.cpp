@@ -103,8 +103,8 @@ void PhysicsWorld::FixedStepEnd() {
     for (Rigidbody2D* b : bodies_) {
         b->SyncAfterStep();
         // Kinematic bodies never fall asleep: they move only with a velocity.
-        const bool still = b->IsKinematic() && b->GetVelocity() == Vector2{} &&
-                           b->GetAngularVelocity() == 0;
+        const bool still =
+            b->IsKinematic() && b->GetVelocity() == Vector2{} && b->GetAngularVelocity() == 0;
         moving = moving || (b->IsAwake() && b->bodyType != RigidbodyType2D::Static && !still);
     }
     // Bodies in motion move their objects on every step; asleep, they wait for a touch.

@@ -242,9 +242,9 @@ double Engine::FixedWakeAt() const {
     if (wakeFixedStep_ == UINT64_MAX || time_.timeScale <= 0) return FrameDemand::Never;
     if (wakeFixedStep_ <= time_.fixedStepCount) return time_.realtime;
     // The accumulator holds the scaled time already gathered towards the next step.
-    const double scaled = static_cast<double>(wakeFixedStep_ - time_.fixedStepCount) *
-                              time_.fixedDeltaTime -
-                          time_.fixedAccumulator;
+    const double scaled =
+        static_cast<double>(wakeFixedStep_ - time_.fixedStepCount) * time_.fixedDeltaTime -
+        time_.fixedAccumulator;
     return time_.realtime + std::max(scaled, 0.0) / time_.timeScale;
 }
 
@@ -301,8 +301,8 @@ int Engine::Run() {
         }
         if (period <= 0) continue;
         // Ambient frames are paced as any: the display presents every other one.
-        const auto step = std::chrono::duration_cast<Clock::duration>(
-            std::chrono::duration<double>(period));
+        const auto step =
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
         bool held = false;
         ForEachModule([&](EngineModule* m) { held = held || m->HeldFrameTo(period); });
         if (held) {

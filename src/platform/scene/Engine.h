@@ -227,7 +227,7 @@ private:
 
     bool wantNextFrame_ = false;  // asked since the last frame's demand was taken
     bool wantAmbientFrame_ = false;
-    double wakeAt_ = FrameDemand::Never;  // kept until it passes
+    double wakeAt_ = FrameDemand::Never;   // kept until it passes
     uint64_t wakeFixedStep_ = UINT64_MAX;  // kept until that fixed step ran
     FrameDemand demand_;
 };

@@ -151,10 +151,15 @@ std::unique_ptr<SdlDisplay> SdlDisplay::OpenWindow(const WindowSettings& setting
         return nullptr;
     }
     // Presents wait for the display's vertical sync where the renderer offers it; the
-    // display module measures whether they really do.
-    d->renderer_ =
-        SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!d->renderer_) d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_ACCELERATED);
+    // display module measures whether they really do. A browser paces its frames itself.
+#ifdef __EMSCRIPTEN__
+    const Uint32 vsync = 0;
+#else
+    const Uint32 vsync = SDL_RENDERER_PRESENTVSYNC;
+#endif
+    d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (!d->renderer_ && vsync)
+        d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_ACCELERATED);
     if (!d->renderer_) {
         Log::Warning(std::string("No GPU renderer (") + SDL_GetError() +
                      "); drawing with the software renderer");

@@ -5,9 +5,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/FrameDemand.h"
 #include "platform/skeleton/Skeleton.h"
 #include "platform/skeleton/SkeletonData.h"
-#include "platform/scene/FrameDemand.h"
 
 namespace tw {
 

@@ -66,7 +66,10 @@ TEST_F(DrawOnChangeTest, EveryChangeToWhatIsDrawnPresentsOnce) {
         std::function<void()> change;
     };
     const Case cases[] = {
-        {"moved", [&] { image->GetEntity()->GetRectTransform()->SetAnchoredPosition({20, 10}); }},
+        {"moved",
+         [&] {
+             image->GetEntity()->GetRectTransform()->SetAnchoredPosition({20, 10});
+         }},
         {"recoloured", [&] { image->color = Color::Red(); }},
         {"alpha", [&] { image->color.a = 0.5f; }},
         {"texture pixels", [&] { pattern->SetPixel(1, 1, Color::Green()); }},
