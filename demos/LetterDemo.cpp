@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/EntryPointBase.h"
 #include "audio/MediaPlayer.h"
+#include "audio/SoundNames.h"
 #include "game/CurveHint.h"
 #include "game/DefaultGameTasksManager.h"
 #include "game/DragablePoint.h"
@@ -10,7 +11,7 @@
 #include "game/LetterData.h"
 #include "game/LetterOption.h"
 #include "game/LetterTask.h"
-#include "game/SoundNames.h"
+#include "game/StrokeDemonstration.h"
 #include "game/TracingBot.h"
 #include "game/WordController.h"
 #include "platform/assets/AssetStore.h"
@@ -33,6 +34,7 @@ TW_REGISTER_TYPE(LetterDemo) {
     type.Field("TasksManager", &LetterDemo::TasksManager);
     type.Field("NameLettersAnimations", &LetterDemo::NameLettersAnimations);
     type.Field("Label", &LetterDemo::Label);
+    type.Field("Demonstration", &LetterDemo::Demonstration);
     type.Field("Letter", &LetterDemo::Letter);
     type.Field("Autoplay", &LetterDemo::Autoplay);
     type.Field("RestartDelay", &LetterDemo::RestartDelay);
@@ -102,6 +104,7 @@ void LetterDemo::Begin() {
     });
     Hint->StopHint();
     task->InitPattern(TasksManager.Get());
+    task->Demonstration = Demonstration;
     if (!_material) _material = Material::Create(Color::White(), "Patterns");
     task->InitTask(Pen.Get(), Hint.Get(), name, true, _material.Get());
 }

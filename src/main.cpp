@@ -22,7 +22,7 @@
 //                                    s), the interval since the present before (ms) and
 //                                    the frames between, one a line, to FILE at the end
 // Assets: --assets DIR, else $TRACEWILD_ASSETS, else an installed copy beside the binary
-// (<prefix>/bin/tracewild -> <prefix>/share/tracewild/assets), else the source tree's.
+// (<prefix>/games/tracewild -> <prefix>/share/tracewild/assets), else the source tree's.
 // Preferences (progress, sound switches, launch count) live in the user's data folder:
 // $XDG_DATA_HOME/tracewild/preferences.db, else ~/.local/share/tracewild/.
 

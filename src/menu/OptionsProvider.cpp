@@ -1,5 +1,7 @@
 #include "menu/OptionsProvider.h"
 
+#include <algorithm>
+#include <climits>
 #include <string>
 
 #include "platform/core/Log.h"
@@ -9,10 +11,7 @@ namespace {
 
 constexpr const char* kOpenLevels = "OpenLevels";
 constexpr const char* kLastOpenLevel = "LastOpenLevel";
-constexpr const char* kLevelMapLaunches = "LevelsMapLaunches";
 constexpr const char* kCompletedLevels = "CompletedLevels";
-constexpr const char* kPlayBackgroundMusic = "PlayBackgroundMusic";
-constexpr const char* kPlaySounds = "PlaySounds";
 constexpr const char* kEasyTracing = "EasyTracing";
 
 }  // namespace
@@ -31,13 +30,6 @@ void OptionsProvider::SetLastOpenLevel(int value) {
     Save(kLastOpenLevel, value);
 }
 
-int OptionsProvider::LevelMapLaunches() const {
-    return GetValue<int>(kLevelMapLaunches, 0);
-}
-void OptionsProvider::SetLevelMapLaunches(int value) {
-    Save(kLevelMapLaunches, value);
-}
-
 int OptionsProvider::CompletedLevels() const {
     return GetValue<int>(kCompletedLevels, 0);
 }
@@ -45,25 +37,42 @@ void OptionsProvider::SetCompletedLevels(int value) {
     Save(kCompletedLevels, value);
 }
 
-bool OptionsProvider::PlayBackgroundMusic() const {
-    return GetValue<bool>(kPlayBackgroundMusic, true);
-}
-void OptionsProvider::SetPlayBackgroundMusic(bool value) {
-    Save(kPlayBackgroundMusic, value);
-}
-
-bool OptionsProvider::PlaySounds() const {
-    return GetValue<bool>(kPlaySounds, true);
-}
-void OptionsProvider::SetPlaySounds(bool value) {
-    Save(kPlaySounds, value);
-}
-
 bool OptionsProvider::EasyTracing() const {
     return GetValue<bool>(kEasyTracing, false);
 }
 void OptionsProvider::SetEasyTracing(bool value) {
     Save(kEasyTracing, value);
+}
+
+namespace {
+std::string StickersKey(std::string_view set) {
+    return "Stickers." + std::string(set);
+}
+}  // namespace
+
+std::string OptionsProvider::Stickers(std::string_view set) const {
+    return GetValue<std::string>(StickersKey(set), std::string());
+}
+
+bool OptionsProvider::HasSticker(std::string_view set, char letter) const {
+    return Stickers(set).find(letter) != std::string::npos;
+}
+
+bool OptionsProvider::AddSticker(std::string_view set, char letter) {
+    std::string won = Stickers(set);
+    if (won.find(letter) != std::string::npos) return false;
+    won.insert(std::lower_bound(won.begin(), won.end(), letter), letter);
+    Save(StickersKey(set), won);
+    Save(StickersKey(set) + ".New", NewStickers(set) + letter);
+    return true;
+}
+
+std::string OptionsProvider::NewStickers(std::string_view set) const {
+    return GetValue<std::string>(StickersKey(set) + ".New", std::string());
+}
+
+void OptionsProvider::ClearNewStickers(std::string_view set) {
+    Save(StickersKey(set) + ".New", std::string());
 }
 
 void OptionsProvider::ResetProgress() {
@@ -91,7 +100,9 @@ void OptionsProvider::OnLetterCompleted(int letterNumber) {
 }
 
 void OptionsProvider::CountCompletedLevel() {
-    SetCompletedLevels(CompletedLevels() + 1);
+    // A count read from the store may stand anywhere; it stops at the top.
+    const int completed = CompletedLevels();
+    SetCompletedLevels(completed < INT_MAX ? completed + 1 : INT_MAX);
 }
 
 void OptionsProvider::CountLevelMapLaunch() {

@@ -1,10 +1,14 @@
 #pragma once
-// The game's options store: the child's progress through the alphabet and the two
-// sound switches, on top of the options every store has (OptionsProviderBase).
+// The game's options store: the child's progress through the alphabet and the parents'
+// easy-tracing switch, on top of the options every store has (OptionsProviderBase: the
+// two sound switches and the map's launch count among them).
 //
 // Letters are stored by number, 1 to 26 (A = 1); the level map's buttons count from 0
 // (A = 0). With OpenLevels = n the letters 1..n are completed, letter n + 1 is the next
 // one to play and the rest are locked. Every setter writes through at once.
+
+#include <string>
+#include <string_view>
 
 #include "storage/OptionsProviderBase.h"
 
@@ -23,22 +27,26 @@ public:
     // Number of the letter played last ("LastOpenLevel", Int, 0).
     int LastOpenLevel() const;
     void SetLastOpenLevel(int value);
-    // How often the level map was opened for the child ("LevelsMapLaunches", Int, 0).
-    int LevelMapLaunches() const;
-    void SetLevelMapLaunches(int value);
     // Letters completed, repeats included ("CompletedLevels", Int, 0).
     int CompletedLevels() const;
     void SetCompletedLevels(int value);
-    // Music switched on ("PlayBackgroundMusic", Boolean, true).
-    bool PlayBackgroundMusic() const;
-    void SetPlayBackgroundMusic(bool value);
-    // Sounds switched on ("PlaySounds", Boolean, true).
-    bool PlaySounds() const;
-    void SetPlaySounds(bool value);
     // The pen's easy mode on the game page, set in the parents' corner ("EasyTracing",
     // Boolean, false): released past the middle of a stroke, the pen slides on to its end.
     bool EasyTracing() const;
     void SetEasyTracing(bool value);
+
+    // The sticker book (our addition): per set of letters ("Capitals" today; a set per
+    // page of the book, so small letters and numbers can follow), the letters whose
+    // sticker the child has won, in alphabet order ("Stickers.<set>", String, ""), and
+    // those won since the map last showed them flying into the book
+    // ("Stickers.<set>.New", String, ""). Starting again keeps the book.
+    static constexpr const char* CapitalsStickers = "Capitals";
+    std::string Stickers(std::string_view set) const;
+    bool HasSticker(std::string_view set, char letter) const;
+    // Adds `letter`'s sticker (once) and marks it new; false when it was there already.
+    bool AddSticker(std::string_view set, char letter);
+    std::string NewStickers(std::string_view set) const;
+    void ClearNewStickers(std::string_view set);
 
     // The progress rules, for the pages that apply them. Letter numbers outside 1..26 are
     // refused with a warning and change nothing.
@@ -52,7 +60,7 @@ public:
     // Starting again from A: OpenLevels, LastOpenLevel and CompletedLevels back to 0.
     // Sound switches, easy tracing, launch counts and everything else stay.
     void ResetProgress();
-    // CompletedLevels += 1.
+    // CompletedLevels += 1, stopping at INT_MAX.
     void CountCompletedLevel();
     // LevelMapLaunches += 1; only when the map is opened for the child, not preloaded.
     void CountLevelMapLaunch();

@@ -1,12 +1,12 @@
 #include "notifications/RateThisAppHelper.h"
 
 #include "app/EntryPointBase.h"
+#include "childlock/ExternalLinkButtons.h"
 #include "childlock/UIButtonLockableBase.h"
 #include "navigation/NavigationControl.h"
 #include "navigation/NavigationControllerBase.h"
 #include "navigation/PageBase.h"
-#include "navigation/UIButtonSimpleBase.h"
-#include "notifications/PopUpButtons.h"
+#include "navigation/PopUpButtons.h"
 #include "platform/assets/AssetStore.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
@@ -14,8 +14,12 @@
 #include "promotion/NativePluginFactory.h"
 #include "storage/OptionsProviderBase.h"
 #include "ui/SimpleImagePopUpBase.h"
+#include "ui/UIButtonSimpleBase.h"
 
 namespace tw {
+
+// Yes on a simple image popup (the rate prompt) opens the store.
+TW_REGISTER_EXTERNAL_LINK_FIELD(SimpleImagePopUpBase, YesButton)
 
 RateThisAppHelper::RateThisAppHelper() : _options(EntryPointBase::Options) {}
 

@@ -74,9 +74,9 @@ protected:
         return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
     }
 
-    // TW_SHOTS=folder keeps the frames for a look.
+    // TW_SCREENSHOTS=folder keeps the frames for a look.
     static void Keep(const tw::Image& image, const std::string& name) {
-        if (const char* dir = std::getenv("TW_SHOTS")) {
+        if (const char* dir = std::getenv("TW_SCREENSHOTS")) {
             std::string error;
             WritePng(image, std::string(dir) + "/" + name + ".png", error);
         }
@@ -216,13 +216,12 @@ TEST_F(PopupsDemoTest, TypingReachesTheInputPopUp) {
 }
 
 TEST_F(PopupsDemoTest, ABrokenTemplateIsReportedAndThePageStaysUsable) {
-    demo_->TextPopUpTemplate->GetComponent<TextPopUp>()->GrayBackground = nullptr;
+    demo_->TextPopUpTemplate->GetComponent<TextPopUp>()->OkButton = nullptr;
     LogCapture log;
     Tap(PageButton("TextpopupButton"));
     ASSERT_GE(log.Lines().size(), 2u);
-    EXPECT_EQ(
-        log.Lines()[0].text,
-        "TextPopUp: the template has no dimming layer (GrayBackground); the popup is not shown");
+    EXPECT_EQ(log.Lines()[0].text,
+              "TextPopUp: the template has no OK button (OkButton); the popup is not shown");
     EXPECT_EQ(log.Lines()[1].text,
               "PopUps: template 'TextPopUp' is incomplete; the popup is not shown");
     EXPECT_EQ(Result(), "Text popup: not shown (see the log)");
