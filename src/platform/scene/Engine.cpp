@@ -300,7 +300,7 @@ int Engine::Run() {
             continue;
         }
         if (period <= 0) continue;
-        // Ambient frames are paced as any: the display presents every other one.
+        // Ambient frames are paced as any: the display presents every third one.
         const auto step =
             std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
         bool held = false;
