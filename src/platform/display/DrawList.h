@@ -22,6 +22,16 @@ class Texture;
 
 class DrawList {
 public:
+    // Room for 1,024 quads in both kept frames from the start: frames with more quads
+    // than any before would otherwise grow the lists mid-play.
+    DrawList() {
+        for (Frame* f : {&frame_, &previous_}) {
+            f->vertices.reserve(4096);
+            f->batches.reserve(256);
+        }
+        indices_.reserve(6144);
+    }
+
     // Starts a frame on `display`, whose screen is `screenHeight` pixels high.
     void Begin(DisplayBackend* display, int screenHeight);
 
