@@ -20,16 +20,23 @@
 //   --set capitals|small|numbers     the set the game page opened directly plays
 //                                    (--set small --page Game --letter a)
 //   --autoplay                       a tracing bot plays the game page, letter after letter
+//   --frame-times FILE               writes each presented frame's time (steady clock,
+//                                    s), the interval since the present before (ms) and
+//                                    the frames between, one a line, to FILE at the end
 // Assets: --assets DIR, else $TRACEWILD_ASSETS, else an installed copy beside the binary
 // (<prefix>/games/tracewild -> <prefix>/share/tracewild/assets), else the source tree's.
 // Preferences (progress, sound switches, launch count) live in the user's data folder:
 // $XDG_DATA_HOME/tracewild/preferences.db, else ~/.local/share/tracewild/.
 
+#include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/WebPage.h"
 #include "game/GamePage.h"
@@ -43,6 +50,7 @@
 #include "platform/display/DisplayModule.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/EngineModule.h"
+#include "platform/scene/FrameDemand.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/system/AppServices.h"
 #include "promotion/NativePluginFactory.h"
@@ -51,6 +59,26 @@
 namespace {
 
 tw::Engine* running = nullptr;
+
+// --frame-times: each present's steady clock time in seconds, and its frame.
+std::vector<std::pair<double, int64_t>> presentTimes;
+
+void RecordPresent() {
+    presentTimes.emplace_back(
+        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(),
+        running ? running->GetTime().frameCount : 0);
+}
+
+bool WriteFrameTimes(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) return false;
+    for (size_t i = 1; i < presentTimes.size(); ++i) {
+        const auto [at, frame] = presentTimes[i];
+        std::fprintf(f, "%.6f %.3f %lld\n", at, (at - presentTimes[i - 1].first) * 1000.0,
+                     static_cast<long long>(frame - presentTimes[i - 1].second));
+    }
+    return std::fclose(f) == 0;
+}
 
 void OnSignal(int) {
     if (running) running->RequestQuit();
@@ -63,7 +91,8 @@ int Usage() {
                  "                 [--scene NAME] [--assets DIR] [--seed N] [--audio-out FILE]\n"
                  "                 [--native editor|desktop|default] [--lang NAME]\n"
                  "                 [--letter A-Z|0-9] [--set capitals|small|numbers] [--page "
-                 "TITLE] [--autoplay]\n");
+                 "TITLE] [--autoplay]\n"
+                 "                 [--frame-times FILE]\n");
     return 2;
 }
 
@@ -76,6 +105,7 @@ public:
 
     void PollEvents() override {
         ++frame_;
+        if (frames_ > 0) tw::RequestNextFrame();  // a counted run steps at the display's rate
         tw::DisplayModule& display = tw::DisplayModule::Of(engine_);
         const bool last = (frames_ > 0 && frame_ >= frames_) || display.QuitReceived();
         if (last && !asked_ && !screenshot_.empty()) {
@@ -124,6 +154,7 @@ int main(int argc, char** argv) {
     std::string scene = "Application";
     std::string screenshot;
     std::string audioOut;
+    std::string frameTimes;
     tw::EngineOptions options;
     std::optional<tw::SystemLanguage> language;
     for (int i = 1; i < argc; ++i) {
@@ -164,6 +195,10 @@ int main(int argc, char** argv) {
             const char* v = next();
             if (!v) return Usage();
             tw::PageOption::Set(v);
+        } else if (a == "--frame-times") {
+            const char* v = next();
+            if (!v) return Usage();
+            frameTimes = v;
         } else if (a == "--autoplay") {
             tw::GamePage::SetAutoplayOption(true);
         } else if (a == "--assets") {
@@ -224,6 +259,7 @@ int main(int argc, char** argv) {
         }
         tw::AudioModule::Of(engine).SetOutput(std::move(wav));
     }
+    if (!frameTimes.empty()) display.SetPresentListener(&RecordPresent);
     RunControl control(engine, headless && frames < 0 ? 1 : frames, screenshot);
     engine.AddModule(&control);
 
@@ -253,5 +289,9 @@ int main(int argc, char** argv) {
     }
     engine.RemoveModule(&control);
     if (display.FailedScreenshots() > 0) code = 1;
+    if (!frameTimes.empty() && !WriteFrameTimes(frameTimes)) {
+        std::fprintf(stderr, "tracewild: cannot write %s\n", frameTimes.c_str());
+        code = 1;
+    }
     return code;
 }

@@ -9,6 +9,7 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Entity.h"
+#include "platform/scene/FrameDemand.h"
 #include "platform/scene/Instantiate.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
@@ -204,6 +205,7 @@ float DragablePoint::CatchUp(float from, Vector3 finger) {
 void DragablePoint::Update() {
     if (_isPointerDown) return;
     if (T > 0) {
+        RequestNextFrame();  // sliding back (or on to the end)
         const float dt = Time::DeltaTime();
         float next =
             EasyMode && T > PercentsForAutoComplition ? T + dt * BackSpeed : T - dt * BackSpeed;
