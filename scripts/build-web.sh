@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds the game for the browser with Debian's emscripten into build/web:
 #   1. installs emscripten, dpkg-dev (apt-get source), tcl (SQLite generates its
-#      amalgamation with tclsh), webp (cwebp) and python3-pil (the app's icons) when missing;
+#      amalgamation with tclsh), optipng (the pictures) and python3-pil (the app's icons)
+#      when missing;
 #   2. fetches the Debian source packages of the libraries (deb-src is enabled by a
 #      sources file of its own, over the system's own mirrors, when its lists have none)
 #      into build/web-deps/src;
 #   3. builds each one for the web (static, into build/web-deps/prefix);
 #   4. builds the game (build/web-cmake) and lays out the installable app in build/web
-#      (web/package_web.py: asset packs, pictures as WebP, the manifest and its icons,
+#      (web/package_web.py: asset packs, recompressed pictures, the manifest and its icons,
 #      the service worker, gzip copies; docs/porting.md says how to host it).
 # Stages already done are skipped; TW_WEB_CLEAN=1 starts over. Each stage writes its log
 # under build/web-deps; a failing stage is named with its log and the log's last lines.
@@ -26,6 +27,11 @@ mkdir -p "$deps"
 # emscripten's JavaScript tools need acorn, which Debian keeps in /usr/share/nodejs (a
 # node not from Debian does not look there).
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+
+# Debian's python, which has the packages installed below (a python of its own first on
+# PATH would not).
+py=/usr/bin/python3
+[ -x "$py" ] || py=python3
 
 run_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
@@ -47,7 +53,7 @@ failed() {
 trap failed ERR
 
 need=()
-for p in emscripten dpkg-dev tcl webp python3-pil; do
+for p in emscripten dpkg-dev tcl optipng python3-pil; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then
@@ -63,7 +69,7 @@ if ! grep -rqs '^Types:.*deb-src\|^deb-src' /etc/apt/sources.list /etc/apt/sourc
   # Source lists over the mirrors the system already uses for its own release (another
   # archive or a local mirror stays the one configured; third-party lists are left out).
   stage "enabling source packages" "$deps/apt-sources.log"
-  python3 "$root/scripts/deb-src-lists.py" /etc/apt/sources.list /etc/apt/sources.list.d \
+  "$py" "$root/scripts/deb-src-lists.py" /etc/apt/sources.list /etc/apt/sources.list.d \
     >"$deps/tracewild-web-src.sources" 2>"$stage_log"
   run_root cp "$deps/tracewild-web-src.sources" /etc/apt/sources.list.d/tracewild-web-src.sources
   run_root apt-get update -q >>"$stage_log" 2>&1
@@ -170,7 +176,9 @@ if [ ! -f "$game/build.ninja" ]; then
     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" >"$deps/game.log" 2>&1
 fi
 PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" cmake --build "$game" -j "$jobs" --target tracewild >>"$deps/game.log" 2>&1
-mkdir -p "$out"
-for f in tracewild.html tracewild.js tracewild.wasm tracewild.data; do cp "$game/$f" "$out/"; done
-cp "$out/tracewild.html" "$out/index.html"
-echo "build-web: $out ($(du -ch "$out"/tracewild.{js,wasm,data} | tail -1 | cut -f1))"
+
+stage "the app" "$deps/package.log"
+"$py" "$root/web/package_web.py" "$game" "$root/assets" "$out" --cache "$deps/pictures" \
+  >"$stage_log" 2>&1
+tail -n 1 "$stage_log"
+echo "build-web: $out ($(du -ch "$out"/tracewild.{js,wasm} "$out"/packs/*.pack | tail -1 | cut -f1))"

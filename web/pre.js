@@ -1,11 +1,109 @@
-// Runs before main(): brings the saved progress back from IndexedDB, keeps it there
-// after each write, and starts the sound on the first touch, click or key press.
+// Runs before main(): fetches the first asset pack, brings the saved progress back from
+// IndexedDB, keeps it there after each write, and starts the sound on the first touch,
+// click or key press. Later packs come when the game asks (src/platform/assets/AssetPacks.h).
 
 // ?autoplay in the page's address lets the tracing bot play the game page (--autoplay).
 if (new URLSearchParams(location.search).has('autoplay')) {
   Module.arguments = (Module.arguments || []).concat(['--autoplay']);
 }
 Module.preRun = Module.preRun || [];
+
+// The asset packs (web/package_web.py): packs.json names them; a pack is its files one
+// after another, and each is written under /assets when its pack is in.
+(function () {
+  var packs = {};          // name -> the index's entry
+  var loading = {};        // name -> {received, total, blocking}
+  Module.tracewildPacksArrived = [];
+  function progress() {
+    var received = 0, total = 0, blocking = false;
+    for (var n in loading) {
+      if (!loading[n].blocking) continue;
+      blocking = true; received += loading[n].received; total += loading[n].total;
+    }
+    if (Module.tracewildLoading) Module.tracewildLoading(blocking, total ? received / total : 0);
+  }
+  function write(pack, bytes) {
+    pack.files.forEach(function (f) {
+      var path = '/assets/' + f[0];
+      FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
+      FS.writeFile(path, bytes.subarray(f[1], f[1] + f[2]));
+    });
+  }
+  // Fetches with progress; after a failure tries again (the connection may come back),
+  // every few seconds, saying so on the loading screen when the game waits for it.
+  function fetchPack(name, done) {
+    var pack = packs[name], state = loading[name];
+    fetch(pack.url).then(function (response) {
+      if (!response.ok) throw new Error(pack.url + ': ' + response.status);
+      if (!response.body || !response.body.getReader) return response.arrayBuffer();
+      var reader = response.body.getReader(), chunks = [], size = 0;
+      function next() {
+        return reader.read().then(function (r) {
+          if (r.done) {
+            var all = new Uint8Array(size), at = 0;
+            chunks.forEach(function (c) { all.set(c, at); at += c.length; });
+            return all.buffer;
+          }
+          chunks.push(r.value); size += r.value.length;
+          state.received = Math.min(size, state.total);
+          progress();
+          return next();
+        });
+      }
+      return next();
+    }).then(function (buffer) {
+      if (buffer.byteLength !== pack.bytes) throw new Error(pack.url + ' is cut short');
+      write(pack, new Uint8Array(buffer));
+      delete loading[name];
+      progress();
+      Module.tracewildPacksArrived.push(name);
+      done(true);
+    }).catch(function (err) {
+      console.warn('tracewild: the pack ' + name + ' did not come (' + err + '); trying again');
+      state.failed = (state.failed || 0) + 1;
+      if (Module.tracewildLoadingFailed && state.blocking) Module.tracewildLoadingFailed();
+      setTimeout(function () { fetchPack(name, done); }, Math.min(1000 * state.failed, 5000));
+    });
+  }
+  // The engine's fetcher (AssetPacks::SetFetcher on the web).
+  Module.tracewildFetchPack = function (name, blocking) {
+    if (!packs[name]) return;
+    if (loading[name]) {
+      loading[name].blocking = loading[name].blocking || blocking;
+      progress();
+      return;
+    }
+    loading[name] = {received: 0, total: packs[name].bytes, blocking: blocking};
+    progress();
+    fetchPack(name, function () {
+      Module.ccall('tracewild_pack_arrived', null, ['string', 'number', 'string'], [name, 1, '']);
+    });
+  };
+  Module.preRun.push(function () {
+    addRunDependency('tracewild-packs');
+    fetch('packs.json', {cache: 'no-cache'}).then(function (r) {
+      if (!r.ok) throw new Error('packs.json: ' + r.status);
+      return r.text();
+    }).then(function (text) {
+      var index = JSON.parse(text);
+      Module.tracewildVersion = index.version;
+      FS.mkdirTree('/assets');
+      FS.writeFile('/assets/packs.json', text);
+      var first = index.packs.filter(function (p) { packs[p.name] = p; return p.present; });
+      var left = first.length;
+      if (!left) removeRunDependency('tracewild-packs');
+      first.forEach(function (p) {
+        loading[p.name] = {received: 0, total: p.bytes, blocking: true};
+        fetchPack(p.name, function () { if (--left === 0) removeRunDependency('tracewild-packs'); });
+      });
+    }).catch(function (err) {
+      // No index: a build with its assets preloaded, or a broken copy of the site.
+      console.warn('tracewild: no asset packs (' + err + ')');
+      removeRunDependency('tracewild-packs');
+    });
+  });
+})();
+
 Module.preRun.push(function () {
   // AppServices keeps the preferences in $XDG_DATA_HOME/tracewild.
   ENV.XDG_DATA_HOME = '/data';

@@ -1,0 +1,206 @@
+#!/usr/bin/env python3
+"""Lays out the browser build as an installable app that works offline.
+
+    web/package_web.py GAME_DIR ASSETS_DIR OUT_DIR [--cache DIR]
+
+GAME_DIR holds emscripten's tracewild.{html,js,wasm}. Writes into OUT_DIR (emptied first):
+  index.html, tracewild.js, tracewild.wasm   the page and the game
+  packs/<name>.<hash>.pack                    the assets in packs (below)
+  packs.json                                  their index (src/platform/assets/AssetPacks.h)
+  manifest.webmanifest, icons/                the app's manifest and icons (from the app icon)
+  sw.js                                       the service worker (web/sw.js), this build's files
+  *.gz                                        gzip copies where they are smaller (docs/porting.md)
+
+Packs: "start" (what the splash, the menu and its map show, fetched before the game
+starts), "game" (the game page and what letters share), one per letter (its picture, animal,
+cartoon and sounds, fetched when the letter comes near) and "more" (the other pages).
+Pictures are losslessly recompressed PNG (optipng, when installed; the same pixels).
+The build's version is a hash of every file, so any change makes a new cache.
+"""
+
+import gzip
+import hashlib
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+from concurrent.futures import ThreadPoolExecutor
+
+# What the start-up reads before the menu takes a tap (found by tracing the desktop game's
+# file reads up to the menu), by folder or file; the rest waits for its page.
+START = [
+    r"Scenes/(Application|StartPage|MainMenu)\.json",
+    r"Resources/Fonts/Andika-.*",
+    r"Resources/(Splash|Menu|UI|Map|MoreGames|ChildLock|Icon|Images|Materials)/.*",
+    r"Resources/LocalizedTextures/[^/]+/(Menu|Splash|ChildLock)/.*",
+    r"Resources/Prefabs/(LevelMap|LoadingPage|SplashScreen)\..*",
+    r"Resources/Animals/Parts/(MONKEY|ZEBRA|PARROT)\..*",  # the menu's animals
+    r"Resources/Sounds/MainMusic\..*", r"Resources/Sounds/Effects/Click\..*",
+    r"Resources/AppsData\.json", r"StreamingAssets/.*", r"LICENSES\.md",
+]
+# Pages other than the game (parents' corner, demonstrations).
+MORE = [r"Scenes/.*", r"Resources/(UIGallery|ParentsCorner|Promotion)/.*",
+        r"Resources/Fonts/.*"]
+SKIP = re.compile(r".*(\.svg|\.sh|/\.keep)$")
+
+
+def stem(path):
+    base = os.path.basename(path)
+    return base.split(".", 1)[0]
+
+
+def assign(files):
+    """pack name -> files, in a stable order."""
+    # The letters' animals, by their cartoons ("ANTELOPE" .. "ZEBRA"); a letter is the
+    # first character of its animal's name.
+    cartoons = re.compile(r"Resources/Prefabs/Cartoons/(.+)\.template\.json")
+    LETTERS = sorted(m.group(1) for m in map(cartoons.fullmatch, files) if m)
+    packs = {"start": [], "game": [], "more": []}
+    for letter in LETTERS:
+        packs["letter-" + letter[0]] = []
+    by_stem = {}
+    for name in LETTERS:
+        by_stem[name] = by_stem[name[0]] = "letter-" + name[0]
+    for f in files:
+        if any(re.fullmatch(p, f) for p in START):
+            packs["start"].append(f)
+        elif f.startswith("Resources/") and stem(f) in by_stem:
+            packs[by_stem[stem(f)]].append(f)
+        elif f == "Scenes/Game.json":
+            packs["game"].append(f)
+        elif any(re.fullmatch(p, f) for p in MORE):
+            packs["more"].append(f)
+        else:
+            packs["game"].append(f)
+    return {k: v for k, v in packs.items() if v}
+
+
+def optimised_png(path, cache):
+    """The picture losslessly recompressed (the same pixels), cached by content."""
+    data = open(path, "rb").read()
+    if not shutil.which("optipng"):
+        return data
+    key = os.path.join(cache, hashlib.sha256(data).hexdigest() + ".png")
+    if not os.path.exists(key):
+        tmp = key + ".tmp"
+        subprocess.run(["optipng", "-quiet", "-o2", "-strip", "all", "-out", tmp, path],
+                       check=True)
+        os.replace(tmp, key)
+    small = open(key, "rb").read()
+    return small if len(small) < len(data) else data
+
+
+def icons(source, out):
+    """The app icon in the sizes browsers and home screens ask for."""
+    from PIL import Image  # python3-pil
+    os.makedirs(os.path.join(out, "icons"), exist_ok=True)
+    image = Image.open(source).convert("RGBA")
+    made = []
+    for size in (48, 72, 96, 144, 180, 192, 512):
+        name = f"icons/icon-{size}.png"
+        image.resize((size, size), Image.LANCZOS).save(os.path.join(out, name), optimize=True)
+        made.append((name, size))
+    return made
+
+
+def main():
+    args = [a for a in sys.argv[1:] if not a.startswith("--")]
+    game, assets, out = args[:3]
+    cache = sys.argv[sys.argv.index("--cache") + 1] if "--cache" in sys.argv else \
+        os.path.join(out + "-cache")
+    os.makedirs(cache, exist_ok=True)
+    if os.path.isdir(out):
+        shutil.rmtree(out)
+    os.makedirs(os.path.join(out, "packs"))
+
+    files = sorted(os.path.relpath(os.path.join(d, f), assets)
+                   for d, _, fs in os.walk(assets) for f in fs)
+    files = [f for f in files if not SKIP.fullmatch(f) and f != "Resources/Icon/AppIcon.svg"]
+    packs = assign(files)
+
+    def content(f):
+        path = os.path.join(assets, f)
+        return optimised_png(path, cache) if f.endswith(".png") else open(path, "rb").read()
+
+    with ThreadPoolExecutor(os.cpu_count() and min(os.cpu_count(), 6) or 2) as pool:
+        data = dict(zip(files, pool.map(content, files)))
+
+    index = {"packs": [], "scenes": {}}
+    written = []
+    for name, members in packs.items():
+        blob, entries = bytearray(), []
+        for f in members:
+            entries.append([f, len(blob), len(data[f])])
+            blob += data[f]
+        digest = hashlib.sha256(blob).hexdigest()[:12]
+        url = f"packs/{name}.{digest}.pack"
+        with open(os.path.join(out, url), "wb") as fh:
+            fh.write(blob)
+        written.append(url)
+        pack = {"name": name, "url": url, "bytes": len(blob), "files": entries}
+        if name == "start":
+            pack["present"] = True
+        elif name != "game":
+            pack["needs"] = ["game"]
+        index["packs"].append(pack)
+    for f in packs.get("more", []):
+        if f.startswith("Scenes/"):
+            index["scenes"][stem(f)] = ["game"]
+
+    # The page: emscripten's, with the app's manifest, icons and colours.
+    for f in ("tracewild.js", "tracewild.wasm"):
+        shutil.copy(os.path.join(game, f), os.path.join(out, f))
+    shutil.copy(os.path.join(game, "tracewild.html"), os.path.join(out, "index.html"))
+    made = icons(os.path.join(assets, "Resources/Icon/AppIcon.png"), out)
+    manifest = {
+        "name": "Trace the Wild",
+        "short_name": "Trace Wild",
+        "description": "Trace the letters A to Z with the animals.",
+        "start_url": "./index.html",
+        "scope": "./",
+        "id": "./",
+        "display": "fullscreen",
+        "orientation": "landscape",
+        "theme_color": "#5ab4e6",
+        "background_color": "#bfe6fb",
+        "icons": [{"src": n, "sizes": f"{s}x{s}", "type": "image/png", "purpose": "any"}
+                  for n, s in made if s != 180],
+    }
+    with open(os.path.join(out, "manifest.webmanifest"), "w") as fh:
+        json.dump(manifest, fh, indent=1)
+
+    # The version: every file of the build but the index and the worker that name it.
+    app = ["index.html", "tracewild.js", "tracewild.wasm", "manifest.webmanifest"] + \
+        [n for n, _ in made] + written
+    version = hashlib.sha256()
+    for f in sorted(app):
+        version.update(f.encode() + b"\0" + open(os.path.join(out, f), "rb").read())
+    index["version"] = version.hexdigest()[:16]
+    with open(os.path.join(out, "packs.json"), "w") as fh:
+        json.dump(index, fh, separators=(",", ":"))
+    app.append("packs.json")
+    sw = open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "sw.js")).read()
+    sw = sw.replace("{{VERSION}}", index["version"]).replace(
+        "{{FILES}}", json.dumps(["./"] + sorted(app), indent=0))
+    with open(os.path.join(out, "sw.js"), "w") as fh:
+        fh.write(sw)
+    app.append("sw.js")
+
+    # Compressed copies for servers that send them (Content-Encoding: gzip).
+    for f in app:
+        raw = open(os.path.join(out, f), "rb").read()
+        packed = gzip.compress(raw, 9, mtime=0)
+        if len(packed) < 0.95 * len(raw):
+            with open(os.path.join(out, f + ".gz"), "wb") as fh:
+                fh.write(packed)
+
+    sizes = {p["name"]: p["bytes"] for p in index["packs"]}
+    print(f"package-web: version {index['version']}; packs " +
+          ", ".join(f"{k} {v / 1e6:.2f} MB" for k, v in sizes.items() if not k.startswith("letter-"))
+          + f", 26 letters {sum(v for k, v in sizes.items() if k.startswith('letter-')) / 1e6:.2f} MB")
+
+
+if __name__ == "__main__":
+    main()
