@@ -368,9 +368,13 @@ def update(page, url, shots, old_version, game, assets, work):
     with open(os.path.join(changed, "LICENSES.md"), "a") as f:
         f.write("\n")
     v2 = os.path.join(work, "web-v2")
-    subprocess.run([sys.executable, os.path.join(os.path.dirname(__file__), "package_web.py"),
-                    game, changed, v2, "--cache", os.path.join(work, "pictures")], check=True,
-                   stdout=subprocess.DEVNULL)
+    # The build's recompressed pictures (scripts/build-web.sh keeps them), if there.
+    pictures = os.path.join(os.path.dirname(os.path.abspath(game)), "web-deps", "pictures")
+    python = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
+    subprocess.run([python, os.path.join(os.path.dirname(__file__), "package_web.py"),
+                    game, changed, v2, "--cache",
+                    pictures if os.path.isdir(pictures) else os.path.join(work, "pictures")],
+                   check=True, stdout=subprocess.DEVNULL)
     version = json.load(open(os.path.join(v2, "packs.json")))["version"]
     if version == old_version:
         raise RuntimeError("a changed file made no new version")
