@@ -27,5 +27,6 @@ function(tw_web_program target)
   # The static libraries' own needs, which their pkg-config files keep private.
   find_library(TW_WEB_FREETYPE freetype REQUIRED)
   find_library(TW_WEB_ZLIB z REQUIRED)
-  target_link_libraries(${target} PRIVATE ${TW_WEB_FREETYPE} ${TW_WEB_ZLIB})
+  find_library(TW_WEB_WEBP webp REQUIRED)
+  target_link_libraries(${target} PRIVATE ${TW_WEB_FREETYPE} ${TW_WEB_ZLIB} ${TW_WEB_WEBP})
 endfunction()

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Builds the game for the browser with Debian's emscripten into build/web:
 #   1. installs emscripten, dpkg-dev (apt-get source), tcl (SQLite generates its
-#      amalgamation with tclsh), optipng (the pictures) and python3-pil (the app's icons)
-#      when missing;
+#      amalgamation with tclsh), webp (cwebp, the pictures), zopfli (the gzip copies) and
+#      python3-pil (the app's icons) when missing;
 #   2. fetches the Debian source packages of the libraries (deb-src is enabled by a
 #      sources file of its own, over the system's own mirrors, when its lists have none)
 #      into build/web-deps/src;
 #   3. builds each one for the web (static, into build/web-deps/prefix);
 #   4. builds the game (build/web-cmake) and lays out the installable app in build/web
-#      (web/package_web.py: asset packs, recompressed pictures, the manifest and its icons,
+#      (web/package_web.py: asset packs, pictures as lossless WebP, the manifest and its icons,
 #      the service worker, gzip copies; docs/porting.md says how to host it).
 # Stages already done are skipped; TW_WEB_CLEAN=1 starts over. Each stage writes its log
 # under build/web-deps; a failing stage is named with its log and the log's last lines.
@@ -53,7 +53,7 @@ failed() {
 trap failed ERR
 
 need=()
-for p in emscripten dpkg-dev tcl optipng python3-pil; do
+for p in emscripten dpkg-dev tcl webp zopfli python3-pil; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then
@@ -64,7 +64,7 @@ if [ ${#need[@]} -gt 0 ]; then
 fi
 
 # Source package -> folder name under $src.
-sources=(libsdl2 libsdl2-image libsdl2-ttf freetype box2d libzip zlib sqlite3)
+sources=(libsdl2 libsdl2-image libsdl2-ttf freetype box2d libzip zlib sqlite3 libwebp)
 if ! grep -rqs '^Types:.*deb-src\|^deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
   # Source lists over the mirrors the system already uses for its own release (another
   # archive or a local mirror stays the one configured; third-party lists are left out).
@@ -91,7 +91,8 @@ echo "build-web: sources in $src"
 cmake_web() {  # cmake_web NAME [cmake options...]
   local name="$1"
   shift
-  [ -f "$deps/.$name.built" ] && return 0
+  # Built with these options already (the marker holds them; new options build again).
+  [ -f "$deps/.$name.built" ] && [ "$(cat "$deps/.$name.built")" = "$*" ] && return 0
   stage "$name" "$deps/$name.log"
   rm -rf "$deps/build/$name"
   emcmake cmake -S "$src/$name" -B "$deps/build/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
@@ -99,7 +100,7 @@ cmake_web() {  # cmake_web NAME [cmake options...]
     -DCMAKE_FIND_ROOT_PATH="$prefix" "$@" >"$deps/$name.log" 2>&1
   cmake --build "$deps/build/$name" -j "$jobs" >>"$deps/$name.log" 2>&1
   cmake --install "$deps/build/$name" >>"$deps/$name.log" 2>&1
-  touch "$deps/.$name.built"
+  printf '%s' "$*" >"$deps/.$name.built"
 }
 
 # zlib: its CMake file names a Windows resource the Debian source leaves out, and the
@@ -132,10 +133,14 @@ cmake_web box2d -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_B
 # FreeType inflates with the zlib above (its own copy would clash with it at link time).
 cmake_web freetype -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+# WebP: the pictures of the web build (web/package_web.py), decoded by SDL2_image.
+cmake_web libwebp -DWEBP_BUILD_ANIM_UTILS=OFF -DWEBP_BUILD_CWEBP=OFF -DWEBP_BUILD_DWEBP=OFF \
+  -DWEBP_BUILD_GIF2WEBP=OFF -DWEBP_BUILD_IMG2WEBP=OFF -DWEBP_BUILD_VWEBP=OFF \
+  -DWEBP_BUILD_WEBPINFO=OFF -DWEBP_BUILD_WEBPMUX=OFF -DWEBP_BUILD_EXTRAS=OFF -DWEBP_USE_THREAD=OFF
 cmake_web libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
 cmake_web libsdl2-image -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF \
   -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF \
-  -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_JPG=ON -DSDL2IMAGE_PNG=ON -DSDL2_DIR="$prefix/lib/cmake/SDL2"
+  -DSDL2IMAGE_WEBP=ON -DSDL2IMAGE_JPG=ON -DSDL2IMAGE_PNG=ON -DSDL2_DIR="$prefix/lib/cmake/SDL2"
 cmake_web libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF \
   -DSDL2_DIR="$prefix/lib/cmake/SDL2"
 # Their CMake files install no pkg-config files for static builds; the game reads those.

@@ -322,6 +322,8 @@ def first_visit(page, url, shots):
               f"Module.tracewildScenes.split(',').includes('MainMenu') && {UNCOVERED}",
               "the menu on a throttled first visit", 180)
     seconds = time.time() - start
+    # The page's clock starts at the navigation: the end of its loading screen.
+    first_frame = page.eval("Module.tracewildFirstFrame") / 1000
     urls = {e["requestId"]: e["response"]["url"] for e in page.on("Network.responseReceived")}
     got = {}
     for e in page.on("Network.loadingFinished"):
@@ -330,8 +332,9 @@ def first_visit(page, url, shots):
     page.send("Network.emulateNetworkConditions", offline=False, latency=0,
               downloadThroughput=-1, uploadThroughput=-1)
     page.screenshot(f"{shots}/run0-menu-throttled.png")
-    print(f"test-web: throttled first visit (10 Mbit/s, 40 ms): the menu took a tap "
-          f"{seconds:.2f} s after navigation, {sum(got.values()) / 1e6:.2f} MB received")
+    print(f"test-web: throttled first visit (10 Mbit/s, 40 ms): the first frame (the "
+          f"splash) {first_frame:.2f} s and the menu taking a tap {seconds:.2f} s after "
+          f"navigation, {sum(got.values()) / 1e6:.2f} MB received")
     return seconds, got
 
 
