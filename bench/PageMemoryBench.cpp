@@ -48,7 +48,6 @@
 #include "menu/MapControllerPopUp.h"
 #include "navigation/NavigationController.h"
 #include "navigation/PageBase.h"
-#include "navigation/UIButtonSimple.h"
 #include "platform/assets/AssetStore.h"
 #include "platform/gui/Button.h"
 #include "platform/render/Texture.h"
@@ -56,6 +55,7 @@
 #include "platform/scene/SceneManager.h"
 #include "resources/ResourcesLoaderSettingsBase.h"
 #include "support/BenchEngine.h"
+#include "ui/UIButtonSimple.h"
 
 namespace tw {
 namespace {

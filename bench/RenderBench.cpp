@@ -220,8 +220,8 @@ void Run(benchmark::State& state, Backend backend) {
         scene.EngineFrame();
         scene.RawFrame();
     }
-    // TW_BENCH_SHOTS=DIR writes one frame of each side, to see that they draw the same.
-    if (const char* dir = std::getenv("TW_BENCH_SHOTS"))
+    // TW_SCREENSHOTS=DIR writes one frame of each side, to see that they draw the same.
+    if (const char* dir = std::getenv("TW_SCREENSHOTS"))
         scene.WriteShots(dir, window ? "gpu" : "software");
     double engineSeconds = 0, rawSeconds = 0;
     for (auto _ : state) {

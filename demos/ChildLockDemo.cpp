@@ -2,11 +2,11 @@
 
 #include "childlock/ExternalLinkButtons.h"
 #include "childlock/UIButtonLockable.h"
-#include "navigation/UIButtonSimple.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/gui/UIText.h"
 #include "platform/scene/Engine.h"
 #include "platform/system/AppServices.h"
+#include "ui/UIButtonSimple.h"
 
 namespace tw {
 

@@ -2,11 +2,11 @@
 
 #include "app/Application.h"
 #include "menu/OptionsProvider.h"
-#include "navigation/UIButtonSimple.h"
 #include "notifications/NewsHelper.h"
 #include "notifications/NotifyManager.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/gui/UIText.h"
+#include "ui/UIButtonSimple.h"
 
 namespace tw {
 

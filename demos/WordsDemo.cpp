@@ -5,10 +5,10 @@
 
 #include "app/Application.h"
 #include "audio/MediaPlayer.h"
+#include "audio/SoundNames.h"
 #include "game/DefaultGameTasksManager.h"
 #include "game/LetterAnimationsBase.h"
 #include "game/LetterData.h"
-#include "game/SoundNames.h"
 #include "game/WordBuilder.h"
 #include "game/WordController.h"
 #include "platform/assets/AssetStore.h"

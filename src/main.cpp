@@ -19,7 +19,7 @@
 //                                    the start page; with --letter, on that letter
 //   --autoplay                       a tracing bot plays the game page, letter after letter
 // Assets: --assets DIR, else $TRACEWILD_ASSETS, else an installed copy beside the binary
-// (<prefix>/bin/tracewild -> <prefix>/share/tracewild/assets), else the source tree's.
+// (<prefix>/games/tracewild -> <prefix>/share/tracewild/assets), else the source tree's.
 // Preferences (progress, sound switches, launch count) live in the user's data folder:
 // $XDG_DATA_HOME/tracewild/preferences.db, else ~/.local/share/tracewild/.
 

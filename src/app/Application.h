@@ -7,12 +7,13 @@
 // MediaPlayer on this object ("Sounds/"; its two mute flags from the stored PlaySounds
 // and PlayBackgroundMusic switches) as AppMediaPlayer and MediaPlayer, and takes the
 // native bridge from a NativePluginFactory.
+// The registry's header; the steps are in startup/Application.cpp.
 
 #include <memory>
 #include <string_view>
 
 #include "app/ApplicationBase.h"
-#include "navigation/PageBaseLink.h"
+#include "app/PageBaseLink.h"
 #include "platform/audio/AudioClip.h"
 
 namespace tw {

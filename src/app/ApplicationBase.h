@@ -3,11 +3,12 @@
 //
 // InitNavigationController makes the scene-based controller (NavigationController) over
 // StartPage; OnAppStarted adds the start-up notification queue.
+// The registry's header; the steps are in startup/ApplicationBase.cpp.
 
 #include <vector>
 
 #include "app/EntryPointBase.h"
-#include "navigation/PageBaseLink.h"
+#include "app/PageBaseLink.h"
 
 namespace tw {
 

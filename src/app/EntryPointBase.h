@@ -32,6 +32,10 @@
 // A splash switched on without a usable template (none, or no SplashScreenPageBase on
 // it) logs an error, and the app starts as soon as the start page is ready.
 //
+// This header names the services by forward declaration only, so every framework folder
+// may include it (docs/framework.md); the start-up steps are in startup/EntryPointBase.cpp,
+// the top folder, which alone sees them all.
+//
 // Inside derived classes the member Log() hides the engine log class: write tw::Log.
 
 #include <memory>
@@ -149,6 +153,9 @@ public:
     virtual void OnSplashScreenStarted();
     // Writes `text` to the engine log (info).
     virtual void Log(std::string_view text);
+    // The exit promotion on `page` (PromotionsHelper::PreparePromotion), for the page's
+    // back key on the start page.
+    virtual void ShowExitPromotion(NavigationControl* page);
 
     // NewsUrl/BuildName/ShortName/NewsJsonFile.
     std::string NewsAddress() const;

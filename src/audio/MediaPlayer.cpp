@@ -7,20 +7,19 @@
 #include "animation/DoubleAnimation.h"
 #include "animation/Storyboard.h"
 #include "app/Application.h"
-#include "game/SoundNames.h"
-#include "menu/OptionsProvider.h"
+#include "audio/SoundNames.h"
 #include "platform/core/Log.h"
+#include "storage/OptionsProviderBase.h"
 
 namespace tw {
 
 MediaPlayer::MediaPlayer(Ref<Entity> root, std::string soundsPath)
     : MediaPlayerBase(std::move(root), std::move(soundsPath)) {
-    if (auto* app = dynamic_cast<Application*>(EntryPointBase::Current.Get())) {
+    if (auto* app = dynamic_cast<Application*>(EntryPointBase::Current.Get()))
         _clickSound = app->ClickSound.As<AudioClip>();
-        _optionsProvider = app->AppOptions;
-    }
-    if (!_optionsProvider)
-        _optionsProvider = std::dynamic_pointer_cast<OptionsProvider>(EntryPointBase::Options);
+    // The game's store (the entry's AppOptions) is the registry's; its sound switches
+    // are the base's.
+    _optionsProvider = EntryPointBase::Options;
     _mainMusic = LoadAudioClip(std::string(SoundNames::MainMusicPath));
     if (_root) {
         if (!_mainMusicAudioSource) {

@@ -25,7 +25,7 @@
 
 namespace tw {
 
-class OptionsProvider;
+class OptionsProviderBase;
 class Storyboard;
 
 class MediaPlayer : public MediaPlayerBase {
@@ -115,7 +115,7 @@ private:
     float _currentMusicVolume = 0.0f;
     int _soundsCount = 0;
     int _soundIndex = 1;
-    std::shared_ptr<OptionsProvider> _optionsProvider;
+    std::shared_ptr<OptionsProviderBase> _optionsProvider;
     bool _isMusicMuted = false;
     bool _soundMuted = false;
 };

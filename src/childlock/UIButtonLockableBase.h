@@ -16,10 +16,10 @@
 
 #include <cstdint>
 
-#include "navigation/UIButtonSimpleBase.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Vector.h"
 #include "platform/scene/Entity.h"
+#include "ui/UIButtonSimpleBase.h"
 
 namespace tw {
 

@@ -1,7 +1,7 @@
 #include "game/DefaultGameTasksManager.h"
 
+#include "audio/SoundNames.h"
 #include "game/LetterData.h"
-#include "game/SoundNames.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeBuilder.h"
 

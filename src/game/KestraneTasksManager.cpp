@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "game/SoundNames.h"
+#include "audio/SoundNames.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeBuilder.h"
 

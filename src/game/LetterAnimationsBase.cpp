@@ -8,7 +8,7 @@
 #include "animation/Storyboard.h"
 #include "app/EntryPointBase.h"
 #include "audio/MediaPlayerBase.h"
-#include "game/SoundNames.h"
+#include "audio/SoundNames.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/TypeBuilder.h"

@@ -12,7 +12,6 @@
 #include "menu/MapControllerPopUp.h"
 #include "menu/OptionsProvider.h"
 #include "menu/ToggleContoller.h"
-#include "navigation/UIButtonSimple.h"
 #include "notifications/NotifyManager.h"
 #include "platform/assets/AssetStore.h"
 #include "platform/core/Log.h"
@@ -25,6 +24,7 @@
 #include "promotion/INativePlugin.h"
 #include "promotion/NativePluginFactory.h"
 #include "resources/ResourcesLoaderSettingsBase.h"
+#include "ui/UIButtonSimple.h"
 
 namespace tw {
 

@@ -9,10 +9,7 @@ namespace {
 
 constexpr const char* kOpenLevels = "OpenLevels";
 constexpr const char* kLastOpenLevel = "LastOpenLevel";
-constexpr const char* kLevelMapLaunches = "LevelsMapLaunches";
 constexpr const char* kCompletedLevels = "CompletedLevels";
-constexpr const char* kPlayBackgroundMusic = "PlayBackgroundMusic";
-constexpr const char* kPlaySounds = "PlaySounds";
 constexpr const char* kEasyTracing = "EasyTracing";
 
 }  // namespace
@@ -31,32 +28,11 @@ void OptionsProvider::SetLastOpenLevel(int value) {
     Save(kLastOpenLevel, value);
 }
 
-int OptionsProvider::LevelMapLaunches() const {
-    return GetValue<int>(kLevelMapLaunches, 0);
-}
-void OptionsProvider::SetLevelMapLaunches(int value) {
-    Save(kLevelMapLaunches, value);
-}
-
 int OptionsProvider::CompletedLevels() const {
     return GetValue<int>(kCompletedLevels, 0);
 }
 void OptionsProvider::SetCompletedLevels(int value) {
     Save(kCompletedLevels, value);
-}
-
-bool OptionsProvider::PlayBackgroundMusic() const {
-    return GetValue<bool>(kPlayBackgroundMusic, true);
-}
-void OptionsProvider::SetPlayBackgroundMusic(bool value) {
-    Save(kPlayBackgroundMusic, value);
-}
-
-bool OptionsProvider::PlaySounds() const {
-    return GetValue<bool>(kPlaySounds, true);
-}
-void OptionsProvider::SetPlaySounds(bool value) {
-    Save(kPlaySounds, value);
 }
 
 bool OptionsProvider::EasyTracing() const {

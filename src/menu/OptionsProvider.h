@@ -1,6 +1,7 @@
 #pragma once
-// The game's options store: the child's progress through the alphabet and the two
-// sound switches, on top of the options every store has (OptionsProviderBase).
+// The game's options store: the child's progress through the alphabet and the parents'
+// easy-tracing switch, on top of the options every store has (OptionsProviderBase: the
+// two sound switches and the map's launch count among them).
 //
 // Letters are stored by number, 1 to 26 (A = 1); the level map's buttons count from 0
 // (A = 0). With OpenLevels = n the letters 1..n are completed, letter n + 1 is the next
@@ -23,18 +24,9 @@ public:
     // Number of the letter played last ("LastOpenLevel", Int, 0).
     int LastOpenLevel() const;
     void SetLastOpenLevel(int value);
-    // How often the level map was opened for the child ("LevelsMapLaunches", Int, 0).
-    int LevelMapLaunches() const;
-    void SetLevelMapLaunches(int value);
     // Letters completed, repeats included ("CompletedLevels", Int, 0).
     int CompletedLevels() const;
     void SetCompletedLevels(int value);
-    // Music switched on ("PlayBackgroundMusic", Boolean, true).
-    bool PlayBackgroundMusic() const;
-    void SetPlayBackgroundMusic(bool value);
-    // Sounds switched on ("PlaySounds", Boolean, true).
-    bool PlaySounds() const;
-    void SetPlaySounds(bool value);
     // The pen's easy mode on the game page, set in the parents' corner ("EasyTracing",
     // Boolean, false): released past the middle of a stroke, the pen slides on to its end.
     bool EasyTracing() const;

@@ -6,7 +6,7 @@
 #include "app/EntryPointBase.h"
 #include "audio/MediaPlayer.h"
 #include "menu/OptionsProvider.h"
-#include "navigation/UIButtonSimple.h"
+#include "navigation/SettingsHelper.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/gui/UIText.h"
@@ -16,11 +16,11 @@
 #include "ui/ProgressBar.h"
 #include "ui/SettingsButtonSimple.h"
 #include "ui/SettingsCheckbox.h"
-#include "ui/SettingsHelper.h"
 #include "ui/SettingsTitle.h"
 #include "ui/StripItemBase.h"
 #include "ui/StripManager.h"
 #include "ui/TextPopUpBase.h"
+#include "ui/UIButtonSimple.h"
 #include "util/EntityExtendetMethods.h"
 
 namespace tw {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "navigation/PageBaseLink.h"
+#include "app/PageBaseLink.h"
 #include "platform/core/TypeInfo.h"
 
 namespace tw {

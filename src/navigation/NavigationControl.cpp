@@ -9,7 +9,6 @@
 #include "platform/display/Input.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Time.h"
-#include "promotion/PromotionsHelper.h"
 #include "resources/ResourcesLoaderSettingsBase.h"
 #include "ui/ImagePopUpBase.h"
 #include "ui/InputPopUpBase.h"
@@ -147,8 +146,8 @@ void NavigationControl::Update() {
 }
 
 void NavigationControl::ShowExitPromotion() {
-    PromotionsHelper helper;
-    helper.PreparePromotion(this);
+    // The promotion sits above navigation; the entry component reaches it.
+    if (EntryPointBase* entry = EntryPointBase::Current.Get()) entry->ShowExitPromotion(this);
 }
 
 }  // namespace tw

@@ -44,7 +44,13 @@ NavigationController::NavigationController(const IPageBaseLink& startPage)
     if (entry && entry->GetEntity()) _applicationScene = entry->GetEntity()->GetScene();
     if (_applicationScene) _applicationSceneName = _applicationScene->GetName();
 
-    const std::string name = CheckedSceneName(_startPageLink);
+    // An entry component with no pages at all (a scene that wants only the services, as
+    // the demo scenes do) has nothing to open; a start page missing among pages is an error.
+    const auto* app = dynamic_cast<const ApplicationBase*>(entry);
+    const PageBaseLink& start = AsPageBaseLink(_startPageLink);
+    const bool pageless = app && app->PageLinkList.empty() && start.SceneGuid.empty();
+    if (pageless) Log::Info("Navigation: the entry component has no pages; none is opened.");
+    const std::string name = pageless ? std::string() : CheckedSceneName(_startPageLink);
     Scene* alreadyLoaded = nullptr;
     std::vector<std::string> stray;
     SceneManager& scenes = Scenes();

@@ -10,9 +10,9 @@
 #include <any>
 #include <vector>
 
+#include "app/IPageBaseLink.h"
 #include "app/LoadPage.h"
-#include "navigation/IPageBaseLink.h"
-#include "navigation/PageBaseLink.h"
+#include "app/PageBaseLink.h"
 #include "platform/core/Multicast.h"
 
 namespace tw {

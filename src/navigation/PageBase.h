@@ -2,8 +2,8 @@
 // The base of every page of the game (menu page, game page): a navigation page that
 // carries its own link.
 
+#include "app/PageBaseLink.h"
 #include "navigation/NavigationControl.h"
-#include "navigation/PageBaseLink.h"
 
 namespace tw {
 

@@ -2,7 +2,7 @@
 // A button that goes to a fixed page (TargetPage) through the navigation controller.
 // Without a target page (no SceneGuid) a click does nothing.
 
-#include "navigation/PageBaseLink.h"
+#include "app/PageBaseLink.h"
 #include "navigation/UIButtonNavigationBase.h"
 
 namespace tw {

@@ -4,15 +4,15 @@
 
 #include "app/Application.h"
 #include "childlock/UIButtonLockableBase.h"
-#include "menu/OptionsProvider.h"
-#include "navigation/UIButtonSimpleBase.h"
-#include "notifications/PopUpButtons.h"
+#include "navigation/PopUpButtons.h"
 #include "platform/assets/AssetStore.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
 #include "promotion/INativePlugin.h"
 #include "promotion/NativePluginFactory.h"
+#include "storage/OptionsProviderBase.h"
 #include "ui/SimpleImagePopUpBase.h"
+#include "ui/UIButtonSimpleBase.h"
 
 namespace tw {
 
@@ -26,13 +26,11 @@ void CustomRateThisAppHelper::Init() {
             "the rate prompt is never offered");
         return;
     }
-    _gameOptions = app->AppOptions;
-    _options = _gameOptions;
+    _options = EntryPointBase::Options;
 }
 
 bool CustomRateThisAppHelper::NeedShowPopUp() const {
-    return _gameOptions && !_gameOptions->MbRateWasShowed() &&
-           _gameOptions->LevelMapLaunches() % 5 == 0;
+    return _options && !_options->MbRateWasShowed() && _options->LevelMapLaunches() % 5 == 0;
 }
 
 bool CustomRateThisAppHelper::ShowPopUp() {

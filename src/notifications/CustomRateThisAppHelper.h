@@ -7,14 +7,13 @@
 //
 // The game's promotion manager keeps this helper registered for the run and exempts it
 // from the ration; it raises no PopUpClosedEvent, so nothing follows it in that chain.
-// Init takes the game's options from the game's entry component (Application); any
-// other entry component is a programmer fault (asserted; the prompt is then never offered).
+// Init takes the game's options (the registry's Options) once the game's entry component
+// (Application) is there; any other entry component is a programmer fault (asserted; the
+// prompt is then never offered).
 
 #include "notifications/RateThisAppHelper.h"
 
 namespace tw {
-
-class OptionsProvider;
 
 class CustomRateThisAppHelper : public RateThisAppHelper {
 public:
@@ -25,9 +24,6 @@ public:
     bool NeedShowPopUp() const override;
     // Releases the assets nothing uses any more; RateUsTemplate stays.
     void UnloadResoursesIfNotShowed() override;
-
-private:
-    std::shared_ptr<OptionsProvider> _gameOptions;
 };
 
 }  // namespace tw

@@ -2,12 +2,12 @@
 
 #include "childlock/UIButtonLockableBase.h"
 #include "navigation/NavigationControl.h"
-#include "navigation/UIButtonSimpleBase.h"
-#include "notifications/PopUpButtons.h"
+#include "navigation/PopUpButtons.h"
 #include "platform/core/Log.h"
 #include "promotion/INativePlugin.h"
 #include "promotion/NativePluginFactory.h"
 #include "ui/ImagePopUpBase.h"
+#include "ui/UIButtonSimpleBase.h"
 
 namespace tw {
 

@@ -5,8 +5,7 @@
 #include "navigation/NavigationControl.h"
 #include "navigation/NavigationControllerBase.h"
 #include "navigation/PageBase.h"
-#include "navigation/UIButtonSimpleBase.h"
-#include "notifications/PopUpButtons.h"
+#include "navigation/PopUpButtons.h"
 #include "platform/assets/AssetStore.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
@@ -14,6 +13,7 @@
 #include "promotion/NativePluginFactory.h"
 #include "storage/OptionsProviderBase.h"
 #include "ui/SimpleImagePopUpBase.h"
+#include "ui/UIButtonSimpleBase.h"
 
 namespace tw {
 

@@ -3,11 +3,11 @@
 #include "app/EntryPointBase.h"
 #include "childlock/UIButtonLockableBase.h"
 #include "navigation/NavigationControl.h"
-#include "navigation/UIButtonSimpleBase.h"
-#include "notifications/PopUpButtons.h"
+#include "navigation/PopUpButtons.h"
 #include "platform/scene/Engine.h"
 #include "platform/system/AppServices.h"
 #include "ui/TextPopUpBase.h"
+#include "ui/UIButtonSimpleBase.h"
 
 namespace tw {
 

@@ -7,8 +7,7 @@
 #include "childlock/UIButtonLockableBase.h"
 #include "navigation/NavigationControl.h"
 #include "navigation/NavigationControllerBase.h"
-#include "navigation/UIButtonSimpleBase.h"
-#include "notifications/PopUpButtons.h"
+#include "navigation/PopUpButtons.h"
 #include "platform/core/Log.h"
 #include "platform/render/Texture.h"
 #include "promotion/AppData.h"
@@ -18,6 +17,7 @@
 #include "resources/ResourcesLoaderBase.h"
 #include "storage/OptionsProviderBase.h"
 #include "ui/ImagePopUpBase.h"
+#include "ui/UIButtonSimpleBase.h"
 
 namespace tw {
 namespace {

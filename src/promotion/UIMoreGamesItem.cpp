@@ -2,7 +2,6 @@
 
 #include "app/EntryPointBase.h"
 #include "childlock/ExternalLinkButtons.h"
-#include "navigation/UIButtonSimpleBase.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/gui/UIImage.h"
@@ -12,6 +11,7 @@
 #include "promotion/INativePlugin.h"
 #include "promotion/NativePluginFactory.h"
 #include "promotion/UIMoreGames.h"
+#include "ui/UIButtonSimpleBase.h"
 
 namespace tw {
 

@@ -1,7 +1,7 @@
 #include "storage/OptionsProviderBase.h"
 
-#include "platform/scene/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/scene/Engine.h"
 #include "platform/system/Preferences.h"
 
 namespace tw {
@@ -16,6 +16,9 @@ constexpr const char* kMbRateWasShowed = "MBRateWasShowed";
 constexpr const char* kFirstLaunch = "FirstLaunch";
 constexpr const char* kNotificationLater = "NotificationLater";
 constexpr const char* kPromotion = "Promotion";
+constexpr const char* kPlayBackgroundMusic = "PlayBackgroundMusic";
+constexpr const char* kPlaySounds = "PlaySounds";
+constexpr const char* kLevelMapLaunches = "LevelsMapLaunches";
 
 std::string Joined(const char* prefix, std::string_view name) {
     return std::string(prefix) + std::string(name);
@@ -236,6 +239,27 @@ DateTime OptionsProviderBase::ReadDateTime(std::string_view name) const {
     if (auto parsed = DateTime::Parse(text)) return *parsed;
     throw OptionFormatError("option \"" + std::string(name) + "\" holds \"" + text +
                             "\", not a date and time like \"2026-12-22 20:33:05\"");
+}
+
+bool OptionsProviderBase::PlayBackgroundMusic() const {
+    return GetValue<bool>(kPlayBackgroundMusic, true);
+}
+void OptionsProviderBase::SetPlayBackgroundMusic(bool value) {
+    Save(kPlayBackgroundMusic, value);
+}
+
+bool OptionsProviderBase::PlaySounds() const {
+    return GetValue<bool>(kPlaySounds, true);
+}
+void OptionsProviderBase::SetPlaySounds(bool value) {
+    Save(kPlaySounds, value);
+}
+
+int OptionsProviderBase::LevelMapLaunches() const {
+    return GetValue<int>(kLevelMapLaunches, 0);
+}
+void OptionsProviderBase::SetLevelMapLaunches(int value) {
+    Save(kLevelMapLaunches, value);
 }
 
 }  // namespace tw

@@ -85,6 +85,18 @@ public:
     bool IsPromoShown(std::string_view name) const;
     void MarkPromoAsShown(std::string_view name);
 
+    // The game's switches that the framework's own parts (the media player, the rate
+    // prompt) read, so they need not know the game's store (OptionsProvider) above them.
+    // Music switched on ("PlayBackgroundMusic", Boolean, true).
+    bool PlayBackgroundMusic() const;
+    void SetPlayBackgroundMusic(bool value);
+    // Sounds switched on ("PlaySounds", Boolean, true).
+    bool PlaySounds() const;
+    void SetPlaySounds(bool value);
+    // How often the level map was opened for the child ("LevelsMapLaunches", Int, 0).
+    int LevelMapLaunches() const;
+    void SetLevelMapLaunches(int value);
+
 protected:
     // Writes a value of one of the six types (a const char* counts as a string). An empty
     // value or one of any other type (double, long, ...) writes nothing and says nothing.

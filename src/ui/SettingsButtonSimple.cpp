@@ -1,8 +1,8 @@
 #include "ui/SettingsButtonSimple.h"
 
-#include "navigation/UIButtonSimple.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/gui/UIText.h"
+#include "ui/UIButtonSimple.h"
 
 namespace tw {
 

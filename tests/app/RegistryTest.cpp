@@ -15,7 +15,6 @@
 #include "menu/OptionsProvider.h"
 #include "navigation/NavigationControllerBase.h"
 #include "navigation/PageBase.h"
-#include "navigation/UIButtonSimple.h"
 #include "notifications/HttpFetch.h"
 #include "notifications/NotifyManager.h"
 #include "platform/assets/AssetStore.h"
@@ -27,6 +26,7 @@
 #include "resources/ResourcesLoaderBase.h"
 #include "support/AudioListen.h"
 #include "support/EngineTest.h"
+#include "ui/UIButtonSimple.h"
 
 namespace tw::test {
 

@@ -8,7 +8,7 @@
 #include "app/Application.h"
 #include "audio/ClickSound.h"
 #include "audio/MediaPlayer.h"
-#include "game/SoundNames.h"
+#include "audio/SoundNames.h"
 #include "menu/OptionsProvider.h"
 #include "platform/assets/AssetStore.h"
 #include "platform/core/Log.h"

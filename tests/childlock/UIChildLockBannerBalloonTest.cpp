@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "childlock/LockFixture.h"
-#include "navigation/UIButtonSimple.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/math/Quaternion.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Instantiate.h"
+#include "ui/UIButtonSimple.h"
 
 namespace tw::test {
 

@@ -12,9 +12,9 @@
 #include "childlock/UIChildLockBannerBalloon.h"
 #include "demos/ChildLockDemo.h"
 #include "demos/DemoSceneTest.h"
-#include "navigation/UIImageButtonSimple.h"
 #include "platform/system/AppServices.h"
 #include "support/Screenshots.h"
+#include "ui/UIImageButtonSimple.h"
 
 namespace tw::test {
 namespace {

@@ -13,7 +13,6 @@
 #include "app/EntryPointBase.h"
 #include "demos/DemoSceneTest.h"
 #include "demos/NewsDemo.h"
-#include "navigation/UIButtonSimple.h"
 #include "notifications/HttpFetch.h"
 #include "notifications/NewsHelper.h"
 #include "platform/gui/UIText.h"
@@ -23,6 +22,7 @@
 #include "support/LoopbackServer.h"
 #include "ui/ImagePopUpBase.h"
 #include "ui/TextPopUpBase.h"
+#include "ui/UIButtonSimple.h"
 
 namespace tw::test {
 namespace {

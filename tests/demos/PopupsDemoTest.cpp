@@ -74,9 +74,9 @@ protected:
         return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
     }
 
-    // TW_SHOTS=folder keeps the frames for a look.
+    // TW_SCREENSHOTS=folder keeps the frames for a look.
     static void Keep(const tw::Image& image, const std::string& name) {
-        if (const char* dir = std::getenv("TW_SHOTS")) {
+        if (const char* dir = std::getenv("TW_SCREENSHOTS")) {
             std::string error;
             WritePng(image, std::string(dir) + "/" + name + ".png", error);
         }

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "audio/SoundNames.h"
 #include "game/DefaultGameTasksManager.h"
 #include "game/KestraneTasksManager.h"
 #include "game/LetterAnimation6.h"
 #include "game/LetterAnimationsBase.h"
 #include "game/LetterData.h"
 #include "game/ModuleStarter.h"
-#include "game/SoundNames.h"
 #include "platform/assets/AssetStore.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"

@@ -13,13 +13,13 @@
 #include "audio/MediaPlayer.h"
 #include "demos/DemoSceneTest.h"
 #include "game/DragablePoint.h"
-#include "menu/EasyTracing.h"
+#include "game/EasyTracing.h"
 #include "menu/MainMenuPage.h"
 #include "menu/OptionsProvider.h"
 #include "menu/ParentsCornerPage.h"
 #include "menu/ToggleContoller.h"
 #include "navigation/NavigationController.h"
-#include "navigation/UIButtonSimple.h"
+#include "navigation/SettingsHelper.h"
 #include "platform/display/Input.h"
 #include "platform/gui/Toggle.h"
 #include "platform/gui/UIText.h"
@@ -30,10 +30,10 @@
 #include "ui/ProgressStar.h"
 #include "ui/SettingsButtonSimple.h"
 #include "ui/SettingsCheckbox.h"
-#include "ui/SettingsHelper.h"
 #include "ui/StripItemBase.h"
 #include "ui/StripManager.h"
 #include "ui/TextPopUpBase.h"
+#include "ui/UIButtonSimple.h"
 
 namespace tw::test {
 namespace {

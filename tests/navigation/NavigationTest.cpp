@@ -386,6 +386,41 @@ TEST_F(NavigationTest, APageThatCannotBeShownLeavesThePreviousPageUsable) {
     EXPECT_EQ(PageName(), "A");
 }
 
+// An entry component without pages opens none and says so quietly; a start page missing
+// among page links is still an error.
+TEST_F(NavigationTest, OnlyAnEntryWithPagesNeedsAStartPage) {
+    struct Case {
+        const char* name;
+        const char* fields;
+        bool error;
+    };
+    const Case cases[] = {
+        {"no pages", "", false},
+        {"pages, no start page",
+         R"("PageLinkList": [)"
+         "{\"SceneName\": \"A\", \"SceneGuid\": \"id-A\"}]",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EntryPointBase::ResetRegistryForTests();
+        const std::string scene = std::string("Bare") + (c.error ? "Links" : "");
+        WriteScene(scene, std::string(R"({"format": "tracewild-scene", "version": 1, "objects": [)"
+                                      R"({"name": "App", "components": [{"type": "Application", )"
+                                      R"("fields": {"NewsNotify": false)") +
+                              (*c.fields ? std::string(", ") + c.fields : "") + "}}]}]}");
+        LogCapture log;
+        ASSERT_EQ(E().Scenes().LoadSceneNow(scene), "");
+        ASSERT_TRUE(RunUntil([&] { return Nav() != nullptr; }));
+        Steps(5);
+        EXPECT_EQ(log.Count(LogLevel::Error), c.error ? 1 : 0);
+        EXPECT_EQ(log.ContainsFragment("cannot open the page with scene id \"\""), c.error);
+        EXPECT_EQ(Nav()->ActivPage(), nullptr);
+        E().Scenes().UnloadSceneAsync(scene);
+        Steps(2);
+    }
+}
+
 TEST_F(NavigationTest, SceneHooksRunBetweenUnloadingAndLoading) {
     StartApp();
     std::vector<std::string> hooks;

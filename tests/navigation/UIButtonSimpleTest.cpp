@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "navigation/UIButtonSimple.h"
-#include "navigation/UIImageButtonSimple.h"
 #include "platform/core/Log.h"
 #include "support/UIFixture.h"
+#include "ui/UIButtonSimple.h"
+#include "ui/UIImageButtonSimple.h"
 
 namespace tw::test {
 namespace {

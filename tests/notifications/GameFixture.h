@@ -89,9 +89,9 @@ protected:
     void Hold(const Entity* target) { Press(target, 140); }
     static PopUpBase* Top() { return PopUpBase::Topmost(); }
 
-    // TW_SHOTS=folder keeps the frames for a look.
+    // TW_SCREENSHOTS=folder keeps the frames for a look.
     static void Keep(const tw::Image& image, const std::string& name) {
-        if (const char* dir = std::getenv("TW_SHOTS")) {
+        if (const char* dir = std::getenv("TW_SCREENSHOTS")) {
             std::string error;
             WritePng(image, std::string(dir) + "/" + name + ".png", error);
         }

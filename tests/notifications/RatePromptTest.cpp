@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "navigation/UIButtonSimpleBase.h"
 #include "notifications/CustomNotifyManager.h"
 #include "notifications/CustomRateThisAppHelper.h"
 #include "notifications/GameFixture.h"
@@ -13,6 +12,7 @@
 #include "platform/gui/Button.h"
 #include "platform/gui/UIImage.h"
 #include "ui/SimpleImagePopUpBase.h"
+#include "ui/UIButtonSimpleBase.h"
 
 namespace tw::test {
 namespace {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace tw::test {
 namespace {
 
@@ -109,6 +111,76 @@ TEST(LayeringTest, EngineFoldersIncludeOnlyThemselvesAndBelow) {
     }
     for (const auto& f : faults)
         ADD_FAILURE() << f;
+}
+
+// The framework's folders over the engine, lowest first; docs/framework.md gives each
+// folder's role. Every one may include the engine (platform/).
+const std::vector<std::string> kFrameworkLayers = {
+    "util",      "storage",    "animation", "app",           "resources", "audio", "ui",
+    "childlock", "navigation", "promotion", "notifications", "menu",      "game",  "startup"};
+
+int FrameworkRank(const std::string& folder) {
+    const auto it = std::find(kFrameworkLayers.begin(), kFrameworkLayers.end(), folder);
+    return it == kFrameworkLayers.end() ? -1 : static_cast<int>(it - kFrameworkLayers.begin());
+}
+
+// The folder a root-relative include names ("ui/PopUpBase.h" gives "ui"), or empty.
+std::string TopFolder(const std::string& target) {
+    if (target.rfind("\"", 0) != 0) return {};
+    const size_t slash = target.find('/');
+    return slash == std::string::npos ? std::string() : target.substr(1, slash - 1);
+}
+
+// The faults of the framework's includes under `src`: an include of a higher folder, a
+// folder the order does not know, or a path not rooted at src/.
+std::vector<std::string> FrameworkFaults(const fs::path& src) {
+    std::vector<std::string> faults;
+    for (const auto& entry : fs::directory_iterator(src)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_directory() && name != "platform" && FrameworkRank(name) < 0)
+            faults.push_back("unknown framework folder " + name);
+    }
+    for (const auto& inc : IncludesUnder(src)) {
+        const fs::path rel = fs::relative(inc.file, src);
+        if (std::distance(rel.begin(), rel.end()) < 2) continue;  // main.cpp sits above all
+        const std::string from = rel.begin()->string();
+        if (from == "platform") continue;  // the engine's own test above
+        const std::string folder = TopFolder(inc.target);
+        if (folder.empty() || folder == "platform") continue;
+        if (FrameworkRank(folder) < 0) {
+            faults.push_back(Where(inc) + " (framework includes are rooted at src/)");
+        } else if (FrameworkRank(folder) > FrameworkRank(from)) {
+            faults.push_back(Where(inc) + " (upward: " + from + " is below " + folder + ")");
+        }
+    }
+    return faults;
+}
+
+TEST(LayeringTest, FrameworkFoldersIncludeOnlyThemselvesAndBelow) {
+    for (const auto& f : FrameworkFaults(fs::path(TW_SOURCE_DIR) / "src"))
+        ADD_FAILURE() << f;
+}
+
+// The check itself, on a planted tree: one upward include among lawful ones.
+TEST(LayeringTest, FrameworkCheckFindsAnUpwardInclude) {
+    const fs::path root = fs::temp_directory_path() / ("tw_layering_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    const auto write = [&](const std::string& rel, const std::string& text) {
+        fs::create_directories((root / rel).parent_path());
+        std::ofstream(root / rel) << text;
+    };
+    write("ui/PopUpBase.cpp",
+          "#include \"ui/PopUpBase.h\"\n#include \"app/EntryPointBase.h\"\n"
+          "#include \"platform/core/Log.h\"\n#include <vector>\n");
+    write("audio/Player.cpp", "#include \"menu/OptionsProvider.h\"\n");
+    write("game/GamePage.cpp", "#include \"menu/OptionsProvider.h\"\n");
+    write("main.cpp", "#include \"startup/Application.h\"\n");
+    const std::vector<std::string> faults = FrameworkFaults(root);
+    fs::remove_all(root);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_NE(faults[0].find("audio/Player.cpp:1 includes \"menu/OptionsProvider.h\" (upward"),
+              std::string::npos)
+        << faults[0];
 }
 
 // Libraries with a home folder: reaching them elsewhere would spread a backend the

@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "demos/DemoSceneTest.h"
+#include "navigation/SettingsHelper.h"
+#include "navigation/SettingsRedirect.h"
 #include "navigation/UIButtonNavigateTo.h"
-#include "navigation/UIButtonSimple.h"
 #include "platform/assets/AssetStore.h"
 #include "platform/core/Log.h"
 #include "platform/gui/LayoutElement.h"
@@ -24,11 +25,10 @@
 #include "platform/scene/Template.h"
 #include "ui/SettingsButtonSimple.h"
 #include "ui/SettingsCheckbox.h"
-#include "ui/SettingsHelper.h"
 #include "ui/SettingsRadioButtonGroup.h"
-#include "ui/SettingsRedirect.h"
 #include "ui/SettingsSlider.h"
 #include "ui/SettingsTitle.h"
+#include "ui/UIButtonSimple.h"
 
 namespace tw {
 

@@ -14,7 +14,6 @@
 #include "menu/OptionsProvider.h"
 #include "navigation/NavigationController.h"
 #include "navigation/PageBase.h"
-#include "navigation/UIButtonSimpleBase.h"
 #include "platform/core/Log.h"
 #include "platform/display/Screen.h"
 #include "platform/gui/UISelectable.h"
@@ -26,6 +25,7 @@
 #include "promotion/EditorNativePlugin.h"
 #include "promotion/NativePluginFactory.h"
 #include "ui/PopUpBase.h"
+#include "ui/UIButtonSimpleBase.h"
 
 namespace tw::tools {
 namespace {

@@ -139,6 +139,16 @@ std::unique_ptr<SdlDisplay> SdlDisplay::OpenWindow(const WindowSettings& setting
         error = std::string("cannot start the video system: ") + SDL_GetError();
         return nullptr;
     }
+    // Without a display SDL falls back to drivers that draw nowhere; a window nobody sees
+    // would spin at full frame rate. Chosen on purpose (SDL_VIDEODRIVER), they stay.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && *asked)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        error = "there is no display to open a window on (SDL found only its " + driver +
+                " driver); run under xvfb-run for a window";
+        return nullptr;
+    }
     std::unique_ptr<SdlDisplay> d(new SdlDisplay());
     d->videoStarted_ = true;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;

@@ -1,14 +1,14 @@
-#include "resources/StreamingAssetsHelper.h"
+#include "navigation/StreamingAssetsHelper.h"
 
 #include <algorithm>
 
 #include "app/ApplicationBase.h"
+#include "app/PageBaseLink.h"
 #include "navigation/NavigationControllerBase.h"
-#include "navigation/PageBaseLink.h"
 #include "platform/assets/AssetStore.h"
-#include "platform/scene/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/scene/Engine.h"
 #include "resources/ResourcesLoaderStreamingAssets.h"
 
 namespace tw {

@@ -1,4 +1,4 @@
-#include "navigation/UIButtonSimple.h"
+#include "ui/UIButtonSimple.h"
 
 #include "platform/core/TypeBuilder.h"
 

@@ -1,4 +1,4 @@
-#include "menu/EasyTracing.h"
+#include "game/EasyTracing.h"
 
 #include <memory>
 

@@ -1,12 +1,12 @@
-#include "ui/SettingsHelper.h"
+#include "navigation/SettingsHelper.h"
 
+#include "navigation/SettingsRedirect.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/gui/LayoutElement.h"
 #include "platform/scene/RectTransform.h"
 #include "ui/SettingsButtonSimple.h"
 #include "ui/SettingsCheckbox.h"
 #include "ui/SettingsRadioButtonGroup.h"
-#include "ui/SettingsRedirect.h"
 #include "ui/SettingsSlider.h"
 #include "ui/SettingsTitle.h"
 

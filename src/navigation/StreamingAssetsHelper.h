@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "navigation/IPageBaseLink.h"
+#include "app/IPageBaseLink.h"
 #include "navigation/LoadingRules.h"
 #include "resources/StreamingAssetsHelperBase.h"
 

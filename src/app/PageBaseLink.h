@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "navigation/IPageBaseLink.h"
+#include "app/IPageBaseLink.h"
 #include "platform/core/TypeInfo.h"
 
 namespace tw {

@@ -1,12 +1,12 @@
-#include "notifications/PopUpButtons.h"
+#include "navigation/PopUpButtons.h"
 
 #include "app/EntryPointBase.h"
 #include "childlock/UIButtonLockableBase.h"
 #include "navigation/NavigationControllerBase.h"
-#include "navigation/UIButtonSimpleBase.h"
 #include "platform/gui/Button.h"
 #include "platform/scene/Entity.h"
 #include "ui/PopUpBase.h"
+#include "ui/UIButtonSimpleBase.h"
 
 namespace tw {
 

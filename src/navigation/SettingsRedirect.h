@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "navigation/PageBaseLink.h"
+#include "app/PageBaseLink.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 #include "ui/SettingsControlBase.h"

@@ -5,10 +5,10 @@
 #include "childlock/UIButtonLockable.h"
 #include "navigation/NavigationController.h"
 #include "navigation/PageBase.h"
-#include "navigation/UIButtonSimple.h"
 #include "notifications/NotifyManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeBuilder.h"
+#include "ui/UIButtonSimple.h"
 
 namespace tw {
 

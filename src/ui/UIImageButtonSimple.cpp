@@ -1,4 +1,4 @@
-#include "navigation/UIImageButtonSimple.h"
+#include "ui/UIImageButtonSimple.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/TypeBuilder.h"

@@ -1,4 +1,4 @@
-#include "ui/SettingsRedirect.h"
+#include "navigation/SettingsRedirect.h"
 
 #include "navigation/UIButtonNavigateTo.h"
 #include "platform/core/TypeBuilder.h"

@@ -1,4 +1,4 @@
-#include "navigation/UIButtonSimpleBase.h"
+#include "ui/UIButtonSimpleBase.h"
 
 #include "platform/core/TypeBuilder.h"
 

@@ -8,9 +8,9 @@
 // one an error is logged and the button stays without an image. Without a NormalSprite
 // the image's own sprite at that moment is the normal look.
 
-#include "navigation/UIImageButtonSimpleBase.h"
 #include "platform/core/Ref.h"
 #include "platform/gui/PointerEvents.h"
+#include "ui/UIImageButtonSimpleBase.h"
 
 namespace tw {
 

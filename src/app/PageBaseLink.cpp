@@ -1,4 +1,4 @@
-#include "navigation/PageBaseLink.h"
+#include "app/PageBaseLink.h"
 
 #include "platform/core/TypeBuilder.h"
 

@@ -1,4 +1,4 @@
-#include "navigation/UIImageButtonSimpleBase.h"
+#include "ui/UIImageButtonSimpleBase.h"
 
 #include "platform/core/TypeBuilder.h"
 

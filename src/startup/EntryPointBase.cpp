@@ -20,6 +20,7 @@
 #include "platform/scene/Transform.h"
 #include "platform/system/AppServices.h"
 #include "promotion/AppData.h"
+#include "promotion/PromotionsHelper.h"
 #include "resources/ResourcesLoaderBase.h"
 #include "resources/ResourcesLoaderDefault.h"
 #include "resources/ResourcesLoaders.h"
@@ -196,6 +197,11 @@ void EntryPointBase::OnValidate() {
 
 void EntryPointBase::Log(std::string_view text) {
     tw::Log::Info(text, this);
+}
+
+void EntryPointBase::ShowExitPromotion(NavigationControl* page) {
+    PromotionsHelper helper;
+    helper.PreparePromotion(page);
 }
 
 void EntryPointBase::SetReturnFromStoreAction(Action<> action) {

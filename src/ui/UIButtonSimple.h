@@ -2,8 +2,8 @@
 // The plain button: raises Click when tapped (a pointer click on its control) or when
 // OnClick() is called. A button without handlers does nothing.
 
-#include "navigation/UIButtonSimpleBase.h"
 #include "platform/gui/PointerEvents.h"
+#include "ui/UIButtonSimpleBase.h"
 
 namespace tw {
 

@@ -1,4 +1,4 @@
-#include "game/SoundNames.h"
+#include "audio/SoundNames.h"
 
 namespace tw {
 
