@@ -29,9 +29,10 @@ Module.preRun = Module.preRun || [];
       FS.writeFile(path, bytes.subarray(f[1], f[1] + f[2]));
     });
   }
-  // Fetches with progress; after a failure tries again (the connection may come back),
-  // every few seconds, saying so on the loading screen when the game waits for it.
-  function fetchPack(name, done) {
+  // Fetches with progress and hands over the bytes; after a failure tries again (the
+  // connection may come back), every few seconds, saying so on the loading screen when
+  // the game waits for it.
+  function download(name, done) {
     var pack = packs[name], state = loading[name];
     fetch(pack.url).then(function (response) {
       if (!response.ok) throw new Error(pack.url + ': ' + response.status);
@@ -53,16 +54,14 @@ Module.preRun = Module.preRun || [];
       return next();
     }).then(function (buffer) {
       if (buffer.byteLength !== pack.bytes) throw new Error(pack.url + ' is cut short');
-      write(pack, new Uint8Array(buffer));
       delete loading[name];
       progress();
-      Module.tracewildPacksArrived.push(name);
-      done(true);
+      done(new Uint8Array(buffer));
     }).catch(function (err) {
       console.warn('tracewild: the pack ' + name + ' did not come (' + err + '); trying again');
       state.failed = (state.failed || 0) + 1;
       if (Module.tracewildLoadingFailed && state.blocking) Module.tracewildLoadingFailed();
-      setTimeout(function () { fetchPack(name, done); }, Math.min(1000 * state.failed, 5000));
+      setTimeout(function () { download(name, done); }, Math.min(1000 * state.failed, 5000));
     });
   }
   // The engine's fetcher (AssetPacks::SetFetcher on the web).
@@ -75,27 +74,37 @@ Module.preRun = Module.preRun || [];
     }
     loading[name] = {received: 0, total: packs[name].bytes, blocking: blocking};
     progress();
-    fetchPack(name, function () {
+    download(name, function (bytes) {
+      write(packs[name], bytes);
+      Module.tracewildPacksArrived.push(name);
       Module.ccall('tracewild_pack_arrived', null, ['string', 'number', 'string'], [name, 1, '']);
     });
   };
+  // The index and the first packs download from the start, beside the wasm (preRun
+  // runs only once the wasm is compiled); their files are written before main().
+  var first = fetch('packs.json').then(function (r) {
+    if (!r.ok) throw new Error('packs.json: ' + r.status);
+    return r.text();
+  }).then(function (text) {
+    var index = JSON.parse(text);
+    index.packs.forEach(function (p) { packs[p.name] = p; });
+    var present = index.packs.filter(function (p) { return p.present; });
+    return Promise.all(present.map(function (p) {
+      loading[p.name] = {received: 0, total: p.bytes, blocking: true};
+      return new Promise(function (resolve) { download(p.name, resolve); });
+    })).then(function (bytes) { return {index: index, text: text, present: present, bytes: bytes}; });
+  });
   Module.preRun.push(function () {
     addRunDependency('tracewild-packs');
-    fetch('packs.json', {cache: 'no-cache'}).then(function (r) {
-      if (!r.ok) throw new Error('packs.json: ' + r.status);
-      return r.text();
-    }).then(function (text) {
-      var index = JSON.parse(text);
-      Module.tracewildVersion = index.version;
+    first.then(function (got) {
+      Module.tracewildVersion = got.index.version;
       FS.mkdirTree('/assets');
-      FS.writeFile('/assets/packs.json', text);
-      var first = index.packs.filter(function (p) { packs[p.name] = p; return p.present; });
-      var left = first.length;
-      if (!left) removeRunDependency('tracewild-packs');
-      first.forEach(function (p) {
-        loading[p.name] = {received: 0, total: p.bytes, blocking: true};
-        fetchPack(p.name, function () { if (--left === 0) removeRunDependency('tracewild-packs'); });
+      FS.writeFile('/assets/packs.json', got.text);
+      got.present.forEach(function (p, i) {
+        write(p, got.bytes[i]);
+        Module.tracewildPacksArrived.push(p.name);
       });
+      removeRunDependency('tracewild-packs');
     }).catch(function (err) {
       // No index: a build with its assets preloaded, or a broken copy of the site.
       console.warn('tracewild: no asset packs (' + err + ')');
