@@ -329,9 +329,28 @@ def first_visit(page, url, shots):
     for e in page.on("Network.loadingFinished"):
         name = urls.get(e["requestId"], "?").split("/", 3)[-1].split("?")[0]
         got[name] = got.get(name, 0) + e["encodedDataLength"]
+    page.screenshot(f"{shots}/run0-menu-throttled.png")
+    # Still throttled, the letter A: its packs arrive behind the loading screen.
+    tap_object(page, "Play", "!!Module.tracewildFind('Level Map')", "the map, throttled", 60)
+    time.sleep(1.0)
+    ahead = page.eval("Module.tracewildPacksArrived.join(',')")
+    rect = find(page, "A")
+    page.tap(*centre(rect))
+    page.wait("Module.tracewildLoadingShown > 0 || Module.tracewildScenes.split(',')"
+              ".includes('Game')", "the loading screen or the game page", 60)
+    page.screenshot(f"{shots}/run0-loading-pack.png")
+    shown = page.eval("Module.tracewildLoadingShown")
+    page.wait(f"Module.tracewildPacksArrived.includes('letter-A') && "
+              f"Module.tracewildScenes.split(',').includes('Game') && {UNCOVERED} && "
+              "document.getElementById('status').style.display === 'none'",
+              "the game page once its packs are in", 120)
     page.send("Network.emulateNetworkConditions", offline=False, latency=0,
               downloadThroughput=-1, uploadThroughput=-1)
-    page.screenshot(f"{shots}/run0-menu-throttled.png")
+    arrived = page.eval("Module.tracewildPacksArrived.join(',')")
+    if not shown and not ("game" in ahead.split(",") and "letter-A" in ahead.split(",")):
+        raise RuntimeError("the game page waited for packs with no loading screen")
+    print(f"test-web: throttled, a tap on A: packs in before it {ahead}; the loading screen "
+          f"came {shown} time(s) until {arrived} were in")
     print(f"test-web: throttled first visit (10 Mbit/s, 40 ms): the first frame (the "
           f"splash) {first_frame:.2f} s and the menu taking a tap {seconds:.2f} s after "
           f"navigation, {sum(got.values()) / 1e6:.2f} MB received")
