@@ -318,6 +318,10 @@ def first_visit(page, url, shots):
     page.send("Network.emulateNetworkConditions", **SLOW)
     start = time.time()
     page.send("Page.navigate", url=url)
+    page.wait("document.getElementById('status') && "
+              "parseFloat(document.querySelector('#bar > div').style.width) > 0",
+              "the loading screen's progress", 60)
+    page.screenshot(f"{shots}/run0-loading.png")
     page.wait(f"typeof Module !== 'undefined' && Module.tracewildScenes && "
               f"Module.tracewildScenes.split(',').includes('MainMenu') && {UNCOVERED}",
               "the menu on a throttled first visit", 180)
@@ -335,6 +339,7 @@ def first_visit(page, url, shots):
     time.sleep(1.0)
     ahead = page.eval("Module.tracewildPacksArrived.join(',')")
     rect = find(page, "A")
+    tapped = time.time()
     page.tap(*centre(rect))
     page.wait("Module.tracewildLoadingShown > 0 || Module.tracewildScenes.split(',')"
               ".includes('Game')", "the loading screen or the game page", 60)
@@ -344,13 +349,14 @@ def first_visit(page, url, shots):
               f"Module.tracewildScenes.split(',').includes('Game') && {UNCOVERED} && "
               "document.getElementById('status').style.display === 'none'",
               "the game page once its packs are in", 120)
+    waited = time.time() - tapped
     page.send("Network.emulateNetworkConditions", offline=False, latency=0,
               downloadThroughput=-1, uploadThroughput=-1)
     arrived = page.eval("Module.tracewildPacksArrived.join(',')")
     if not shown and not ("game" in ahead.split(",") and "letter-A" in ahead.split(",")):
         raise RuntimeError("the game page waited for packs with no loading screen")
     print(f"test-web: throttled, a tap on A: packs in before it {ahead}; the loading screen "
-          f"came {shown} time(s) until {arrived} were in")
+          f"came {shown} time(s) until {arrived} were in, {waited:.2f} s after the tap")
     print(f"test-web: throttled first visit (10 Mbit/s, 40 ms): the first frame (the "
           f"splash) {first_frame:.2f} s and the menu taking a tap {seconds:.2f} s after "
           f"navigation, {sum(got.values()) / 1e6:.2f} MB received")
@@ -514,6 +520,10 @@ def main():
                 raise RuntimeError("the letter A was not finished within 90 s of tracing")
             time.sleep(1.0)
         print("test-web: the letter A traced and stored as done")
+        # The next letter's pack comes ahead, while A's cartoon plays.
+        page.wait("Module.tracewildPacksArrived.includes('letter-B')",
+                  "the letter B's pack, fetched ahead", 90)
+        print("test-web: the letter B's pack came ahead, during A's cartoon")
         time.sleep(1.0)
         page.screenshot(f"{shots}/run1-6-after-A.png")
         page.wait("Module.tracewildSaves > 1", "the save of the progress")
