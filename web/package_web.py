@@ -2,6 +2,7 @@
 """Lays out the browser build as an installable app that works offline.
 
     web/package_web.py GAME_DIR ASSETS_DIR OUT_DIR [--cache DIR]
+    web/package_web.py --index-only ASSETS_DIR INDEX_FILE
 
 GAME_DIR holds emscripten's tracewild.{html,js,wasm}. Writes into OUT_DIR (emptied first):
   index.html, tracewild.js, tracewild.wasm   the page and the game
@@ -17,6 +18,10 @@ cartoon and sounds, fetched when the letter comes near) and "more" (the other pa
 Pictures are lossless WebP (cwebp; the same pixels at 40 % of the PNG bytes) where that is
 smaller; the engine reads .webp as it reads .png.
 The build's version is a hash of every file, so any change makes a new cache.
+
+--index-only writes the index alone, for the files as they lie (PNG names, no places): the
+desktop game plays from it as the browser build does (tracewild --packs INDEX_FILE), so a
+test can check the layout without a browser (tests/scripts/web-pack-layout.sh).
 """
 
 import gzip
@@ -105,8 +110,36 @@ def icons(source, out):
     return made
 
 
+def asset_files(assets):
+    files = sorted(os.path.relpath(os.path.join(d, f), assets)
+                   for d, _, fs in os.walk(assets) for f in fs)
+    return [f for f in files if not SKIP.fullmatch(f)]
+
+
+def scene_packs(packs):
+    """The packs each scene of the `more` pack needs besides its own."""
+    return {stem(f): ["game"] for f in packs.get("more", []) if f.startswith("Scenes/")}
+
+
+def index_only(assets, path):
+    packs = assign(asset_files(assets))
+    index = {"packs": [], "scenes": scene_packs(packs)}
+    for name, members in packs.items():
+        pack = {"name": name, "files": members}
+        if name == "start":
+            pack["present"] = True
+        elif name != "game":
+            pack["needs"] = ["game"]
+        index["packs"].append(pack)
+    with open(path, "w") as fh:
+        json.dump(index, fh, indent=0)
+
+
 def main():
     args = [a for a in sys.argv[1:] if not a.startswith("--")]
+    if "--index-only" in sys.argv:
+        index_only(*args[:2])
+        return
     game, assets, out = args[:3]
     cache = sys.argv[sys.argv.index("--cache") + 1] if "--cache" in sys.argv else \
         os.path.join(out + "-cache")
@@ -115,9 +148,7 @@ def main():
         shutil.rmtree(out)
     os.makedirs(os.path.join(out, "packs"))
 
-    files = sorted(os.path.relpath(os.path.join(d, f), assets)
-                   for d, _, fs in os.walk(assets) for f in fs)
-    files = [f for f in files if not SKIP.fullmatch(f) and f != "Resources/Icon/AppIcon.svg"]
+    files = asset_files(assets)
     packs = assign(files)
 
     # Pictures become WebP (the app icon stays: the icons are made from it); a picture's
@@ -159,9 +190,7 @@ def main():
         elif name != "game":
             pack["needs"] = ["game"]
         index["packs"].append(pack)
-    for f in packs.get("more", []):
-        if f.startswith("Scenes/"):
-            index["scenes"][stem(f)] = ["game"]
+    index["scenes"] = scene_packs(packs)
 
     # The page: emscripten's, with the app's manifest, icons and colours.
     for f in ("tracewild.js", "tracewild.wasm"):

@@ -218,6 +218,8 @@ void AssetPacks::Request(const std::string& pack, bool blocking, std::function<v
         s->requested = true;
         s->blocking = s->blocking || blocking;
         if (!ask) continue;
+        Log::Info("Asset packs: fetching \"" + s->pack.name + "\"" +
+                  (blocking ? " (waited for)" : " (ahead)"));
         if (fetcher_) {
             fetcher_(s->pack, blocking);
         } else {

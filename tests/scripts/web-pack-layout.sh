@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The browser build's asset packs, without a browser: the game plays from the packs'
+# index as the page does (tracewild --packs, each pack arriving a frame after it is asked
+# for). Through the start-up into the menu, and on the game page through A, B and into C
+# with the tracing bot, nothing may be read before its pack arrived (a file the start-up
+# needs outside the start pack, a template referring to another letter's pack), the game
+# page must wait for the letter's pack, and the next letter's pack must come ahead.
+set -u
+root="$1"
+game="$2"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail() { echo "web-pack-layout: $*"; [ -f "$work/log" ] && tail -n 30 "$work/log"; exit 1; }
+python3 "$root/web/package_web.py" --index-only "$root/assets" "$work/packs.json" ||
+  fail "no index"
+run() {  # run NAME ARGS...: the game headless from the packs, its log in $work/log
+  local name="$1"
+  shift
+  XDG_DATA_HOME="$work/data-$name" "$game" --headless --packs "$work/packs.json" "$@" \
+    >"$work/log" 2>&1 || fail "$name: exit code $?"
+  if grep -E 'has not arrived|Asset packs: .*(could not|no such|nothing fetches)' "$work/log"; then
+    fail "$name: a file read before its pack arrived"
+  fi
+}
+run menu --frames 600
+grep -q 'Asset packs: fetching' "$work/log" && fail "menu: the start-up asked for a pack"
+run game --frames 3000 --page Game --letter A --autoplay
+for want in '"game" (waited for)' '"letter-A" (waited for)' '"letter-B" (ahead)'; do
+  grep -qF "Asset packs: fetching $want" "$work/log" || fail "game: no fetching $want"
+done
+echo "web-pack-layout: passed"
