@@ -13,6 +13,9 @@
 //                         resources decoded on the main thread in the change frame
 //   Frame times come twice: wall time, and the main thread's own CPU time ("_cpu"), which
 //   a shared machine's other work does not inflate (the engine's work, the frame budget).
+//   BM_GamePageDemonstration  frames of the letter C's page while the hand shows its
+//                         stroke (the bot let go, the pen resting, the hint dots flowing),
+//                         mean and worst, the hand shown again whenever it is done
 //   BM_GamePageAllLetters the bot plays all 26 letters from A: resident memory a second
 //                         into each next letter (printed, after handing the allocator's
 //                         free memory back), the peak while the page plays (the menu page
@@ -30,6 +33,9 @@
 #include <cstring>
 #include <vector>
 
+#include "game/BezierCurve.h"
+#include "game/LetterTask.h"
+#include "game/StrokeDemonstration.h"
 #include "platform/assets/AssetStore.h"
 #include "support/CountingAllocator.h"
 #include "support/GameSession.h"
@@ -128,6 +134,32 @@ void BM_GamePageFrames(benchmark::State& state) {
     state.counters["word_cartoon_worst_cpu_us"] = word.worstCpu;
 }
 BENCHMARK(BM_GamePageFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_GamePageDemonstration(benchmark::State& state) {
+    bench::GameSession game("C");
+    if (!game.Opened(state)) return;
+    game.Bot()->SetEnabled(false);  // the first touch would put the hand away
+    StrokeDemonstration* hand = game.Page()->Demonstration.Get();
+    LetterTask* task = game.Page()->CurrentLetterTask();
+    if (!hand || !task || task->Curves.empty()) {
+        state.SkipWithError("no hand or no letter on the game page");
+        return;
+    }
+    for (int i = 0; i < 120; ++i)
+        game.Step();
+    Stats frames;
+    for (auto _ : state) {
+        for (int f = 0; f < 1200; ++f) {
+            if (!hand->IsShowing()) hand->Show(task->Curves[0].Get());
+            frames.Add(Timed([&] { game.Step(); }));
+        }
+    }
+    state.counters["demonstration_mean_us"] = frames.Mean();
+    state.counters["demonstration_worst_us"] = frames.worst;
+    state.counters["demonstration_worst_cpu_us"] = frames.worstCpu;
+    state.counters["shown"] = hand->Shown();
+}
+BENCHMARK(BM_GamePageDemonstration)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_GamePageLetterChange(benchmark::State& state) {
     bench::GameSession game("A");

@@ -41,6 +41,18 @@ BezierCurve* MakeStroke(int segments) {
     return curve;
 }
 
+// A pen with `candidates` candidates on `curve`.
+DragablePoint* MakePen(BezierCurve* curve, int candidates) {
+    Entity* candidate = Entity::Create("Candidate");
+    candidate->AddComponent<PossiblePointOnCurve>();
+    auto* pen = Entity::Create("Pen")->AddComponent<DragablePoint>();
+    pen->PossiblePointOnCurveTemplate = candidate;
+    pen->CountPossiblePositions = candidates - 1;
+    pen->View = Entity::Create("View")->GetTransform();
+    pen->Init(curve);
+    return pen;
+}
+
 // `Lookup` is BezierCurve::GetPointAt or GetPointAtUncached.
 template <Vector3 (BezierCurve::*Lookup)(float)>
 void BM_Lookup(benchmark::State& state) {
@@ -66,13 +78,7 @@ void BM_PenMove(benchmark::State& state) {
     Log::SetEchoToStderr(false);
     Engine engine(Options());
     BezierCurve* curve = MakeStroke(static_cast<int>(state.range(0)));
-    Entity* candidate = Entity::Create("Candidate");
-    candidate->AddComponent<PossiblePointOnCurve>();
-    auto* pen = Entity::Create("Pen")->AddComponent<DragablePoint>();
-    pen->PossiblePointOnCurveTemplate = candidate;
-    pen->CountPossiblePositions = static_cast<int>(state.range(1)) - 1;
-    pen->View = Entity::Create("View")->GetTransform();
-    pen->Init(curve);
+    DragablePoint* pen = MakePen(curve, static_cast<int>(state.range(1)));
     float t = 0.0f;
     for (auto _ : state) {
         t += 0.0011f;
@@ -87,6 +93,36 @@ BENCHMARK(BM_PenMove)
     ->Args({1, 100})
     ->Args({24, 100})
     ->Unit(benchmark::kMicrosecond);
+
+// One sample of a finger that has outrun the window: the window's pick and the catch-up
+// along the stroke to the finger, then the pen move (segments, candidates).
+void BM_PenCatchUp(benchmark::State& state) {
+    Log::SetEchoToStderr(false);
+    Engine engine(Options());
+    BezierCurve* curve = MakeStroke(static_cast<int>(state.range(0)));
+    DragablePoint* pen = MakePen(curve, static_cast<int>(state.range(1)));
+    const float window = pen->PossiblePositionsStep * pen->CountPossiblePositions;
+    // A finger a third of Epsilon past the window's end, on the stroke.
+    const float ahead = window + pen->Epsilon / 3 / curve->length();
+    pen->TakeSample(curve->GetPointAt(0), false);
+    int caughtUp = 0, samples = 0;
+    for (auto _ : state) {
+        const float from = pen->T;
+        if (from > 0.8f) {
+            state.PauseTiming();
+            pen->TakeSample(curve->GetPointAt(0), true);
+            pen->Init(curve);
+            pen->TakeSample(curve->GetPointAt(0), false);
+            state.ResumeTiming();
+            continue;
+        }
+        pen->TakeSample(curve->GetPointAt(from + ahead), false);
+        ++samples;
+        if (pen->T > from + window) ++caughtUp;
+    }
+    state.counters["caught_up"] = samples ? static_cast<double>(caughtUp) / samples : 0;
+}
+BENCHMARK(BM_PenCatchUp)->Args({24, 100})->Args({6, 100})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tw

@@ -11,6 +11,7 @@
 #include "game/LetterData.h"
 #include "game/LetterOption.h"
 #include "game/LetterTask.h"
+#include "game/StrokeDemonstration.h"
 #include "game/TracingBot.h"
 #include "game/WordController.h"
 #include "platform/assets/AssetStore.h"
@@ -33,6 +34,7 @@ TW_REGISTER_TYPE(LetterDemo) {
     type.Field("TasksManager", &LetterDemo::TasksManager);
     type.Field("NameLettersAnimations", &LetterDemo::NameLettersAnimations);
     type.Field("Label", &LetterDemo::Label);
+    type.Field("Demonstration", &LetterDemo::Demonstration);
     type.Field("Letter", &LetterDemo::Letter);
     type.Field("Autoplay", &LetterDemo::Autoplay);
     type.Field("RestartDelay", &LetterDemo::RestartDelay);
@@ -102,6 +104,7 @@ void LetterDemo::Begin() {
     });
     Hint->StopHint();
     task->InitPattern(TasksManager.Get());
+    task->Demonstration = Demonstration;
     if (!_material) _material = Material::Create(Color::White(), "Patterns");
     task->InitTask(Pen.Get(), Hint.Get(), name, true, _material.Get());
 }

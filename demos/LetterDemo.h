@@ -3,7 +3,7 @@
 // letter object "Prefabs/Patterns/K" grows in on its ambience's background, the shared
 // pen and hint of the page serve its strokes, the pattern grows under the finger with
 // its tracing sounds, and at the end the pieces fly into the animal's name, the name is
-// spelled in one of the six name styles and the voice-overs say the letter and the
+// spelled below the letter in one of the six name styles and the voice-overs say the letter and the
 // animal. When they have been said the letter starts again.
 //
 // Without --letter it traces `Letter` (designer-set). Opened alone it makes the media
@@ -26,6 +26,7 @@ class DragablePoint;
 class LetterAnimationsBase;
 class LetterTask;
 class SpriteRenderer;
+class StrokeDemonstration;
 class UIText;
 
 class LetterDemo : public Component {
@@ -38,6 +39,7 @@ public:
     Ref<DefaultGameTasksManager> TasksManager;
     std::vector<Ref<LetterAnimationsBase>> NameLettersAnimations;
     Ref<UIText> Label;
+    Ref<StrokeDemonstration> Demonstration;  // the hand that shows a stroke; may be unset
     std::string Letter = "A";
     bool Autoplay = false;
     // Pause after the voice-overs before the letter starts again.

@@ -4,6 +4,8 @@
 #include <functional>
 #include <typeinfo>
 
+#include "childlock/ExternalLinkButtons.h"
+#include "childlock/UIButtonLockable.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/gui/UIText.h"
@@ -45,8 +47,18 @@ TW_REGISTER_TYPE(NativeBridgeDemo) {
         .Field("freeSpaceLabel", &NativeBridgeDemo::freeSpaceLabel)
         .Field("installedLabel", &NativeBridgeDemo::installedLabel)
         .Field("lastCallLabel", &NativeBridgeDemo::lastCallLabel)
-        .Field("otherAppId", &NativeBridgeDemo::otherAppId);
+        .Field("otherAppId", &NativeBridgeDemo::otherAppId)
+        .Field("RateButton", &NativeBridgeDemo::RateButton)
+        .Field("PageButton", &NativeBridgeDemo::PageButton)
+        .Field("OtherAppButton", &NativeBridgeDemo::OtherAppButton)
+        .Field("RunButton", &NativeBridgeDemo::RunButton)
+        .Field("PublisherButton", &NativeBridgeDemo::PublisherButton);
 }
+TW_REGISTER_EXTERNAL_LINK_FIELD(NativeBridgeDemo, RateButton)
+TW_REGISTER_EXTERNAL_LINK_FIELD(NativeBridgeDemo, PageButton)
+TW_REGISTER_EXTERNAL_LINK_FIELD(NativeBridgeDemo, OtherAppButton)
+TW_REGISTER_EXTERNAL_LINK_FIELD(NativeBridgeDemo, RunButton)
+TW_REGISTER_EXTERNAL_LINK_FIELD(NativeBridgeDemo, PublisherButton)
 TW_REGISTER_OPERATION(NativeBridgeDemo, Vibrate)
 TW_REGISTER_OPERATION(NativeBridgeDemo, RateThisApp)
 TW_REGISTER_OPERATION(NativeBridgeDemo, OpenAppPage)
@@ -54,9 +66,28 @@ TW_REGISTER_OPERATION(NativeBridgeDemo, ShowOtherApp)
 TW_REGISTER_OPERATION(NativeBridgeDemo, RunOtherApp)
 TW_REGISTER_OPERATION(NativeBridgeDemo, ShowPublisherApps)
 TW_REGISTER_OPERATION(NativeBridgeDemo, CountInstalledApps)
+// Called from a plain button these would lead out on one tap: the shipped-data check
+// flags any such call list.
+TW_REGISTER_EXTERNAL_LINK_OPERATION(NativeBridgeDemo, RateThisApp)
+TW_REGISTER_EXTERNAL_LINK_OPERATION(NativeBridgeDemo, OpenAppPage)
+TW_REGISTER_EXTERNAL_LINK_OPERATION(NativeBridgeDemo, ShowOtherApp)
+TW_REGISTER_EXTERNAL_LINK_OPERATION(NativeBridgeDemo, RunOtherApp)
+TW_REGISTER_EXTERNAL_LINK_OPERATION(NativeBridgeDemo, ShowPublisherApps)
 
 void NativeBridgeDemo::Start() {
     plugin_ = NativePluginFactory().GetNativePlugin();
+    const std::pair<Ref<UIButtonLockable>*, void (NativeBridgeDemo::*)()> guarded[] = {
+        {&RateButton, &NativeBridgeDemo::RateThisApp},
+        {&PageButton, &NativeBridgeDemo::OpenAppPage},
+        {&OtherAppButton, &NativeBridgeDemo::ShowOtherApp},
+        {&RunButton, &NativeBridgeDemo::RunOtherApp},
+        {&PublisherButton, &NativeBridgeDemo::ShowPublisherApps},
+    };
+    for (const auto& entry : guarded) {
+        const auto operation = entry.second;
+        if (UIButtonLockable* b = entry.first->Get())
+            b->Click.Add(this, [this, operation](Object*) { (this->*operation)(); });
+    }
     Show(pluginLabel, "Plugin: " + PluginName(plugin_.get()));
     ShowAnswers();
     Show(installedLabel, "Installed: press \"Installed apps\"");

@@ -2,6 +2,9 @@
 // The native bridge scene (tracewild --scene NativeBridgeDemo; add --native editor for the
 // development plugin): shows which plugin the factory chose and its answers (country,
 // language, free space, installed apps), and has a button per store or app operation.
+// The buttons that lead out of the game (rating, the app's page, the other app's page,
+// starting it, the publisher's apps) are hold-to-unlock buttons with the child lock on;
+// vibrating and counting installed apps take a plain tap.
 // What the plugin logged for the last press shows at the bottom; a plugin that throws
 // (the default plugin's FreeSpace) shows its error instead of an answer.
 
@@ -15,6 +18,7 @@
 namespace tw {
 
 class INativePlugin;
+class UIButtonLockable;
 class UIText;
 
 class NativeBridgeDemo final : public Component {
@@ -31,6 +35,12 @@ public:
     Ref<UIText> lastCallLabel;
     // The package id the "other app" buttons use.
     std::string otherAppId = "com.vantrel.sister";
+    // The guarded buttons: each runs its operation below once held.
+    Ref<UIButtonLockable> RateButton;
+    Ref<UIButtonLockable> PageButton;
+    Ref<UIButtonLockable> OtherAppButton;
+    Ref<UIButtonLockable> RunButton;
+    Ref<UIButtonLockable> PublisherButton;
 
     // The buttons' operations.
     void Vibrate();

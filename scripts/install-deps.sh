@@ -28,6 +28,8 @@ test=(
   python3
   # The notification tests check that a default run of the game opens no network socket.
   strace
+  # The news tests make a self-signed certificate and serve it over https.
+  openssl
   # The Debian package (scripts/package.sh): dpkg-shlibdeps, and its entry's checks.
   dpkg-dev desktop-file-utils appstream file lintian
   # The fonts the package links to instead of copying (the game in the checkout uses its

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the menu page scene, the level map template and the tap hint template.
+"""Writes the menu page scene, the level map template (with its sticker book) and the
+hand hint templates.
 
 The letter buttons stand where assets/Resources/Map/Layout.json puts them (pixels of each
 2048 x 1536 part, y down from the top). Run from anywhere; the files are committed:
@@ -92,12 +93,14 @@ def parents_button():
 
 
 def page_canvas():
-    """A page's canvas, 2048 units across every screen, as the map needs."""
+    """A page's canvas: 2048 units across and at least the middle 1280 of a map part's
+    1536 high, where its letters stand (1280 x 800 and 4:3 screens show exactly 2048
+    across; a wider screen, down to a phone held sideways, shows more of the neighbouring
+    parts and the title screen's sides, and the map keeps its ends at the edges)."""
     return [{"type": "Canvas"},
             {"type": "CanvasScaler", "fields": {"uiScaleMode": "ScaleWithScreenSize",
-                                                "referenceResolution": [PART_W, PART_H],
-                                                "screenMatchMode": "MatchWidthOrHeight",
-                                                "matchWidthOrHeight": 0}}]
+                                                "referenceResolution": [PART_W, 1280],
+                                                "screenMatchMode": "Expand"}}]
 
 
 def sprite_sizes(sheet_path):
@@ -196,7 +199,7 @@ def letter_button(entry, index):
 def level_map():
     with open(os.path.join(RES, "Map", "Layout.json")) as f:
         layout = json.load(f)["letters"]
-    map_id, reporter_id, hint_id, hand_id, bg_id, speaker_id = 1, 2, 3, 4, 5, 6
+    map_id, reporter_id, hint_id, hand_id, bg_id, speaker_id, book_id = 1, 2, 3, 4, 5, 6, 7
     anchors, buttons, parts = [], [], []
     for part in range(PARTS):
         anchor_id = new_id()
@@ -221,10 +224,12 @@ def level_map():
                 "TapHintController": {"ref": hint_id},
                 "Background": {"ref": bg_id},
                 "LoadLevelButtons": buttons, "BackgroundTransforms": anchors,
-                "SpeakersGraphic": {"ref": speaker_id}}},
+                "SpeakersGraphic": {"ref": speaker_id}, "StickerBook": {"ref": book_id}}},
             {"id": reporter_id, "type": "PointerManipulationReporter"}],
         "children": [
-            {"name": "Viewport", "rect": True, "transform": rect(size=(PART_W, PART_H)),
+            # As wide as the canvas: a wide screen sees the neighbouring parts.
+            {"name": "Viewport", "rect": True,
+             "transform": rect((0, 0.5), size=(0, PART_H), anchor_max=(1, 0.5)),
              "children": [{"id": bg_id, "name": "Background", "rect": True,
                            "transform": rect((0.5, 0.5), (-PART_W / 2, 0), (PART_W * PARTS, PART_H),
                                              pivot=(0, 0.5)),
@@ -236,9 +241,50 @@ def level_map():
                           extra=[{"type": "UIButtonSimple"}]),
             {"id": hint_id, "name": "Hint", "rect": True, "transform": stretch(),
              "components": [{"type": "TapHintController", "fields": {"TapHandHint": {"ref": hand_id}}}],
-             "children": [tap_hand(hand_id)]}]}
+             "children": [tap_hand(hand_id)]},
+            sticker_book(book_id)]}
     bind_large_pictures(root, MAP_BOUND, on_enable=False)
     return {"format": "tracewild-template", "version": 1, "objects": [root]}
+
+
+def sticker_book(book_id):
+    """The sticker book: its button on the map (left of the speaker) and the open book (a
+    dimmed screen, the page, the places' rect, the close button), closed at first."""
+    # Fixed ids, below those new_id hands out, so the rest of the map keeps its ids.
+    button_id, close_id, pages_id, places_id, sheet_id = 20, 21, 22, 23, 24
+    stickers = "Animals/Stickers"
+    close = sprite_button("Close", "close", "close_pressed", (900, 480), (0.5, 0.5), (170, 170))
+    close["components"][1]["id"] = close_id
+    return {
+        "name": "Sticker Book", "rect": True, "transform": stretch(),
+        "components": [{"id": book_id, "type": "StickerBook", "fields": {
+            "BookButton": {"ref": button_id},
+            "CloseButton": {"ref": close_id}, "Pages": {"ref": pages_id},
+            "Sheet": {"ref": sheet_id}, "Places": {"ref": places_id}}}],
+        "children": [
+            {"name": "Book Button", "rect": True, "transform": rect((1, 1), (-470, -150), (190, 190)),
+             "components": [{"type": "UIImage", "fields": {
+                                "raycastTarget": True, "preserveAspect": True,
+                                "sprite": sheet(stickers, "book")}},
+                            {"id": button_id, "type": "Button"}, {"type": "ClickSound"}]},
+            {"id": pages_id, "name": "Pages", "rect": True, "active": False,
+             "transform": stretch(),
+             "components": [image(None, raycast=True, color=[0, 0, 0, 0.55])],
+             "children": [{
+                 "id": sheet_id, "name": "Sheet", "rect": True,
+                 "transform": rect(pos=(0, 0), size=(1990, 1200)),
+                 "children": [
+                     {"name": "Page", "rect": True, "transform": rect(pos=(0, -20), size=(1990, 1160)),
+                      "components": [{"type": "UIImage", "fields": {
+                          "raycastTarget": True, "type": "Sliced", "sliceBorder": [80, 80, 80, 80],
+                          "sprite": sheet("UI/Popup", "frame")}}]},
+                     {"name": "Cover", "rect": True, "transform": rect(pos=(-880, 480), size=(170, 170)),
+                      "components": [{"type": "UIImage", "fields": {
+                          "raycastTarget": False, "preserveAspect": True,
+                          "sprite": sheet(stickers, "book")}}]},
+                     {"id": places_id, "name": "Places", "rect": True,
+                      "transform": rect(pos=(0, -50), size=(1800, 900))},
+                     close]}]}]}
 
 
 def hint_template(hint="TapHandHint", container="Tap Hand"):
@@ -279,9 +325,10 @@ def word_button(name, sprite, pos, anchor, size, extra=(), obj_id=None):
     return o
 
 
-# Sheets the map shows only while it is open: its six parts and the letter buttons' two
-# sheets (87 MiB as pixels). The menu's title screen picture comes and goes with the page.
-MAP_BOUND = ["Map/Scenery%d" % p for p in range(PARTS)] + ["Map/Letters", "Map/DottedLetters"]
+# Sheets the map shows only while it is open: its six parts, the letter buttons' two
+# sheets and the sticker book's (92 MiB as pixels). The menu's title screen picture comes and goes with the page.
+MAP_BOUND = ["Map/Scenery%d" % p for p in range(PARTS)] + ["Map/Letters", "Map/DottedLetters",
+                                                           "Animals/Stickers"]
 MENU_BOUND = ["Menu/Background"]
 
 
@@ -338,7 +385,9 @@ def menu_scene():
                 "SoundButton": {"ref": sound_id}, "MapControllerPopUp": {"ref": map_id},
                 "MainMenuAnimations": figures}}],
         "children": [
-            {"name": "Background", "rect": True, "transform": rect(size=(PART_W, PART_H)),
+            # Wider than a part: the sides show on screens wider than 4:3 (up to a phone
+            # held sideways, 2.17:1).
+            {"name": "Background", "rect": True, "transform": rect(size=(3328, PART_H)),
              "components": [image("Menu/Background")]},
             {"name": "Logo", "rect": True, "transform": rect(pos=(0, 390), size=(1000, 240)),
              "components": [image("Menu/Logo"),

@@ -96,18 +96,23 @@ def canvas_components(b, scaled):
 # template's own text. Texts code sets at run time (titles, messages) are not listed.
 LANGUAGES = ["German", "French", "Spanish"]
 TRANSLATIONS = {
-    "Do you like the game?": ["Gefällt dir das Spiel?", "Tu aimes le jeu ?", "¿Te gusta el juego?"],
+    # The rate prompt speaks to the grown-ups throughout, in the polite form (as the
+    # parents' corner does); the child is addressed only by the game itself.
+    "Do you like the game?": ["Gefällt Ihnen das Spiel?", "Le jeu vous plaît ?", "¿Le gusta el juego?"],
     "Grown-ups: if the game makes your child smile, please rate it in the store.": [
-        "Liebe Eltern: Macht das Spiel Ihrem Kind Freude, bewerten Sie es bitte im Store.",
-        "Parents : si le jeu fait sourire votre enfant, notez-le dans la boutique.",
-        "Adultos: si el juego hace sonreír a su hijo, valórelo en la tienda."],
+        "Liebe Eltern: Wenn das Spiel Ihrem Kind Freude macht, bewerten Sie es bitte im Store.",
+        "Chers parents : si le jeu fait sourire votre enfant, notez-le dans la boutique.",
+        "Queridos padres: si el juego hace sonreír a su hijo, valórelo en la tienda."],
     "Rate": ["Bewerten", "Noter", "Valorar"],
     "Later": ["Später", "Plus tard", "Más tarde"],
     "Not now": ["Nicht jetzt", "Pas maintenant", "Ahora no"],
-    "For grown-ups": ["Für Eltern", "Pour les parents", "Para adultos"],
+    "For grown-ups": ["Für Eltern", "Pour les parents", "Para los padres"],
     "Yes": ["Ja", "Oui", "Sí"],
     "No": ["Nein", "Non", "No"],
     "Cancel": ["Abbrechen", "Annuler", "Cancelar"],
+    # The name prompt asks the child, so informally.
+    "What is your name?": ["Wie heißt du?", "Comment tu t'appelles ?", "¿Cómo te llamas?"],
+    "Type here": ["Hier schreiben", "Écris ici", "Escribe aquí"],
 }
 
 
@@ -139,15 +144,18 @@ def text_popup():
     gray_image = b.comp("UIImage", color=DIM)
     gray = b.obj("GrayBackground", stretch(), [gray_image])
     title = text(b, "Title", 40)
-    title_obj = b.obj("Title", stretch((0.1, 0.12), (0.9, 0.9)), [title])
+    title_obj = b.obj("Title", stretch((0.08, 0.12), (0.92, 0.9)), [title])
     header_group = b.comp("CanvasGroup")
-    header = b.obj("Header", stretch((0.2, 0.84), (0.8, 1.04)), [
+    header = b.obj("Header", stretch((0.14, 0.84), (0.86, 1.04)), [
         header_group, b.comp("UIImage", sprite=sprite("UI/Popup", "ribbon"))], [title_obj])
-    message = text(b, "Message", 40, INK, REGULAR)
-    message_obj = b.obj("Message", stretch((0.08, 0.3), (0.92, 0.8)), [message])
-    cancel, cancel_label = button(b, "CancelButton", "Cancel", at((-250, 0), (240, 100)), "#C9C9C9")
-    later, later_label = button(b, "LaterButton", "Later", at((0, 0), (240, 100)), "#A8DCFF")
-    ok, ok_label = button(b, "OkButton", "OK", at((250, 0), (240, 100)))
+    message = text(b, "Message", 34, INK, REGULAR)
+    message_obj = b.obj("Message", stretch((0.07, 0.28), (0.93, 0.82)), [message])
+    # Three buttons side by side leave each room for the longest word of every language.
+    cancel, cancel_label = button(b, "CancelButton", "Cancel", at((-262, 0), (250, 100)), "#C9C9C9",
+                                  font_size=32)
+    later, later_label = button(b, "LaterButton", "Later", at((0, 0), (250, 100)), "#A8DCFF",
+                                font_size=32)
+    ok, ok_label = button(b, "OkButton", "OK", at((262, 0), (250, 100)), font_size=32)
     group = b.obj("Group", stretch((0.06, 0.07), (0.94, 0.27)),
                   [b.comp("CustomUIGrid", hideInactive=True)], [cancel, later, ok])
     close = cross(b, "CrossCancel", stretch((0.9, 0.83), (1.03, 1.04)))
@@ -205,7 +213,8 @@ def image_popup():
     yes, _ = button(b, "YesButton", "Yes", at((0, 0), (300, 120), (0, 0), (0, 0)))
     later, _ = button(b, "LaterButton", "Later", at((0, 0), (300, 120), (0.5, 0), (0.5, 0)), "#A8DCFF")
     cancel, _ = button(b, "CancelButton", "No", at((0, 0), (300, 120), (1, 0), (1, 0)), "#C9C9C9")
-    close = cross(b, "CloseButton", at((0, 0), (120, 120), (1, 1), (0.5, 0.5)))
+    # Inside the picture's corner: the picture may fill the screen's height.
+    close = cross(b, "CloseButton", at((-14, -14), (120, 120), (1, 1), (1, 1)))
     message_image = b.comp("UIImage", color="#FFFFFF")
     message = b.obj("Message", at((0, 0), (900, 600)), [message_image], [yes, later, cancel, close])
     comps, container = canvas_components(b, scaled=False)
@@ -229,12 +238,12 @@ def write_simple_image_popup(b, name, gray, gray_image, colored, foreground, ext
     write(name, b.obj(name, {}, comps, [gray, widget]))
 
 
-def simple_image_frame(b, title, title_size):
+def simple_image_frame(b, title, title_size, ribbon_width=572):
     """The dimming layer, the coloured frame and the titled ribbon of a simple image popup."""
     gray_image = b.comp("UIImage", color=DIM)
     gray = b.obj("GrayBackground", stretch(), [gray_image])
     colored = b.obj("ColoredBackground", stretch(), [frame(b)])
-    ribbon = b.obj("Ribbon", at((0, 6), (572, 92), (0.5, 1), (0.5, 0.5)), [
+    ribbon = b.obj("Ribbon", at((0, 6), (ribbon_width, 92), (0.5, 1), (0.5, 0.5)), [
         b.comp("UIImage", sprite=sprite("UI/Popup", "ribbon"))], [
         b.obj("Title", stretch((0.1, 0.12), (0.9, 0.9)), [text(b, title, title_size)])])
     return gray, gray_image, colored, ribbon
@@ -245,9 +254,14 @@ def simple_image_popup():
     gray, gray_image, colored, ribbon = simple_image_frame(b, "For grown-ups", 44)
     foreground = b.obj("Foreground", at((0, 40), (560, 330)), [
         b.comp("UIImage", sprite="Animals/Stills/PARROT", preserveAspect=True, raycastTarget=False)])
-    yes, _ = button(b, "YesButton", "Yes", at((220, 45), (250, 100), (0.5, 0)))
-    later, _ = button(b, "LaterButton", "Later", at((0, 45), (180, 100), (0.5, 0)), "#A8DCFF")
-    cancel, _ = button(b, "CancelButton", "No", at((-220, 45), (250, 100), (0.5, 0)), "#C9C9C9")
+    yes, _ = button(b, "YesButton", "Yes", at((250, 45), (230, 100), (0.5, 0)))
+    # The grown-ups' choice, which leads out (the rate prompt is one): held, not tapped.
+    yes["components"].append(b.comp(
+        "UIButtonLockable", UseChildLock=True, ShowBanner=True, UnlockHoldMilliseconds=2000,
+        ChildLockTemplate={"template": "ChildLock/BalloonBanner"}, ChildLockBannerShift=[0, 1.2]))
+    later, _ = button(b, "LaterButton", "Later", at((0, 45), (250, 100), (0.5, 0)), "#A8DCFF",
+                      font_size=36)
+    cancel, _ = button(b, "CancelButton", "No", at((-250, 45), (230, 100), (0.5, 0)), "#C9C9C9")
     close = cross(b, "CancelCrossButton", at((-10, -10), (100, 100), (1, 1), (1, 1)))
     write_simple_image_popup(b, "SimpleImagePopUp", gray, gray_image, colored, foreground,
                              [ribbon], yes, later, cancel, close)
@@ -297,26 +311,27 @@ def rate_us_popup():
     the owl, a heart and five stars. Rate is a hold-to-unlock button with the lock on;
     the game gives Later no handler, so it stays out of sight."""
     b = Builder()
-    gray, gray_image, colored, ribbon = simple_image_frame(b, "Do you like the game?", 40)
+    gray, gray_image, colored, ribbon = simple_image_frame(b, "Do you like the game?", 36, 660)
     foreground = b.obj("Foreground", at((-250, 40), (260, 290)), [
         b.comp("UIImage", sprite=sprite("UI/Rate", "owl"), preserveAspect=True, raycastTarget=False)])
     art = [b.obj("Star%d" % (i + 1), at((-45 + i * 100, 120), (96, 92)), [
         b.comp("UIImage", sprite=sprite("UI/Rate", "star_full"), preserveAspect=True,
                raycastTarget=False)]) for i in range(5)]
-    art.append(b.obj("Message", at((200, -10), (500, 150)), [
+    # Right of the owl and inside the frame's dashed border (about 50 units in).
+    art.append(b.obj("Message", at((150, -45), (480, 230)), [
         text(b, "Grown-ups: if the game makes your child smile, please rate it in the store.",
-             32, "#5A3A22")]))
+             30, "#5A3A22")]))
     art.append(b.obj("Heart", at((-110, 170), (70, 60)), [
         b.comp("UIImage", sprite=sprite("UI/Rate", "heart"), preserveAspect=True,
                raycastTarget=False)]))
-    yes, _ = button(b, "YesButton", "Rate", at((220, 45), (250, 100), (0.5, 0)))
+    yes, _ = button(b, "YesButton", "Rate", at((190, 45), (290, 100), (0.5, 0)), font_size=36)
     yes["components"].append(b.comp(
         "UIButtonLockable", UseChildLock=True, ShowBanner=True, UnlockHoldMilliseconds=2000,
         ChildLockTemplate={"template": "ChildLock/BalloonBanner"}, ChildLockBannerShift=[0, 1.2]))
     later, _ = button(b, "LaterButton", "Later", at((0, 45), (180, 100), (0.5, 0)), "#A8DCFF",
                       active=False)
-    cancel, _ = button(b, "CancelButton", "Not now", at((-220, 45), (250, 100), (0.5, 0)),
-                       "#C9C9C9")
+    cancel, _ = button(b, "CancelButton", "Not now", at((-190, 45), (290, 100), (0.5, 0)),
+                       "#C9C9C9", font_size=30)
     close = cross(b, "CancelCrossButton", at((-10, -10), (100, 100), (1, 1), (1, 1)))
     for o in (later, cancel, close):
         o["components"].append(b.comp("UIButtonSimple"))

@@ -195,7 +195,14 @@ def main():
     # The page: emscripten's, with the app's manifest, icons and colours.
     for f in ("tracewild.js", "tracewild.wasm"):
         shutil.copy(os.path.join(game, f), os.path.join(out, f))
-    shutil.copy(os.path.join(game, "tracewild.html"), os.path.join(out, "index.html"))
+    # The page asks for the wasm, the index and the first pack as it starts to parse,
+    # before its script has run: a few round trips less before the first frame.
+    page = open(os.path.join(game, "tracewild.html"), encoding="utf-8").read()
+    first = [p["url"] for p in index["packs"] if p.get("present")]
+    hints = "".join(f'<link rel="preload" href="{u}" as="fetch" crossorigin>\n'
+                    for u in ["tracewild.wasm", "packs.json"] + first)
+    with open(os.path.join(out, "index.html"), "w", encoding="utf-8") as fh:
+        fh.write(page.replace("</head>", hints + "</head>", 1))
     made = icons(os.path.join(assets, "Resources/Icon/AppIcon.png"), out)
     manifest = {
         "name": "Trace the Wild",

@@ -223,10 +223,12 @@ def find(page, name):
 
 
 def centre(rect):
-    """The middle of a rectangle, kept inside the screen (a map button may stick out)."""
-    x = min(max(rect[0], 0), WIDTH - 1), min(max(rect[0] + rect[2], 0), WIDTH - 1)
-    y = min(max(rect[1], 0), HEIGHT - 1), min(max(rect[1] + rect[3], 0), HEIGHT - 1)
-    return (x[0] + x[1]) / 2, (y[0] + y[1]) / 2
+    """The middle of a rectangle, which must lie wholly on the screen: a button that
+    sticks out is a layout fault."""
+    if (rect[0] < -1 or rect[1] < -1 or rect[0] + rect[2] > WIDTH + 1
+            or rect[1] + rect[3] > HEIGHT + 1):
+        raise RuntimeError(f"a button sticks out of the {WIDTH} x {HEIGHT} screen: {rect}")
+    return rect[0] + rect[2] / 2, rect[1] + rect[3] / 2
 
 
 # Nothing covers the page: the splash and the loading screen are gone.

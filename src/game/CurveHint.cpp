@@ -11,17 +11,42 @@
 #include "platform/scene/Entity.h"
 #include "platform/scene/Instantiate.h"
 #include "platform/scene/Time.h"
+#include "platform/scene/Transform.h"
 
 namespace tw {
 
 TW_REGISTER_TYPE(CurveHint) {
     type.Field("HintPointViewTemplate", &CurveHint::HintPointViewTemplate);
     type.Field("Speed", &CurveHint::Speed);
+    type.Field("StartArrow", &CurveHint::StartArrow);
+    type.Field("StartArrowDistance", &CurveHint::StartArrowDistance);
+}
+
+void CurveHint::Start() {
+    if (StartArrow && !IsLunched) StartArrow->SetActive(false);
+}
+
+void CurveHint::ShowArrow(BezierCurve* curve) {
+    if (!StartArrow) return;
+    const float length = curve ? curve->length() : 0;
+    if (length <= 0) {
+        StartArrow->SetActive(false);
+        return;
+    }
+    // t is spread by approximate length, close enough for a picture's place.
+    const float t = std::min(StartArrowDistance / length, 0.5f);
+    const Vector3 at = curve->GetPointAt(t);
+    const Vector3 way = curve->GetPointAt(t + 0.01f) - curve->GetPointAt(std::max(0.0f, t - 0.01f));
+    Transform* arrow = StartArrow->GetTransform();
+    arrow->SetPosition({at.x, at.y, arrow->GetPosition().z});
+    arrow->SetEulerAngles({0, 0, std::atan2(way.y, way.x) * 57.29578f});
+    StartArrow->SetActive(true);
 }
 
 void CurveHint::ShowHint(BezierCurve* bezierCurve) {
     T = 0;
     IsLunched = true;
+    ShowArrow(bezierCurve);
     if (CountHintPoints < 1) return;
     const std::string who = "CurveHint '" + GetName() + "': ";
     if (!bezierCurve) {
@@ -64,6 +89,7 @@ void CurveHint::StopHint() {
     }
     IsLunched = false;
     HintPoints.clear();
+    if (StartArrow) StartArrow->SetActive(false);
 }
 
 void CurveHint::LateUpdate() {

@@ -14,6 +14,10 @@
 // about 2.3 dots per world unit the dots move about one world unit per second, and a
 // lap takes 6.7 s to 20 s.
 //
+// StartArrow (our addition, may be unset): shown while the hint runs, StartArrowDistance
+// world units along the stroke from its start (beside the start marker), turned the way
+// the stroke goes there; its picture points along +x.
+//
 // Cost: one curve lookup and one transform write per dot per frame.
 
 #include <vector>
@@ -36,6 +40,8 @@ public:
     // Designer-set.
     Ref<Entity> HintPointViewTemplate;  // carries a PossiblePointOnCurve
     float Speed = 0;                    // kept for the designer data; not used
+    Ref<Entity> StartArrow;
+    float StartArrowDistance = 0.95f;  // world units
 
     // Run-time.
     int CountHintPoints = 0;  // set by the letter task per stroke
@@ -55,7 +61,11 @@ public:
     void StopHint();
 
 protected:
+    void Start() override;
     void LateUpdate() override;
+
+private:
+    void ShowArrow(BezierCurve* curve);
 };
 
 }  // namespace tw

@@ -1,5 +1,6 @@
 #include "game/DragablePoint.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/BezierCurve.h"
@@ -24,10 +25,18 @@ TW_REGISTER_TYPE(DragablePoint) {
     type.Field("EasyMode", &DragablePoint::EasyMode);
     type.Field("PointerManipulationReporter", &DragablePoint::PointerManipulationReporter);
     type.Field("CountPossiblePositions", &DragablePoint::CountPossiblePositions);
+    type.Field("WindowLength", &DragablePoint::WindowLength);
+    type.Field("CatchUpReach", &DragablePoint::CatchUpReach);
 }
 
 void DragablePoint::Init(BezierCurve* curve) {
     Curve = curve;
+    if (WindowLength > 0 && curve && CountPossiblePositions > 0) {
+        const float length = curve->length();
+        if (length > 0)
+            PossiblePositionsStep =
+                WindowLength / (length * static_cast<float>(CountPossiblePositions));
+    }
     for (auto& candidate : PossiblePositionList) {
         if (candidate) Destroy(candidate->GetEntity());
     }
@@ -56,6 +65,7 @@ void DragablePoint::Init(BezierCurve* curve) {
         }
     }
     _isPointerDown = false;
+    _wrongTryReported = false;
     UpdatePosition(0.0f);
     PrevT = 0;
 }
@@ -96,26 +106,99 @@ void DragablePoint::OnPointers(Object*, const PointerList& pointers) {
     Camera* camera = Camera::Main();
     if (!camera) return;
     for (const Pointer& p : pointers) {
-        Vector3 world = camera->ScreenToWorldPoint({p.Position().x, p.Position().y, 0});
-        // Nearest candidate; the first of equals wins (the smallest offset).
-        PossiblePointOnCurve* nearest = nullptr;
-        float best = 0;
-        for (auto& ref : PossiblePositionList) {
-            PossiblePointOnCurve* c = ref.Get();
-            if (!c) continue;
-            float d = (c->PositionOnCurve - world).SqrMagnitude();
-            if (!nearest || d < best) {
-                nearest = c;
-                best = d;
-            }
-        }
-        if (nearest && std::fabs(nearest->PositionOnCurve.x - world.x) < Epsilon &&
-            std::fabs(nearest->PositionOnCurve.y - world.y) < Epsilon) {
-            _isPointerDown = true;
-            UpdatePosition(nearest->T);
-        }
-        if (_isPointerDown && p.Action() == PointerActionEnum::Up) _isPointerDown = false;
+        TakeSample(camera->ScreenToWorldPoint({p.Position().x, p.Position().y, 0}),
+                   p.Action() == PointerActionEnum::Up);
     }
+}
+
+void DragablePoint::TakeSample(Vector3 world, bool up) {
+    // Nearest candidate; the first of equals wins (the smallest offset).
+    PossiblePointOnCurve* nearest = nullptr;
+    float best = 0;
+    for (auto& ref : PossiblePositionList) {
+        PossiblePointOnCurve* c = ref.Get();
+        if (!c) continue;
+        float d = (c->PositionOnCurve - world).SqrMagnitude();
+        if (!nearest || d < best) {
+            nearest = c;
+            best = d;
+        }
+    }
+    if (nearest && std::fabs(nearest->PositionOnCurve.x - world.x) < Epsilon &&
+        std::fabs(nearest->PositionOnCurve.y - world.y) < Epsilon) {
+        float t = nearest->T;
+        // The finger is at or past the window's end: it has outrun the window.
+        if (_isPointerDown && CatchUpReach > 0 && t < 1 &&
+            nearest == PossiblePositionList.back().Get())
+            t = CatchUp(t, world);
+        _isPointerDown = true;
+        UpdatePosition(t);
+    } else if (_isPointerDown && nearest && T < PercentsForFinish &&
+               (std::fabs(nearest->PositionOnCurve.x - world.x) >= 1.5f * Epsilon ||
+                std::fabs(nearest->PositionOnCurve.y - world.y) >= 1.5f * Epsilon)) {
+        ReportWrongTry();
+    }
+    if (_isPointerDown && up) {
+        _isPointerDown = false;
+        if (WentWrong()) ReportWrongTry();
+        _wrongTryReported = false;
+    }
+}
+
+bool DragablePoint::WentWrong() const {
+    // Released short of the finish it slides back, unless easy mode carries it on; a
+    // touch that hardly moved the pen was no try.
+    return T >= MinimumTry && T < PercentsForFinish &&
+           !(EasyMode && T > PercentsForAutoComplition);
+}
+
+void DragablePoint::ReportWrongTry() {
+    if (_wrongTryReported) return;
+    _wrongTryReported = true;
+    if (WrongTryAction) WrongTryAction();
+}
+
+float DragablePoint::CatchUp(float from, Vector3 finger) {
+    BezierCurve* curve = Curve.Get();
+    const float length = curve ? curve->length() : 0;
+    if (length <= 0) return from;
+    BezierCurve::LookupScope lookups(curve);
+    auto distance = [&](float t) { return (curve->GetPointAt(t) - finger).SqrMagnitude(); };
+    // Steps short enough that no bend of a letter's stroke hides between two of them.
+    const float step = std::max(Epsilon * 0.25f / length, PossiblePositionsStep);
+    const float limit = std::min(1.0f, from + CatchUpReach / length);
+    float t = from;
+    float d = distance(t);
+    while (t < limit) {
+        const float next = std::min(t + step, limit);
+        const float dn = distance(next);
+        if (dn >= d) break;
+        t = next;
+        d = dn;
+    }
+    // The nearest point lies within a step either side of t: narrow it down (golden
+    // section), never behind where the walk began.
+    float lo = std::max(from, t - step), hi = std::min(limit, t + step);
+    constexpr float kGolden = 0.618034f;
+    float a = hi - kGolden * (hi - lo), b = lo + kGolden * (hi - lo);
+    float da = distance(a), db = distance(b);
+    while (hi - lo > 1e-5f) {
+        if (da < db) {
+            hi = b;
+            b = a;
+            db = da;
+            a = hi - kGolden * (hi - lo);
+            da = distance(a);
+        } else {
+            lo = a;
+            a = b;
+            da = db;
+            b = lo + kGolden * (hi - lo);
+            db = distance(b);
+        }
+    }
+    const float best = (lo + hi) * 0.5f;
+    return distance(best) < d ? best : t;
 }
 
 void DragablePoint::Update() {

@@ -12,6 +12,7 @@
 #include "game/LetterAnimationsBase.h"
 #include "game/LetterOption.h"
 #include "game/LetterTask.h"
+#include "game/StrokeDemonstration.h"
 #include "game/TracingBot.h"
 #include "game/WordController.h"
 #include "menu/OptionsProvider.h"
@@ -45,6 +46,7 @@ TW_REGISTER_TYPE(GamePage) {
     type.Field("PatternMaterialReference", &GamePage::PatternMaterialReference);
     type.Field("BackButton", &GamePage::BackButton);
     type.Field("Autoplay", &GamePage::Autoplay);
+    type.Field("Demonstration", &GamePage::Demonstration);
 }
 
 namespace {
@@ -399,6 +401,7 @@ void GamePage::LoadCurrentPattern(const std::string& letter, bool animate) {
         if (self) self->OnLetterComplete(letter, span);
     });
     task->InitPattern(TasksManager.Get());
+    task->Demonstration = Demonstration;
     if (task->WordController) {
         task->WordController->LetterAnimation =
             LetterAnimationsBase::PickOne(NameLettersAnimations, Engine::Current().Rng());
@@ -409,8 +412,17 @@ void GamePage::LoadCurrentPattern(const std::string& letter, bool animate) {
 
 Storyboard* GamePage::AnimatingStoryboard() {
     // Begin restarts every child, so a storyboard that already runs gets no new ones.
-    if (!_animatingStoryboard || _animatingStoryboard->IsEnabled)
-        _animatingStoryboard = GetEntity()->AddComponent<Storyboard>();
+    if (!_animatingStoryboard || _animatingStoryboard->IsEnabled) {
+        Storyboard* fresh = GetEntity()->AddComponent<Storyboard>();
+        // A completed storyboard is destroyed right after its handlers: one they start
+        // (the next letter's cross-fade, when a letter has no cartoon) must be another.
+        Ref<GamePage> self = this;
+        fresh->Completed.Add(this, [self](Storyboard* done) {
+            if (self && self->_animatingStoryboard.Get() == done)
+                self->_animatingStoryboard = nullptr;
+        });
+        _animatingStoryboard = fresh;
+    }
     return _animatingStoryboard.Get();
 }
 
@@ -444,6 +456,9 @@ void GamePage::OnLetterComplete(const std::string& letter, TimeSpan span) {
         _optionsProvider->SetLastOpenLevel(_currentLetterIndex);
         if (_optionsProvider->OpenLevels() < _currentLetterIndex)
             _optionsProvider->SetOpenLevels(_currentLetterIndex);
+        // The animal's sticker for the book on the map (our addition).
+        if (!letter.empty())
+            _optionsProvider->AddSticker(OptionsProvider::CapitalsStickers, letter[0]);
     }
     LoadCartoonPreview(letter, static_cast<float>(span.TotalSeconds()));
 }
@@ -463,8 +478,7 @@ Routine GamePage::PlayAppearingSoundAfter(float delay) {
 
 void GamePage::ShowCartoonPreview(const std::string& letter, float delay) {
     StartRoutine(PlayAppearingSoundAfter(delay));
-    if (_optionsProvider)
-        _optionsProvider->SetCompletedLevels(_optionsProvider->CompletedLevels() + 1);
+    if (_optionsProvider) _optionsProvider->CountCompletedLevel();
 
     Release(_cartoonObject);
     _currentCartoon = nullptr;

@@ -66,6 +66,7 @@ class SkeletonAnimation;
 class Sprite;
 class SpriteRenderer;
 class Storyboard;
+class StrokeDemonstration;
 class TypeInfo;
 
 class GamePage : public PageBase, public IModule {
@@ -90,6 +91,8 @@ public:
     // A tracing bot plays the page (our addition, for demonstrations and soak runs);
     // --autoplay sets it for the run.
     bool Autoplay = false;
+    // The hand that shows a letter's strokes (our addition); may be unset.
+    Ref<StrokeDemonstration> Demonstration;
 
     void OnNavigatedTo(std::any arg) override;
     void OnNavigatedToCompleted() override;

@@ -16,10 +16,13 @@
 #include "game/DragablePoint.h"
 #include "game/EasyTracing.h"
 #include "game/PatternPart.h"
+#include "game/StrokeDemonstration.h"
 #include "game/WordController.h"
 #include "game/WritingPattern.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/render/Camera.h"
+#include "platform/math/Mathf.h"
 #include "platform/render/Material.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
@@ -173,18 +176,56 @@ void LetterTask::InitCurrentCurve() {
     if (_currentCurve->PointSprites.size() < 2)
         Fail("Curves", "entry " + std::to_string(IndexCurrentCurve) +
                            " has fewer than two markers; the stroke shows without them");
+    // The pen rests on the start marker: the marker goes over it so its number shows.
+    const SpriteRenderer* penView =
+        _dragablePoint->View
+            ? _dragablePoint->View->GetEntity()->GetComponentInChildren<SpriteRenderer>(true)
+            : nullptr;
+    if (!_currentCurve->PointSprites.empty() && _currentCurve->PointSprites[0] && penView)
+        _currentCurve->PointSprites[0]->sortingOrder =
+            std::max(_currentCurve->PointSprites[0]->sortingOrder, penView->sortingOrder + 1);
+    _failedTries = 0;
+    _answering = false;
+    if (Demonstration) Demonstration->Stop();
+    _demonstrateWhenReady = IndexCurrentCurve == 0 && Demonstration;
     SetMarkers(0, 0);
     ShowCurvePointsAnimation();
     if (_curveHint)
-        _curveHint->CountHintPoints = static_cast<int>(_currentCurve->length() * HintCountCoef);
+        _curveHint->CountHintPoints = std::clamp(
+            Mathf::SaturatingInt(_currentCurve->length() * HintCountCoef), 0, MaxHintPoints);
     // The parents' easy-tracing switch, read per stroke so a change shows at the next one.
     EasyTracing::ApplyTo(*_dragablePoint);
     _dragablePoint->Init(_currentCurve.Get());
     _dragablePoint->NearlyEndAction = [self = Ref<LetterTask>(this)] {
         if (self) self->InitNextCurve();
     };
+    _dragablePoint->WrongTryAction = [self = Ref<LetterTask>(this)] {
+        if (self) self->OnWrongTry();
+    };
     _dragablePoint->IsListenPointers = true;
     _showHintPoints = true;
+}
+
+void LetterTask::OnWrongTry() {
+    if (!_showHintPoints || !_dragablePoint) return;
+    if (_appMediaPlayer) _appMediaPlayer->PlaySound(TryAgainSound, false);
+    ++_failedTries;
+    if (_failedTries % 2 == 0 && Demonstration) _demonstrateWhenReady = true;
+    _answering = true;
+    _answerFrom = _dragablePoint->T;
+}
+
+void LetterTask::UpdateHelp(float t) {
+    if (_answering) {
+        _answerFrom = std::min(_answerFrom, t);
+        // Back at the start the usual hint goes on; pushed on again, the child is trying.
+        if (t < HintThreshold || t > _answerFrom + HintThreshold) _answering = false;
+    }
+    CurveHint* hint = _curveHint.Get();
+    if (_demonstrateWhenReady && t < HintThreshold && (!hint || hint->Enabled)) {
+        _demonstrateWhenReady = false;
+        Demonstration->Show(_currentCurve.Get());
+    }
 }
 
 void LetterTask::SetMarkers(float alpha0, float alpha1) {
@@ -227,7 +268,8 @@ void LetterTask::Update() {
     if (!_dragablePoint || !_currentCurve || !_showHintPoints) return;
     CurveHint* hint = _curveHint.Get();
     const float t = _dragablePoint->T;
-    if (t < HintThreshold) {
+    UpdateHelp(t);
+    if (t < HintThreshold || _answering) {
         if (hint && !hint->IsLunched && hint->Enabled) {
             hint->ShowHint(Curves[static_cast<size_t>(IndexCurrentCurve)].Get());
             SwitchCurvePoints(false);
@@ -249,6 +291,9 @@ void LetterTask::InitNextCurve() {
         return;
     }
     _showHintPoints = false;
+    _answering = false;
+    _demonstrateWhenReady = false;
+    if (Demonstration) Demonstration->Stop();
     if (_curveHint && _curveHint->IsLunched) _curveHint->StopHint();
     if (_dragablePoint) _dragablePoint->IsListenPointers = false;
     SetPenActive(false);
@@ -282,6 +327,12 @@ void LetterTask::ShowWordAnimation() {
     if (!WordController) {
         ShowAnimalAnimation();
         return;
+    }
+    // The name is spelled clear of the letter's strokes, not across its middle.
+    if (const Camera* camera = Camera::Main(); camera && LetterSprite && LetterSprite->sprite) {
+        const float y = camera->GetTransform()->GetPosition().y;
+        WordController->PlaceClearOf(LetterSprite->GetBounds(), y - camera->orthographicSize,
+                                     y + camera->orthographicSize);
     }
     Ref<LetterTask> self = this;
     const Vector3 targetPos = WordController->InitWord([self] {
@@ -363,6 +414,7 @@ void LetterTask::StopAll() {
     if (_scaleStoryboard) _scaleStoryboard->Stop();
     _scaleStoryboard = nullptr;
     _showHintPoints = false;
+    if (Demonstration) Demonstration->Stop();
 }
 
 void LetterTask::SetCurvesActive(BezierCurve* only) {

@@ -23,6 +23,15 @@
 // Z is spoken "Z_us" when the native bridge says language "en" and country "US",
 // "Z_british" otherwise (SoundNames::VoiceOverKey).
 //
+// Help for a child (our additions beside the above):
+// - the start marker is drawn over the pen (which rests under it), so its number shows;
+// - a try that goes wrong (the pen's WrongTryAction) is answered with a soft sound
+//   ("Effects/TryAgain") and the hint dots flowing from the start again at once, until
+//   the pen is back at the start or the child pushes it on again;
+// - Demonstration, when the page gives one, shows the first stroke of the letter once
+//   its markers are in, and a stroke again after every second failed try of it, each
+//   time once the pen rests at the start.
+//
 // The pen's actions hold this task weakly: once it is destroyed they do nothing, so the
 // next letter's task may take the pen over before this one is gone.
 //
@@ -54,6 +63,7 @@ class SkeletonAnimation;
 class Sprite;
 class SpriteRenderer;
 class Storyboard;
+class StrokeDemonstration;
 class Transform;
 class WordController;
 class WritingPattern;
@@ -64,6 +74,9 @@ public:
     static constexpr float DownScaleDuration = 0.5f;  // seconds
     static constexpr int UpScaleDuration = 3;         // seconds
     static constexpr float HintCountCoef = 2.3f;      // hint dots per world unit
+    // More than the longest stroke on screen takes; a stroke from a damaged file is
+    // held to it.
+    static constexpr int MaxHintPoints = 200;
     static constexpr float WordFallingDuration = 0.3f;
     static constexpr float CurvePointsAnimationDuration = 1.4f;
     // The pen counts as resting at the stroke's start below this T.
@@ -84,6 +97,9 @@ public:
     Action<TimeSpan> OnCompleteAction;
     // The native bridge asked for the language and country; none: the application's.
     std::shared_ptr<INativePlugin> NativePlugin;
+    // The hand that shows a stroke; given by the game page, may be unset.
+    Ref<StrokeDemonstration> Demonstration;
+    static constexpr const char* TryAgainSound = "Effects/TryAgain";
 
     void InitPattern(DefaultGameTasksManager* tasksManager);
     void InitTask(DragablePoint* draggablePoint, CurveHint* curveHint, std::string patternName,
@@ -96,6 +112,8 @@ public:
     std::string LetterName() const;
     // The tracing is under way (between InitTask and the last stroke's end).
     bool IsTracing() const { return _showHintPoints; }
+    // Failed tries of the stroke in hand.
+    int FailedTries() const { return _failedTries; }
     // Every skeleton of every pattern part, collected by InitTask.
     const std::vector<Ref<SkeletonAnimation>>& PatternSkeletons() const {
         return _patternSkeletoneAnimations;
@@ -123,6 +141,8 @@ private:
     void AddCurveToLetterAnimation(Transform* itemTransform, Vector3 targetPos);
     void ShowAnimalAnimation();
     void OnPenMoved(float prevT, float t, Vector3 targetPos, Vector3 prevPos);
+    void OnWrongTry();
+    void UpdateHelp(float t);
     void SetCurvesActive(BezierCurve* only);
     void SetPenActive(bool active);
     WritingPattern* PatternAt(int index) const;
@@ -146,6 +166,10 @@ private:
     std::shared_ptr<MediaPlayerBase> _appMediaPlayer;
     Ref<DefaultGameTasksManager> _tasksManager;
     bool _completed = false;
+    int _failedTries = 0;
+    bool _demonstrateWhenReady = false;
+    bool _answering = false;  // the dots show after a wrong try
+    float _answerFrom = 0;    // the lowest T since it
 };
 
 }  // namespace tw

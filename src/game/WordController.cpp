@@ -1,5 +1,6 @@
 #include "game/WordController.h"
 
+#include <algorithm>
 #include <string>
 
 #include "animation/DoubleAnimation.h"
@@ -32,6 +33,30 @@ void WordController::OnCreate() {
 void WordController::OnDestroy() {
     // The name animation runs on the entry object, which outlives the word.
     StopAnimations();
+}
+
+float WordController::ClearY(float letterBottom, float letterTop, float viewBottom,
+                             float viewTop, float height, float margin) {
+    const float need = height + 2 * margin;
+    if (letterBottom - viewBottom >= need) return (letterBottom + viewBottom) * 0.5f;
+    if (viewTop - letterTop >= need) return (letterTop + viewTop) * 0.5f;
+    return viewBottom + margin + height * 0.5f;
+}
+
+float WordController::PlaceClearOf(const Bounds& letter, float viewBottom, float viewTop) {
+    float height = 0;
+    for (const Ref<SpriteRenderer>& sprite : LetterSprites) {
+        if (sprite && sprite->sprite) height = std::max(height, sprite->GetBounds().size.y);
+    }
+    // The word centres on its first letter's middle.
+    const float offset =
+        !LetterSprites.empty() && LetterSprites[0] && LetterSprites[0]->sprite
+            ? LetterSprites[0]->GetBounds().center.y - GetTransform()->GetPosition().y
+            : 0.0f;
+    const float y = ClearY(letter.Min().y, letter.Max().y, viewBottom, viewTop, height, 0.15f);
+    const Vector3 p = GetTransform()->GetPosition();
+    GetTransform()->SetPosition({p.x, y - offset, p.z});
+    return y;
 }
 
 float WordController::BoundsWidth(size_t index) const {

@@ -23,6 +23,7 @@
 #include "platform/core/Array.h"
 #include "platform/core/Multicast.h"
 #include "platform/core/Ref.h"
+#include "platform/math/Bounds.h"
 #include "platform/math/Vector.h"
 #include "platform/render/Material.h"
 #include "platform/render/SpriteRenderer.h"
@@ -58,6 +59,15 @@ public:
     // first letter (where the traced pattern's pieces fly to). `finishAction` runs when
     // the name animation has finished.
     Vector3 InitWord(Action<> finishAction);
+    // Before InitWord (our addition): moves the word to a world y where its letters stand
+    // clear of `letter` (the traced letter's bounds) inside the view from `viewBottom`
+    // to `viewTop`: below the letter when there is room, else above, else as low as the
+    // view allows. Returns that y.
+    float PlaceClearOf(const Bounds& letter, float viewBottom, float viewTop);
+    // The choice itself: the centre y for a word `height` tall, `margin` from the letter
+    // and the view's edges.
+    static float ClearY(float letterBottom, float letterTop, float viewBottom, float viewTop,
+                        float height, float margin);
     // After `delay` seconds (scaled time) the first letter fades in over 0.8 s while
     // `patternsMaterial` (may be none) and every skeleton fade out; then the name
     // animation runs.

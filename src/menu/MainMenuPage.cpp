@@ -69,10 +69,23 @@ void MainMenuPage::OnCreate() {
 
 void MainMenuPage::Update() {
     PageBase::Update();
-    if (tw::MapControllerPopUp* map = MapControllerPopUp.Get()) {
-        HasPopUps();  // drops the popups that are gone
-        map->SetCoveredByPopUp(PopUps.size() > 1);
-    }
+    HasPopUps();  // drops the popups that are gone
+    tw::MapControllerPopUp* map = MapControllerPopUp.Get();
+    if (map) map->SetCoveredByPopUp(PopUps.size() > 1);
+    // A popup over the title screen (not the map, which covers it whole) hides the title
+    // screen's buttons: they cannot be pressed under it, and its close cross must not seem
+    // to sit on one of them.
+    const bool covered = std::any_of(PopUps.begin(), PopUps.end(), [map](const Ref<PopUpBase>& p) {
+        return p && p.Get() != map && p->IsShowing();
+    });
+    if (covered == _cornerButtonsHidden) return;
+    _cornerButtonsHidden = covered;
+    Entity* parents = GetEntity()->FindChild("Parents");
+    for (Entity* e : {PlayButton ? PlayButton->GetEntity() : nullptr,
+                      MusicButton ? MusicButton->GetEntity() : nullptr,
+                      SoundButton ? SoundButton->GetEntity() : nullptr,
+                      MoreGamesButton ? MoreGamesButton->GetEntity() : nullptr, parents})
+        if (e) e->SetActive(!covered);
 }
 
 void MainMenuPage::OnNavigatedTo(std::any arg) {

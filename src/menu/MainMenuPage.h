@@ -78,6 +78,7 @@ private:
     std::shared_ptr<tw::MediaPlayer> _appMediaPlayer;
     std::shared_ptr<OptionsProvider> _optionsProvider;
     std::vector<AssetLoadPtr> _mapPicturesAhead;
+    bool _cornerButtonsHidden = false;
 };
 
 }  // namespace tw

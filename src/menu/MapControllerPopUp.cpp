@@ -7,6 +7,7 @@
 
 #include "menu/LoadLevelButton.h"
 #include "menu/OptionsProvider.h"
+#include "menu/StickerBook.h"
 #include "menu/TapHintController.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeBuilder.h"
@@ -26,7 +27,8 @@ TW_REGISTER_TYPE(MapControllerPopUp) {
         .Field("Background", &MapControllerPopUp::Background)
         .Field("LoadLevelButtons", &MapControllerPopUp::LoadLevelButtons)
         .Field("BackgroundTransforms", &MapControllerPopUp::BackgroundTransforms)
-        .Field("SpeakersGraphic", &MapControllerPopUp::SpeakersGraphic);
+        .Field("SpeakersGraphic", &MapControllerPopUp::SpeakersGraphic)
+        .Field("StickerBook", &MapControllerPopUp::StickerBook);
 }
 
 namespace {
@@ -79,11 +81,15 @@ void MapControllerPopUp::Start() {
 void MapControllerPopUp::OnEnable() {
     Relist();
     MoveToCurrentPart(true, [this] { SwitchMapInteraction(false, true); });
+    // A child who waits is shown the next letter too, not only one who touched the map.
+    if (tw::TapHintController* hint = TapHintController.Get(); hint && !_isMapCompleted)
+        hint->RestartHintTimer();
 }
 
 void MapControllerPopUp::OnDisable() {
     PopUpBase::OnDisable();
     Unlist();
+    if (tw::TapHintController* hint = TapHintController.Get()) hint->StopHintTimer();
     StopMapRoutines();
     MapMove = false;
     IsMapBusy = false;
@@ -160,6 +166,31 @@ MapControllerPopUp::Nearest MapControllerPopUp::GetNearestPoint(Vector3 worldPos
     return best;
 }
 
+float MapControllerPopUp::HalfViewWidth() const {
+    // The canvas may be wider than a part's 2048 units: a phone held sideways shows the
+    // parts' whole height and more of their neighbours, and the map's ends stay at the
+    // screen's edges.
+    const RectTransform* view = BackgroundRect();
+    const Transform* parent = view ? view->GetParent() : nullptr;
+    const float width =
+        parent && parent->IsRect() ? static_cast<const RectTransform*>(parent)->GetRect().width : 0;
+    return width > 2 * HalfScreenXResolutionDefault ? width / 2 : HalfScreenXResolutionDefault;
+}
+
+void MapControllerPopUp::LateUpdate() {
+    if (IsMapBusy || MapMove) return;
+    RectTransform* view = BackgroundRect();
+    if (!view) return;
+    // The glides and drags clamp as they move; a new screen size moves the ends under a
+    // map at rest, so it is clamped here too.
+    const float half = HalfViewWidth();
+    Vector3 at = view->GetLocalPosition();
+    const float x = std::min(-half, std::max(half - view->GetRect().width, at.x));
+    if (x == at.x) return;
+    at.x = x;
+    view->SetLocalPosition(at);
+}
+
 float MapControllerPopUp::PartPosition(int part) const {
     if (part < 0 || part >= static_cast<int>(BackgroundTransforms.size())) return 0;
     const RectTransform* anchor = BackgroundTransforms[part].Get();
@@ -183,7 +214,11 @@ void MapControllerPopUp::CenterMap(int part, bool immediately, std::function<voi
     const Nearest nearest = GetNearestPoint(anchor->GetPosition());
     const Vector3 destination = -nearest.localPosition;
     if (immediately) {
-        view->SetLocalPosition(destination);
+        // Kept from showing past the map's ends, as the glides are.
+        const float half = HalfViewWidth();
+        Vector3 at = destination;
+        at.x = std::min(-half, std::max(half - view->GetRect().width, at.x));
+        view->SetLocalPosition(at);
         MapMove = false;
         IsMapBusy = false;
         _currentPartIndex = part;
@@ -202,12 +237,13 @@ Routine MapControllerPopUp::MoveMap(Ref<RectTransform> view, Vector3 newPosition
     if (!v) co_return;
     newPosition.y = 0;
     const float w = v->GetRect().width;
-    if (newPosition.x - HalfScreenXResolutionDefault < -w) {
-        newPosition.x = HalfScreenXResolutionDefault - w;
+    const float half = HalfViewWidth();
+    if (newPosition.x - half < -w) {
+        newPosition.x = half - w;
         newIndex = static_cast<int>(BackgroundTransforms.size()) - 1;
     }
-    if (newPosition.x > -HalfScreenXResolutionDefault) {
-        newPosition.x = -HalfScreenXResolutionDefault;
+    if (newPosition.x > -half) {
+        newPosition.x = -half;
         newIndex = 0;
         _currentPartIndex = 0;
     } else {
@@ -299,6 +335,7 @@ void MapControllerPopUp::InitHint() {
     // the next touch or the next tick.
     hint->RestartHintTimer();
     if (GetTargetPartIndex() != _currentPartIndex) return;
+    if (StickerBook && StickerBook->IsOpen()) return;
     if (_nextLetterIndex < 0 || _nextLetterIndex >= static_cast<int>(LoadLevelButtons.size()))
         return;
     const LoadLevelButton* next = LoadLevelButtons[_nextLetterIndex].Get();
@@ -320,6 +357,7 @@ Vector2 MapControllerPopUp::CenteredPosition(Vector3 screen) const {
 void MapControllerPopUp::OnPointerManipulated(Object*, const PointerList& pointers) {
     for (const Pointer& pointer : pointers) {
         if (IsMapBusy || _coveredByPopUp) continue;
+        if (StickerBook && StickerBook->IsOpen()) continue;
         HandlePointer(pointer);
     }
 }

@@ -46,6 +46,7 @@ class LoadLevelButton;
 class PointerManipulationReporterBase;
 class RectTransform;
 class SkeletonGraphic;
+class StickerBook;
 class TapHintController;
 class UIImage;
 
@@ -63,6 +64,9 @@ public:
     // Designer-set.
     Ref<PointerManipulationReporterBase> PointerManipulationReporter;
     Ref<tw::TapHintController> TapHintController;
+    // The sticker book on the map (our addition, may be unset): drags and the hand
+    // wait while it is open.
+    Ref<tw::StickerBook> StickerBook;
     Ref<UIImage> Background;
     std::vector<Ref<LoadLevelButton>> LoadLevelButtons;    // 26, A first
     std::vector<Ref<RectTransform>> BackgroundTransforms;  // 6 part anchors
@@ -82,6 +86,9 @@ public:
 
     void MoveToCurrentPart(bool immediately, std::function<void()> onComplete);
     void CenterMap(int part, bool immediately, std::function<void()> onComplete);
+    // Keeps the map within its ends after the screen changed size (a window resized, a
+    // tablet turned) while nothing moves it.
+    void LateUpdate() override;
     void SwitchMapInteraction(bool block, bool force);
     void InitHint();
     void StopMapRoutines();
@@ -98,6 +105,9 @@ public:
     static const std::vector<std::vector<int>>& BackgroundIndexesMap();
     // The background x that shows part `part` (from its anchor).
     float PartPosition(int part) const;
+    // Half the width the map is seen through, in its units: at least
+    // HalfScreenXResolutionDefault.
+    float HalfViewWidth() const;
 
 protected:
     Transform* ObjectForOpenCloseAnimation() const override { return nullptr; }

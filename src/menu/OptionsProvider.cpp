@@ -1,5 +1,7 @@
 #include "menu/OptionsProvider.h"
 
+#include <algorithm>
+#include <climits>
 #include <string>
 
 #include "platform/core/Log.h"
@@ -42,6 +44,37 @@ void OptionsProvider::SetEasyTracing(bool value) {
     Save(kEasyTracing, value);
 }
 
+namespace {
+std::string StickersKey(std::string_view set) {
+    return "Stickers." + std::string(set);
+}
+}  // namespace
+
+std::string OptionsProvider::Stickers(std::string_view set) const {
+    return GetValue<std::string>(StickersKey(set), std::string());
+}
+
+bool OptionsProvider::HasSticker(std::string_view set, char letter) const {
+    return Stickers(set).find(letter) != std::string::npos;
+}
+
+bool OptionsProvider::AddSticker(std::string_view set, char letter) {
+    std::string won = Stickers(set);
+    if (won.find(letter) != std::string::npos) return false;
+    won.insert(std::lower_bound(won.begin(), won.end(), letter), letter);
+    Save(StickersKey(set), won);
+    Save(StickersKey(set) + ".New", NewStickers(set) + letter);
+    return true;
+}
+
+std::string OptionsProvider::NewStickers(std::string_view set) const {
+    return GetValue<std::string>(StickersKey(set) + ".New", std::string());
+}
+
+void OptionsProvider::ClearNewStickers(std::string_view set) {
+    Save(StickersKey(set) + ".New", std::string());
+}
+
 void OptionsProvider::ResetProgress() {
     SetOpenLevels(0);
     SetLastOpenLevel(0);
@@ -67,7 +100,9 @@ void OptionsProvider::OnLetterCompleted(int letterNumber) {
 }
 
 void OptionsProvider::CountCompletedLevel() {
-    SetCompletedLevels(CompletedLevels() + 1);
+    // A count read from the store may stand anywhere; it stops at the top.
+    const int completed = CompletedLevels();
+    SetCompletedLevels(completed < INT_MAX ? completed + 1 : INT_MAX);
 }
 
 void OptionsProvider::CountLevelMapLaunch() {

@@ -7,6 +7,9 @@
 // (A = 0). With OpenLevels = n the letters 1..n are completed, letter n + 1 is the next
 // one to play and the rest are locked. Every setter writes through at once.
 
+#include <string>
+#include <string_view>
+
 #include "storage/OptionsProviderBase.h"
 
 namespace tw {
@@ -32,6 +35,19 @@ public:
     bool EasyTracing() const;
     void SetEasyTracing(bool value);
 
+    // The sticker book (our addition): per set of letters ("Capitals" today; a set per
+    // page of the book, so small letters and numbers can follow), the letters whose
+    // sticker the child has won, in alphabet order ("Stickers.<set>", String, ""), and
+    // those won since the map last showed them flying into the book
+    // ("Stickers.<set>.New", String, ""). Starting again keeps the book.
+    static constexpr const char* CapitalsStickers = "Capitals";
+    std::string Stickers(std::string_view set) const;
+    bool HasSticker(std::string_view set, char letter) const;
+    // Adds `letter`'s sticker (once) and marks it new; false when it was there already.
+    bool AddSticker(std::string_view set, char letter);
+    std::string NewStickers(std::string_view set) const;
+    void ClearNewStickers(std::string_view set);
+
     // The progress rules, for the pages that apply them. Letter numbers outside 1..26 are
     // refused with a warning and change nothing.
     //
@@ -44,7 +60,7 @@ public:
     // Starting again from A: OpenLevels, LastOpenLevel and CompletedLevels back to 0.
     // Sound switches, easy tracing, launch counts and everything else stay.
     void ResetProgress();
-    // CompletedLevels += 1.
+    // CompletedLevels += 1, stopping at INT_MAX.
     void CountCompletedLevel();
     // LevelMapLaunches += 1; only when the map is opened for the child, not preloaded.
     void CountLevelMapLaunch();

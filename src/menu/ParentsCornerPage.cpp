@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "app/EntryPointBase.h"
 #include "audio/MediaPlayer.h"
@@ -13,7 +14,11 @@
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture.h"
+#include "platform/scene/Transform.h"
+#include "ui/PluralRule.h"
 #include "ui/ProgressBar.h"
+#include "ui/ProgressItemBase.h"
+#include "ui/ProgressSegmentBase.h"
 #include "ui/SettingsButtonSimple.h"
 #include "ui/SettingsCheckbox.h"
 #include "ui/SettingsTitle.h"
@@ -43,6 +48,8 @@ TW_REGISTER_TYPE(ParentsCornerPage) {
     type.Field("CancelLabel", &ParentsCornerPage::CancelLabel);
     type.Field("StartAgainOkLabel", &ParentsCornerPage::StartAgainOkLabel);
     type.Field("SummaryFormat", &ParentsCornerPage::SummaryFormat);
+    type.Field("SummaryFormatOne", &ParentsCornerPage::SummaryFormatOne);
+    type.Field("SummaryPluralRule", &ParentsCornerPage::SummaryPluralRule);
 }
 
 namespace {
@@ -66,7 +73,14 @@ OptionsProvider* ParentsCornerPage::Options() {
 }
 
 std::string ParentsCornerPage::SummaryText(int completed) const {
-    std::string text = SummaryFormat;
+    std::optional<PluralRule> rule = PluralRule::Parse(SummaryPluralRule);
+    if (!rule) {
+        Log::Warning("ParentsCornerPage: SummaryPluralRule '" + SummaryPluralRule +
+                         "' is no plural rule (\"one: 1\"); the English rule is used.",
+                     this);
+        rule = PluralRule();
+    }
+    std::string text = rule->Pick(completed, SummaryFormatOne, SummaryFormat);
     for (const auto& [key, value] : {std::pair<std::string, int>{"{done}", completed},
                                      std::pair<std::string, int>{"{all}", kLetters}}) {
         for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at))
@@ -88,6 +102,7 @@ void ParentsCornerPage::Start() {
     if (Progress) {
         Progress->ItemsCount = kLetters;
         Progress->DrawProgressItems();
+        HideStartStar();
     }
     ShowProgress(false);
 }
@@ -171,6 +186,28 @@ void ParentsCornerPage::BuildStrip() {
         strip->AddNewItem(stripItem);
     }
     strip->Redraw();
+}
+
+void ParentsCornerPage::HideStartStar() {
+    // The bar's first star is always lit (it stands for the start); here each star is a
+    // letter done, so it is left out and the other 26 close up round the middle.
+    const auto& stars = Progress->Stars();
+    const auto& segments = Progress->Segments();
+    if (stars.size() < 2 || segments.empty() || !stars[0] || !stars[1] || !segments[0]) return;
+    const float shift = (stars[1]->GetTransform()->GetLocalPosition().x -
+                         stars[0]->GetTransform()->GetLocalPosition().x) /
+                        2;
+    stars[0]->GetEntity()->SetActive(false);
+    segments[0]->GetEntity()->SetActive(false);
+    auto move = [shift](Transform* t) {
+        Vector3 p = t->GetLocalPosition();
+        p.x -= shift;
+        t->SetLocalPosition(p);
+    };
+    for (const auto& star : stars)
+        if (star) move(star->GetTransform());
+    for (const auto& segment : segments)
+        if (segment) move(segment->GetTransform());
 }
 
 void ParentsCornerPage::ShowProgress(bool animate) {

@@ -22,7 +22,9 @@
 // Words: the rows, the confirmation and the summary take their words from the fields
 // below (English by default), so ComponentLockalizers on the page can write them per
 // interface language before the first frame builds the rows. SummaryFormat's "{done}"
-// and "{all}" stand for the letters completed and the letters in all.
+// and "{all}" stand for the letters completed and the letters in all; SummaryFormatOne
+// is its singular form, used for the counts SummaryPluralRule (a PluralRule, "one: 1"
+// or French "one: 0 1") names.
 
 #include <string>
 
@@ -65,6 +67,8 @@ public:
     std::string CancelLabel = "Cancel";
     std::string StartAgainOkLabel = "Start again";
     std::string SummaryFormat = "{done} of {all} letters completed";
+    std::string SummaryFormatOne = "{done} of {all} letters completed";
+    std::string SummaryPluralRule = "one: 1";
 
     // The rows, once made (first frame).
     Ref<SettingsCheckbox> MusicSwitch;
@@ -77,7 +81,8 @@ public:
     // The strip's marks, the bar and the summary from the stored progress.
     void ShowProgress(bool animate);
 
-    // SummaryFormat with the numbers put in.
+    // SummaryFormat or SummaryFormatOne, as the plural rule picks for `completed`, with the
+    // numbers put in. A rule that does not parse is logged and read as "one: 1".
     std::string SummaryText(int completed) const;
 
 protected:
@@ -87,6 +92,7 @@ protected:
 private:
     void BuildSettings();
     void BuildStrip();
+    void HideStartStar();
     void SetMusic(bool on);
     void SetSounds(bool on);
     static OptionsProvider* Options();

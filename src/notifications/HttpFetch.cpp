@@ -1,7 +1,10 @@
 #include "notifications/HttpFetch.h"
 
 #ifndef __EMSCRIPTEN__
+#include <arpa/inet.h>
 #include <curl/curl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <mutex>
 #endif
@@ -35,11 +38,48 @@ void GlobalInit() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+bool IsHttps(const std::string& url) {
+    return url.size() >= 8 && (url[4] == 's' || url[4] == 'S') && url[5] == ':';
+}
+
+bool IsLoopbackAddress(const curl_sockaddr& address) {
+    if (address.family == AF_INET) {
+        const auto& in = reinterpret_cast<const sockaddr_in&>(address.addr);
+        return (ntohl(in.sin_addr.s_addr) >> 24) == 127;
+    }
+    if (address.family == AF_INET6) {
+        const auto& in6 = reinterpret_cast<const sockaddr_in6&>(address.addr);
+        if (IN6_IS_ADDR_LOOPBACK(&in6.sin6_addr)) return true;
+        return IN6_IS_ADDR_V4MAPPED(&in6.sin6_addr) && in6.sin6_addr.s6_addr[12] == 127;
+    }
+    return false;
+}
+
 }  // namespace
+
+// Plain http may only reach this machine: a name can resolve anywhere, and a redirect
+// from the development feed can point anywhere, so the address is checked as the socket
+// for it is opened.
+int HttpFetch::OpenSocket(void* self, int, curl_sockaddr* address) {
+    auto* fetch = static_cast<HttpFetch*>(self);
+    char* current = nullptr;
+    curl_easy_getinfo(static_cast<CURL*>(fetch->_easy), CURLINFO_EFFECTIVE_URL, &current);
+    if (!current || !IsHttps(current)) {
+        if (!IsLoopbackAddress(*address)) {
+            fetch->_offMachine = true;
+            return CURL_SOCKET_BAD;
+        }
+    }
+    return socket(address->family, address->socktype, address->protocol);
+}
 
 HttpFetch::HttpFetch(std::string url, size_t maxBytes) : _url(std::move(url)), _maxBytes(maxBytes) {
     if (!IsWebAddress(_url)) {
         Fail("not an http or https address");
+        return;
+    }
+    if (!IsFetchAddress(_url)) {
+        Fail("not an https address (plain http reaches only this machine)");
         return;
     }
     GlobalInit();
@@ -52,8 +92,20 @@ HttpFetch::HttpFetch(std::string url, size_t maxBytes) : _url(std::move(url)), _
         return;
     }
     curl_easy_setopt(easy, CURLOPT_URL, _url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // An https download stays https through its redirects; plain http (this machine
+    // only, see OpenSocket) may move up to https.
+    const char* protocols = IsHttps(_url) ? "https" : "http,https";
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, protocols);
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
+    // libcurl's defaults, set so that no build or environment can turn them off.
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    const curl_opensocket_callback open = [](void* self, curlsocktype purpose,
+                                             curl_sockaddr* address) -> curl_socket_t {
+        return OpenSocket(self, purpose, address);
+    };
+    curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, open);
+    curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, this);
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(MaxRedirects));
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, TimeoutMilliseconds);
@@ -115,8 +167,13 @@ bool HttpFetch::Poll() {
             Fail("no answer within " + std::to_string(TimeoutMilliseconds) + " ms");
         } else if (code == CURLE_TOO_MANY_REDIRECTS) {
             Fail("more than " + std::to_string(MaxRedirects) + " redirects");
+        } else if (_offMachine) {
+            Fail("plain http reaches only this machine; the address is elsewhere");
         } else if (code == CURLE_UNSUPPORTED_PROTOCOL) {
-            Fail("redirected to an address that is not http or https");
+            Fail(IsHttps(_url) ? "redirected to an address that is not https"
+                               : "redirected to an address that is not http or https");
+        } else if (code == CURLE_PEER_FAILED_VERIFICATION) {
+            Fail("the server's certificate is not trusted for its name");
         } else if (code != CURLE_OK) {
             Fail(curl_easy_strerror(code));
         } else if (status != 200) {

@@ -3,8 +3,11 @@
 // inside Poll(), which never waits on the network, so a stepped routine can call it once
 // per frame (RunHttpFetch below does).
 //
-// Safe by construction for addresses from outside: only http and https, at most 3
-// redirects and only to http(s), TimeoutMilliseconds for the whole transfer (10 s by
+// Safe by construction for addresses from outside: only https, with the certificate and
+// the host name verified, and plain http only to this machine (the development feed;
+// checked on every connection, redirects included); an https download is never
+// redirected to plain http. At most 3 redirects, TimeoutMilliseconds for the whole
+// transfer (10 s by
 // default), the body capped at `maxBytes` (a larger body fails the fetch; nothing of it
 // is kept), and a status other than 200 is a failure. A failure leaves Body() empty and
 // Error() saying why.
@@ -16,6 +19,8 @@
 #include <string>
 
 #include "platform/scene/Routine.h"
+
+struct curl_sockaddr;
 
 namespace tw {
 
@@ -47,6 +52,10 @@ public:
 
 private:
     static size_t Write(char* data, size_t size, size_t count, void* self);
+#ifndef __EMSCRIPTEN__
+    // The socket for a connection, or -1 (refused) for plain http off this machine.
+    static int OpenSocket(void* self, int purpose, curl_sockaddr* address);
+#endif
     void Fail(std::string error);
 
     std::string _url;
@@ -55,6 +64,7 @@ private:
     std::string _error;
     bool _done = false;
     bool _tooLarge = false;
+    bool _offMachine = false;
     void* _easy = nullptr;
     void* _multi = nullptr;
     inline static int _started = 0;

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonParse.h"
+
 #include "notifications/FeedChecks.h"
 #include "notifications/ImageNotification.h"
 #include "notifications/TextNotification.h"
@@ -107,9 +109,10 @@ std::vector<std::shared_ptr<NotificationBase>> NewsFeed::Read(std::string_view t
                                                               std::vector<std::string>& warnings) {
     std::vector<std::shared_ptr<NotificationBase>> found;
     try {
-        const json feed = json::parse(text.begin(), text.end(), nullptr, false);
-        if (feed.is_discarded()) {
-            warnings.emplace_back("the feed is not JSON");
+        json feed;
+        std::string why;
+        if (!ParseJson(text, feed, why)) {
+            warnings.emplace_back("the feed is not JSON: " + why);
             return found;
         }
         const json* entries = &feed;

@@ -1,6 +1,7 @@
 #include "notifications/RateThisAppHelper.h"
 
 #include "app/EntryPointBase.h"
+#include "childlock/ExternalLinkButtons.h"
 #include "childlock/UIButtonLockableBase.h"
 #include "navigation/NavigationControl.h"
 #include "navigation/NavigationControllerBase.h"
@@ -16,6 +17,9 @@
 #include "ui/UIButtonSimpleBase.h"
 
 namespace tw {
+
+// Yes on a simple image popup (the rate prompt) opens the store.
+TW_REGISTER_EXTERNAL_LINK_FIELD(SimpleImagePopUpBase, YesButton)
 
 RateThisAppHelper::RateThisAppHelper() : _options(EntryPointBase::Options) {}
 

@@ -2,21 +2,23 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonParse.h"
+
 namespace tw {
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Document = nlohmann::ordered_json;
 
 class Reader {
 public:
     explicit Reader(AppsDataContents& out) : out_(out) {}
 
-    void Relations(const Json& list) {
+    void Relations(const Document& list) {
         for (size_t i = 0; i < list.size(); ++i)
             Relation(list[i], "buldsRelations[" + std::to_string(i) + "]");
     }
 
-    void Apps(const Json& list) {
+    void Apps(const Document& list) {
         for (size_t i = 0; i < list.size(); ++i)
             App(list[i], "apps[" + std::to_string(i) + "]");
     }
@@ -26,7 +28,7 @@ public:
     }
 
 private:
-    void Relation(const Json& item, const std::string& where) {
+    void Relation(const Document& item, const std::string& where) {
         if (!item.is_object()) return Error(where, "a build relation must be an object; skipped");
         auto relation = std::make_shared<BuildsRelation>();
         bool any = false;
@@ -70,7 +72,7 @@ private:
         return s;
     }
 
-    void App(const Json& item, const std::string& where) {
+    void App(const Document& item, const std::string& where) {
         if (!item.is_object()) return Error(where, "an app entry must be an object; skipped");
         const auto name = item.find("shortName");
         if (name == item.end() || !name->is_string())
@@ -91,7 +93,7 @@ private:
         out_.Apps.push_back(std::move(app));
     }
 
-    std::optional<AppBuildData> BuildData(const Json& value, const std::string& where) {
+    std::optional<AppBuildData> BuildData(const Document& value, const std::string& where) {
         if (!value.is_object()) {
             Error(where, "build data must be an object; skipped");
             return std::nullopt;
@@ -108,7 +110,7 @@ private:
         return data;
     }
 
-    void Text(const Json& object, const std::string& where, const char* key,
+    void Text(const Document& object, const std::string& where, const char* key,
               std::optional<std::string>& field) {
         const auto it = object.find(key);
         if (it == object.end()) return;
@@ -119,7 +121,7 @@ private:
         }
     }
 
-    void List(const Json& object, const std::string& where, const char* key,
+    void List(const Document& object, const std::string& where, const char* key,
               std::optional<std::vector<std::string>>& field) {
         const auto it = object.find(key);
         if (it == object.end()) return;
@@ -130,7 +132,7 @@ private:
         }
         std::vector<std::string> names;
         for (size_t i = 0; i < it->size(); ++i) {
-            const Json& element = (*it)[i];
+            const Document& element = (*it)[i];
             if (element.is_string()) {
                 names.push_back(element.get<std::string>());
             } else {
@@ -149,9 +151,10 @@ private:
 AppsDataContents AppsDataReader::Read(std::string_view text) {
     AppsDataContents out;
     Reader reader(out);
-    Json json = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (json.is_discarded()) {
-        reader.Error("the document", "not JSON; no app is known");
+    Document json;
+    std::string why;
+    if (!ParseJson(text, json, why)) {
+        reader.Error("the document", "not JSON (" + why + "); no app is known");
         return out;
     }
     if (!json.is_object()) {

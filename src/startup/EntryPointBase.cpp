@@ -10,9 +10,11 @@
 #include "notifications/NotificationBase.h"
 #include "notifications/NotifyManager.h"
 #include "notifications/RateThisAppHelper.h"
+#include "platform/assets/AssetStore.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/display/Image.h"
+#include "platform/display/ImageHeader.h"
 #include "platform/display/Screen.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Engine.h"
@@ -236,23 +238,47 @@ namespace {
 // Pictures larger than this on a side are refused: the popup never needs them.
 constexpr int kMaxPictureSide = 4096;
 
+// Checks the declared size before any pixel memory is taken, then decodes on the asset
+// store's workers: an 8192 x 8192 picture decoded on the main thread froze the frame
+// for more than half a second.
 Routine LoadPicture(std::string url, Action<Ref<Asset>> action) {
     auto fetch = std::make_shared<HttpFetch>(url, HttpFetch::MaxPictureBytes);
     co_await RunHttpFetch(fetch);
     Ref<Asset> result;
-    Image image;
     std::string error = fetch->Error();
-    if (fetch->Succeeded() &&
-        DecodeImage(fetch->Body().data(), fetch->Body().size(), image, error)) {
-        if (image.width > kMaxPictureSide || image.height > kMaxPictureSide) {
-            error = "larger than " + std::to_string(kMaxPictureSide) + " pixels on a side";
-        } else {
-            Texture* texture = Texture::Create(0, 0, "News picture");
-            texture->SetImage(std::move(image));
-            result = texture;
-        }
-    } else if (fetch->Succeeded()) {
+    ImageHeader header;
+    if (!fetch->Succeeded()) {
+        // The fetch's error says why.
+    } else if (!ReadImageHeader(fetch->Body().data(), fetch->Body().size(), header, error)) {
         error = "not a picture (" + error + ")";
+    } else if (header.width > kMaxPictureSide || header.height > kMaxPictureSide) {
+        error = std::to_string(header.width) + " x " + std::to_string(header.height) +
+                " pixels, larger than " + std::to_string(kMaxPictureSide) + " on a side";
+    } else {
+        struct Decoded {
+            Image image;
+            std::string error;
+            bool ok = false;
+            bool done = false;
+        };
+        auto decoded = std::make_shared<Decoded>();
+        auto decode = [fetch, decoded] {
+            decoded->ok = DecodeImage(fetch->Body().data(), fetch->Body().size(), decoded->image,
+                                      decoded->error);
+        };
+        if (AssetStore* store = AssetStore::Current()) {
+            store->RunOnWorker(std::move(decode), [decoded] { decoded->done = true; });
+            while (!decoded->done) co_await WaitNextFrame{};
+        } else {
+            decode();
+        }
+        if (decoded->ok) {
+            Texture* texture = Texture::Create(0, 0, "News picture");
+            texture->SetImage(std::move(decoded->image));
+            result = texture;
+        } else {
+            error = "not a picture (" + decoded->error + ")";
+        }
     }
     if (!result) tw::Log::Warning("The picture " + url + " could not be loaded: " + error);
     action.Invoke(result);

@@ -33,7 +33,19 @@ void ComponentLockalizer::Init() {
                      this);
         return;
     }
-    if (!field->Write(target, GetObject().Value())) {
+    const SerializableValue& chosen = GetObject();
+    std::string why;
+    Boxed value = chosen.Value(why);
+    if (!why.empty() && &chosen != &DefaultValue) {
+        // A damaged picture of one language must not leave the field empty.
+        Log::Error("ComponentLockalizer: " + why + "; the default value is used.", this);
+        value = DefaultValue.Value(why);
+    }
+    if (!why.empty()) {
+        Log::Error("ComponentLockalizer: " + why + "; nothing is written.", this);
+        return;
+    }
+    if (!field->Write(target, value)) {
         Log::Warning("ComponentLockalizer: the value does not fit " + target->GetType().Name() +
                          "." + TargetField + " (a " + field->Type().Describe() +
                          "); nothing is written.",

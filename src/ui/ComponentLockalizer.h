@@ -9,6 +9,8 @@
 // Bad data: no target component or field is the error "ComponentLockalizer: the target
 // component and the target field must be set."; a field the component does not have,
 // or one the value does not fit, is a warning naming both; nothing is written then.
+// An object value is loaded only for the language shown; one that is missing or damaged
+// is an error, and DefaultValue is written instead.
 
 #include <string>
 #include <vector>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "platform/assets/AssetStore.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/scene/Entity.h"
@@ -82,11 +83,27 @@ Sprite* ImageLocalizer::LoadLocalized(const Sprite* current) {
         Log::Warning("ImageLocalizer on " + GetEntity()->GetName() + ": " + e.what(), this);
         return nullptr;
     }
-    if (!sprite) {
-        Log::Warning("ImageLocalizer on " + GetEntity()->GetName() + ": no picture " + path +
-                         "; it shows none.",
-                     this);
+    if (sprite) return sprite;
+    // A file there that did not load is damaged: the English picture stands in, so a
+    // button keeps its face.
+    AssetStore* store = AssetStore::Current();
+    if (_currentLanguage != SystemLanguage::English && store &&
+        store->Exists(path, Sprite::StaticType())) {
+        const std::string english =
+            "LocalizedTextures/English/" + SubfolderName + "/" + current->GetName();
+        try {
+            sprite = CurrentResourcesLoader().Load<Sprite>(english);
+        } catch (const std::exception&) {
+            sprite = nullptr;
+        }
+        Log::Error("ImageLocalizer on " + GetEntity()->GetName() + ": the picture " + path +
+                       " is damaged; " + (sprite ? "the English one is shown." : "it shows none."),
+                   this);
+        return sprite;
     }
+    Log::Warning(
+        "ImageLocalizer on " + GetEntity()->GetName() + ": no picture " + path + "; it shows none.",
+        this);
     return sprite;
 }
 

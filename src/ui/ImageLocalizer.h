@@ -12,7 +12,8 @@
 //
 // A picture missing from the language's folder leaves the image (or the pressed state)
 // without a sprite, as the built-in strategy gives none, with a warning naming the path
-// and the object.
+// and the object. One that is there but does not load (damaged) is an error, and the
+// English picture of the same name is shown in its place.
 
 #include <string>
 

@@ -12,6 +12,7 @@
 #include "platform/scene/Entity.h"
 #include "platform/scene/RectTransform.h"
 #include "ui/Stretch.h"
+#include "ui/TextFit.h"
 
 namespace tw {
 
@@ -23,12 +24,11 @@ TW_REGISTER_TYPE(ImagePopUp) {
 
 void ImagePopUp::OnCreate() {
     if (!Message.Get()) return Refuse("picture (Message)");
-    if (!BackgroundTransform.Get() || !BackgroundTransform->GetEntity()->GetComponent<UIImage>())
-        return Refuse("dimming layer (an image on BackgroundTransform)");
     if (!YesButton.Get()) return Refuse("Yes button (YesButton)");
     BindImagePopUp();
     _buttonsOrderedByPriority = {YesButton, CancelButton, LaterButton};
-    _grayBackground = BackgroundTransform->GetEntity()->GetComponent<UIImage>();
+    if (RectTransform* b = BackgroundTransform.Get())
+        _grayBackground = b->GetEntity()->GetComponent<UIImage>();
     PopUpBase::OnCreate();
 }
 
@@ -40,6 +40,10 @@ void ImagePopUp::Start() {
 Transform* ImagePopUp::ObjectForOpenCloseAnimation() const {
     const UIImage* m = Message.Get();
     return m ? m->GetTransform() : nullptr;
+}
+
+void ImagePopUp::Update() {
+    _labels.Update();
 }
 
 void ImagePopUp::OnTick(float value) {
@@ -110,8 +114,10 @@ void ImagePopUp::SetButtonsCount(int count) {
         if (RectTransform* r = b->GetRectTransform())
             r->SetSizeDelta({static_cast<float>(static_cast<int>(width)),
                              static_cast<float>(static_cast<int>(height))});
-        for (UIText* label : b->GetComponentsInChildren<UIText>(true))
-            label->fontSize = std::max(1, static_cast<int>(height * 0.4f));
+        for (UIText* label : b->GetComponentsInChildren<UIText>(true)) {
+            // A word longer than its button in some language gets a smaller size.
+            _labels.Set(label, std::max(1, static_cast<int>(height * 0.4f)));
+        }
         Show(b, true);
     }
 }

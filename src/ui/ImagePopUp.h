@@ -3,6 +3,10 @@
 // a strip along its bottom, an optional close button at its top right, over a gray
 // dimming layer (the image on BackgroundTransform). The picture slides.
 //
+// Essential parts, without which the template is refused (PopUpBase): Message (the
+// picture, which slides) and YesButton (the answer). Without BackgroundTransform, or
+// without an image on it, nothing dims and the fade is skipped.
+//
 // Init(texture, count): the dimming layer goes behind everything, the picture takes the
 // texture at its pixel size fitted into (screen / canvas scale) - 2 m, with
 // m = screen width / 100 x MarginPercent pixels, then SetButtonsCount(count): buttons
@@ -13,6 +17,7 @@
 #include <vector>
 
 #include "ui/ImagePopUpBase.h"
+#include "ui/TextFit.h"
 
 namespace tw {
 
@@ -38,6 +43,7 @@ public:
 protected:
     void OnCreate() override;
     void Start() override;
+    void Update() override;
     Transform* ObjectForOpenCloseAnimation() const override;
     void OnTick(float value) override;
     void DisableTouches() override;
@@ -45,6 +51,7 @@ protected:
 private:
     Ref<UIImage> _grayBackground;
     std::vector<Ref<Entity>> _buttonsOrderedByPriority;
+    OneLineTexts _labels;
 };
 
 }  // namespace tw

@@ -27,7 +27,6 @@ void SetLabel(Entity* button, const std::string& text) {
 
 void InputPopUp::OnCreate() {
     if (!PopUpLayout.Get()) return Refuse("panel (PopUpLayout)");
-    if (!Background.Get()) return Refuse("dimming layer (Background)");
     if (!Input.Get()) return Refuse("input field (Input)");
     if (!OkButton.Get()) return Refuse("OK button (OkButton)");
     BindTextPopUp();

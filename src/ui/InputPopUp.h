@@ -9,6 +9,9 @@
 // BlockOkButtonIfEmpty the OK button is interactable (and takes touches) exactly while
 // InputText() is not empty. Return in the field is the OK button. ResultEvent reports
 // Ok with the text in InputText().
+//
+// Essential parts, without which the template is refused (PopUpBase): PopUpLayout (it
+// slides), Input and OkButton. Without Background nothing dims and the fade is skipped.
 
 #include "ui/InputPopUpBase.h"
 

@@ -1,5 +1,6 @@
 #include "ui/SerializableValue.h"
 
+#include "platform/assets/Asset.h"
 #include "platform/core/TypeBuilder.h"
 
 namespace tw {
@@ -19,7 +20,8 @@ TW_REGISTER_TYPE(SerializableValue) {
     type.Field("Vector4Value", &SerializableValue::Vector4Value);
 }
 
-Boxed SerializableValue::Value() const {
+Boxed SerializableValue::Value(std::string& error) const {
+    error.clear();
     switch (Type) {
         case SerializeType::Int:
             return static_cast<int64_t>(IntValue);
@@ -28,7 +30,8 @@ Boxed SerializableValue::Value() const {
         case SerializeType::Color:
             return ColorValue;
         case SerializeType::Object:
-            return ObjectValue;
+            if (!ObjectValue.IsSet()) return Ref<Object>();
+            return Ref<Object>(static_cast<Object*>(ObjectValue.Load(Object::StaticType(), error)));
         case SerializeType::Vector2:
             return Vector2Value;
         case SerializeType::Vector3:

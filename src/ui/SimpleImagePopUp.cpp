@@ -17,7 +17,6 @@ TW_REGISTER_TYPE(SimpleImagePopUp) {
 
 void SimpleImagePopUp::OnCreate() {
     if (!PopUpWidget.Get()) return Refuse("panel (PopUpWidget)");
-    if (!GrayBackground.Get()) return Refuse("dimming layer (GrayBackground)");
     if (!YesButton.Get()) return Refuse("Yes button (YesButton)");
     BindSimpleImagePopUp();
     PopUpBase::OnCreate();

@@ -3,6 +3,9 @@
 // coloured background, a foreground picture and fixed buttons, over a gray dimming
 // layer (GrayBackground). Its canvas may carry a scaler: nothing here measures the
 // screen.
+//
+// Essential parts, without which the template is refused (PopUpBase): PopUpWidget (it
+// slides) and YesButton (the answer). Without GrayBackground the fade is skipped.
 
 #include "ui/SimpleImagePopUpBase.h"
 

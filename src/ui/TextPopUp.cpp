@@ -14,6 +14,7 @@
 #include "platform/scene/RectTransform.h"
 #include "ui/CustomUIGrid.h"
 #include "ui/Stretch.h"
+#include "ui/TextFit.h"
 
 namespace tw {
 
@@ -59,7 +60,6 @@ void SetFont(const Ref<UIText>& target, float unit, float factor) {
 void TextPopUp::OnCreate() {
     if (!PopUpLayout.Get()) return Refuse("panel (PopUpLayout)");
     if (!PopUp.Get()) return Refuse("frame (PopUp)");
-    if (!GrayBackground.Get()) return Refuse("dimming layer (GrayBackground)");
     if (!OkButton.Get()) return Refuse("OK button (OkButton)");
     BindTextPopUp();
     canvas = GetComponent<Canvas>();
@@ -94,6 +94,7 @@ void TextPopUp::Start() {
 }
 
 void TextPopUp::Update() {
+    _oneLine.Update();
     if (Stretch::ScreenSize() == _fittedScreen) return;
     CalculateAndSetFontSizes();
     SettingStretch();
@@ -180,9 +181,11 @@ void TextPopUp::CalculateAndSetFontSizes() {
     const float unit = FontUnit();
     SetFont(Title, unit, _titleFontSize);
     SetFont(Message, unit, _messageFontSize);
-    SetFont(CancelButtonLable, unit, _cancelFontSize);
-    SetFont(LaterButtonLabel, unit, _laterFontSize);
-    SetFont(OkButtonLable, unit, _okFontSize);
+    // The title and the labels stay on one line in every language.
+    _oneLine.Set(Title.Get(), static_cast<int>(unit * _titleFontSize));
+    _oneLine.Set(CancelButtonLable.Get(), static_cast<int>(unit * _cancelFontSize));
+    _oneLine.Set(LaterButtonLabel.Get(), static_cast<int>(unit * _laterFontSize));
+    _oneLine.Set(OkButtonLable.Get(), static_cast<int>(unit * _okFontSize));
 }
 
 void TextPopUp::SettingStretch() {
@@ -286,6 +289,7 @@ void TextPopUp::ArrangeButtons() {
             static_cast<RectTransform*>(t)->SetSizeDelta({grid->cellWidth * 0.9f, area.height});
     }
     grid->Reposition();
+    CalculateAndSetFontSizes();  // the labels fitted to their new widths
 }
 
 }  // namespace tw

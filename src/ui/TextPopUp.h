@@ -13,8 +13,13 @@
 // The buttons of Group are spread evenly over its width (a CustomUIGrid on Group).
 // Disabling the popup destroys its scene object (it never runs the close callback from
 // the when-disabled handler).
+//
+// Essential parts, without which the template is refused (PopUpBase): PopUpLayout (it
+// slides), PopUp (it is sized) and OkButton (the answer). The rest is cosmetic and may
+// be missing: without GrayBackground nothing dims and the fade is skipped.
 
 #include "platform/math/Vector.h"
+#include "ui/TextFit.h"
 #include "ui/TextPopUpBase.h"
 #include "ui/TextPopupType.h"
 
@@ -110,6 +115,7 @@ private:
     Ref<Canvas> canvas;
     Vector2 popupStartSize;
     Vector2 _fittedScreen;
+    OneLineTexts _oneLine;
 };
 
 }  // namespace tw

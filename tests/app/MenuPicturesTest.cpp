@@ -65,20 +65,45 @@ TEST_F(MenuPicturesTest, TheMenuInEachLanguage) {
         SystemLanguage device;
         const char* folder;
         const char* parents;
-        const char* corner;   // the parents' corner's title
-        const char* summary;  // its summary with no letter done
+        const char* corner;      // the parents' corner's title
+        const char* summary[4];  // its summary with 0, 1, 2 and 26 letters done
         const char* moreGames;
     };
-    for (const Case& c : {Case{SystemLanguage::English, "English", "Parents", "Parents' corner",
-                               "0 of 26 letters completed", "More games"},
-                          Case{SystemLanguage::German, "German", "Eltern", "Elternbereich",
-                               "0 von 26 Buchstaben fertig", "Mehr Spiele"},
-                          Case{SystemLanguage::French, "French", "Parents", "Espace parents",
-                               "0 lettres sur 26 terminées", "Plus de jeux"},
-                          Case{SystemLanguage::Spanish, "Spanish", "Padres", "Rincón de los padres",
-                               "0 de 26 letras completadas", "Más juegos"},
-                          Case{SystemLanguage::Japanese, "English", "Parents", "Parents' corner",
-                               "0 of 26 letters completed", "More games"}}) {
+    for (const Case& c : {Case{SystemLanguage::English,
+                               "English",
+                               "Parents",
+                               "Parents' corner",
+                               {"0 of 26 letters completed", "1 of 26 letters completed",
+                                "2 of 26 letters completed", "26 of 26 letters completed"},
+                               "More games"},
+                          Case{SystemLanguage::German,
+                               "German",
+                               "Eltern",
+                               "Elternbereich",
+                               {"0 von 26 Buchstaben geschafft", "1 von 26 Buchstaben geschafft",
+                                "2 von 26 Buchstaben geschafft", "26 von 26 Buchstaben geschafft"},
+                               "Mehr Spiele"},
+                          Case{SystemLanguage::French,
+                               "French",
+                               "Parents",
+                               "Espace parents",
+                               {"0 lettre terminée sur 26", "1 lettre terminée sur 26",
+                                "2 lettres terminées sur 26", "26 lettres terminées sur 26"},
+                               "Plus de jeux"},
+                          Case{SystemLanguage::Spanish,
+                               "Spanish",
+                               "Padres",
+                               "Rincón de los padres",
+                               {"0 letras completadas de 26", "1 letra completada de 26",
+                                "2 letras completadas de 26", "26 letras completadas de 26"},
+                               "Más juegos"},
+                          Case{SystemLanguage::Japanese,
+                               "English",
+                               "Parents",
+                               "Parents' corner",
+                               {"0 of 26 letters completed", "1 of 26 letters completed",
+                                "2 of 26 letters completed", "26 of 26 letters completed"},
+                               "More games"}}) {
         SCOPED_TRACE(c.folder);
         const std::string folder = std::string("LocalizedTextures/") + c.folder;
         E().App().SetSystemLanguage(c.device);
@@ -136,7 +161,10 @@ TEST_F(MenuPicturesTest, TheMenuInEachLanguage) {
         Entity* title = corner->GetEntity()->FindChild("Header/Title");
         ASSERT_NE(title, nullptr);
         EXPECT_EQ(title->GetComponent<UIText>()->text, c.corner);
-        EXPECT_EQ(corner->Summary->text, c.summary);
+        EXPECT_EQ(corner->Summary->text, c.summary[0]);
+        const int counts[4] = {0, 1, 2, 26};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(corner->SummaryText(counts[i]), c.summary[i]) << counts[i] << " done";
         Keep(Render(), std::string("parents-") + c.folder);
         TearDown();
         SetUp();

@@ -5,8 +5,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Application.h"
@@ -26,6 +31,7 @@
 #include "resources/ResourcesLoaderBase.h"
 #include "support/AudioListen.h"
 #include "support/EngineTest.h"
+#include "support/LoopbackServer.h"
 #include "ui/UIButtonSimple.h"
 
 namespace tw::test {
@@ -321,6 +327,65 @@ TEST_F(RegistryTest, BackgroundLoadImageRefusesAnAddressThatIsNotHttpAndCallsBac
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(gotNone);
     EXPECT_EQ(HttpFetch::StartedCount(), started);
+}
+
+// A PNG of only its signature, header and end: enough for its declared size.
+std::string PngHeaderOnly(uint32_t width, uint32_t height) {
+    auto be32 = [](uint32_t v) {
+        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16),
+                           static_cast<char>(v >> 8), static_cast<char>(v)};
+    };
+    return std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + "IHDR" + be32(width) + be32(height) +
+           std::string("\x08\x06\0\0\0", 5) + be32(0) + be32(0) + "IEND" + be32(0);
+}
+
+// The news picture: its declared size is checked before decoding, and the decoding runs
+// on the asset store's workers.
+TEST_F(RegistryTest, BackgroundLoadImageChecksTheSizeFirstAndDecodesOnTheWorkers) {
+    std::ifstream in(std::string(TW_ASSETS_DIR) + "/Resources/Demo/Figures/Dot.png",
+                     std::ios::binary);
+    const std::string dot((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_FALSE(dot.empty());
+    LoopbackServer site({{"/dot.png", {"200 OK", "", dot}},
+                         {"/huge.png", {"200 OK", "", PngHeaderOnly(8192, 8192)}},
+                         {"/wide.png", {"200 OK", "", PngHeaderOnly(4097, 1)}},
+                         {"/text", {"200 OK", "", "hello"}}});
+    const struct {
+        const char* path;
+        const char* warning;  // nullptr: a texture arrives
+    } cases[] = {
+        {"/dot.png", nullptr},
+        {"/huge.png", "8192 x 8192 pixels, larger than 4096 on a side"},
+        {"/wide.png", "4097 x 1 pixels, larger than 4096 on a side"},
+        {"/text", "not a picture ("},
+    };
+    auto* app = Entity::Create("App")->AddComponent<Application>();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        LogCapture log;
+        int calls = 0;
+        Ref<Asset> got;
+        size_t mostPending = 0;
+        RoutineHandle h = app->BackgroundLoadImage(site.Url(c.path), [&](Ref<Asset> t) {
+            ++calls;
+            got = t;
+        });
+        // The download runs at its own pace: at most 5 s of real time.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (h.IsRunning() && std::chrono::steady_clock::now() < until) {
+            Steps(1);
+            mostPending = std::max(mostPending, E().Assets().PendingLoads());
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(got.Get() != nullptr, c.warning == nullptr);
+        // Only a picture that passes the check reaches the decoder, on a worker.
+        EXPECT_EQ(mostPending, c.warning == nullptr ? 1u : 0u);
+        if (c.warning) {
+            EXPECT_TRUE(log.ContainsFragment("The picture " + site.Url(c.path) +
+                                             " could not be loaded: " + c.warning));
+        }
+    }
 }
 
 TEST_F(RegistryTest, LogWritesAnInfoLineNamingTheEntry) {

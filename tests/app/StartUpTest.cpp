@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -316,6 +318,57 @@ TEST(GameProcessTest, EachRunOfTheGameCountsOneLaunchInTheUsersDataFolder) {
     Preferences prefs(store.string());
     EXPECT_EQ(prefs.GetInt("LaunchCountValue"), 2);
     EXPECT_EQ(prefs.GetString("LaunchCountType"), "Int");
+}
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The real game started on a copy of the shipped assets (folders made, files linked)
+// with one file damaged: it opens and runs past the splash into the menu, the damaged
+// file named in an error, with its stand-in, only when the run needs the file.
+TEST(GameProcessTest, OneDamagedPictureOrFontDoesNotKeepTheGameFromOpening) {
+    const struct {
+        const char* file;
+        const char* language;
+        const char* error;  // nullptr: the run needs nothing of the file, no error at all
+    } cases[] = {
+        {"LocalizedTextures/French/ChildLock/second.png", "English", nullptr},
+        {"LocalizedTextures/French/ChildLock/second.png", "French", nullptr},
+        {"LocalizedTextures/French/Menu/btn_play.png", "English", nullptr},
+        {"LocalizedTextures/French/Menu/btn_play.png", "French",
+         "ImageLocalizer on Play: the picture LocalizedTextures/French/Menu/btn_play is damaged; "
+         "the English one is shown."},
+        {"ChildLock/Balloon.png", "English", "ChildLock/BalloonBanner.template.json: "},
+        {"Fonts/Andika-Bold.ttf", "English",
+         "Fonts/Andika-Bold.ttf: no font data; Fonts/Andika-Regular is used in its place"},
+        {"Fonts/Andika-Regular.ttf", "English",
+         "Fonts/Andika-Regular.ttf: no font data; Fonts/DejaVuSans is used in its place"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " in " + c.language);
+        TempDir dir;
+        dir.LinkCopy(TW_ASSETS_DIR, "assets");
+        const fs::path assets = fs::path(dir.Path()) / "assets";
+        const fs::path damaged = assets / "Resources" / c.file;
+        ASSERT_TRUE(fs::is_symlink(damaged));
+        fs::remove(damaged);
+        std::ofstream(damaged, std::ios::binary).flush();  // zero bytes
+        const std::string log = dir.Path() + "/log.txt";
+        const std::string command = "XDG_DATA_HOME='" + dir.Path() + "' SDL_AUDIODRIVER=dummy '" +
+                                    TW_TRACEWILD_BINARY + "' --headless --frames 300 --lang " +
+                                    c.language + " --assets '" + assets.string() + "' >'" + log +
+                                    "' 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << ReadText(log);
+        const std::string output = ReadText(log);
+        if (c.error) {
+            EXPECT_NE(output.find("[error] "), std::string::npos) << output;
+            EXPECT_NE(output.find(c.error), std::string::npos) << output;
+        } else {
+            EXPECT_EQ(output.find(c.file), std::string::npos) << output;
+        }
+    }
 }
 
 // The shipped game, drawn headless: the splash with the game's name, the menu page, the

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -112,7 +114,7 @@ TEST_F(ShippedDataTest, EveryButtonLeadingOutOfTheGameIsGuarded) {
     const std::vector<ShippedFile> files = ShippedSceneFiles();
     ASSERT_FALSE(files.empty());
 
-    std::vector<std::string> open;
+    std::vector<std::string> open, all;
     int found = 0;
     for (const ShippedFile& file : files) {
         const std::string& label = file.label;
@@ -121,14 +123,25 @@ TEST_F(ShippedDataTest, EveryButtonLeadingOutOfTheGameIsGuarded) {
         for (const auto& root : read.roots) {
             for (const ExternalLinkButton& b : ExternalLinkButtons::Find(root.get())) {
                 ++found;
+                all.push_back(label + ": " + b.path);
                 if (!b.guarded) open.push_back(label + ": " + b.path + " (" + b.reason + ")");
             }
         }
     }
     EXPECT_TRUE(open.empty()) << "buttons leading out of the game without the child lock:\n"
                               << ::testing::PrintToString(open);
-    // The child-lock scene's two guarded buttons at least: the check sees something.
+    // The check sees the buttons known to lead out: the child-lock scene's two, the rate
+    // prompt's Yes and the native bridge scene's store and app buttons.
     EXPECT_GE(found, 2);
+    for (const char* known :
+         {"Resources/UI/Popups/RateUsPopUp.template.json: RateUsPopUp/PopUpWidget/YesButton",
+          "Scenes/NativeBridgeDemo.json: Canvas/RateButton",
+          "Scenes/NativeBridgeDemo.json: Canvas/PageButton",
+          "Scenes/NativeBridgeDemo.json: Canvas/OtherAppButton",
+          "Scenes/NativeBridgeDemo.json: Canvas/RunButton",
+          "Scenes/NativeBridgeDemo.json: Canvas/PublisherButton"}) {
+        EXPECT_NE(std::find(all.begin(), all.end(), known), all.end()) << known;
+    }
 }
 
 }  // namespace

@@ -67,7 +67,9 @@ std::vector<SoundCase> NamedSounds() {
             cases.push_back({std::string(folder) + "Z_british", 0.3, 2.0, false});
         }
     }
-    cases.push_back({"MainMusic", 30.0, 120.0, true});
+    // The menu music plays on while a child looks round the title screen and the map: a
+    // minute and a half before it repeats.
+    cases.push_back({"MainMusic", 90.0, 120.0, true});
     for (const char* a : kAmbiences)
         cases.push_back({std::string("Ambiance/") + a, 10.0, 120.0, true});
     for (int n = 1; n <= 9; ++n)
@@ -277,7 +279,8 @@ std::vector<SheetCase> NamedSheets() {
         cases.push_back({std::string("Animals/Stills/") + a, {}});
         cases.push_back({std::string("Animals/Parts/") + a, {}, 3});
     }
-    cases.push_back({"Menu/Background", {}, 1, 2048, 1536});
+    // Wider than a map part: its sides show on screens wider than 1.6:1.
+    cases.push_back({"Menu/Background", {}, 1, 3328, 1536});
     cases.push_back({"Menu/Logo", {}});
     cases.push_back({"Menu/Speaker", {"cabinet", "cone", "wave_small", "wave_big", "cross"}});
     std::vector<std::string> buttons;

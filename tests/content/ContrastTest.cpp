@@ -1,6 +1,6 @@
-// Every letter stands out on the background of its theme: the cream track against the
-// background pixels round the letter (WCAG contrast ratio at least 1.5), its edge at
-// least 3. The letter picture stands centred on the background at its own size.
+// Every letter stands out on the background of its theme where the game page shows it:
+// its edge at least 3:1 (WCAG contrast ratio) against the scene just outside its outline
+// all along it (the 5th percentile), and the cream track at least 3:1 against the edge.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../../tools/content/src/Contrast.h"
 #include "ContentNames.h"
 #include "Decoders.h"
 
@@ -29,56 +30,19 @@ const char* ThemeOf(char letter) {
     return "";
 }
 
-double Channel(double c) {
-    c /= 255;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double Luminance(double r, double g, double b) {
-    return 0.2126 * Channel(r) + 0.7152 * Channel(g) + 0.0722 * Channel(b);
-}
-
 double HexLuminance(const std::string& hex) {
     auto at = [&](int i) {
         return static_cast<double>(std::stoi(hex.substr(1 + 2 * i, 2), nullptr, 16));
     };
-    return Luminance(at(0), at(1), at(2));
-}
-
-double Ratio(double a, double b) {
-    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-}
-
-// The 5th percentile of the ratio over the background pixels within 6 px of the letter:
-// a few stray pixels of decoration may come close, the letter's surroundings may not.
-double ContrastRoundLetter(const Picture& letter, const Picture& background, double luminance) {
-    int x0 = (background.width - letter.width) / 2, y0 = (background.height - letter.height) / 2;
-    auto inside = [&](int x, int y) {
-        return x >= 0 && y >= 0 && x < letter.width && y < letter.height &&
-               letter.At(x, y)[3] > 128;
-    };
-    std::vector<double> ratios;
-    const int reach = 6;
-    for (int y = 0; y < letter.height; ++y)
-        for (int x = 0; x < letter.width; ++x) {
-            if (inside(x, y)) continue;
-            if (!inside(x - reach, y) && !inside(x + reach, y) && !inside(x, y - reach) &&
-                !inside(x, y + reach))
-                continue;
-            const std::uint8_t* p = background.At(x0 + x, y0 + y);
-            ratios.push_back(Ratio(luminance, Luminance(p[0], p[1], p[2])));
-        }
-    if (ratios.empty()) return 0;
-    std::nth_element(ratios.begin(), ratios.begin() + static_cast<long>(ratios.size() / 20),
-                     ratios.end());
-    return ratios[ratios.size() / 20];
+    return contrast::Luminance(at(0), at(1), at(2));
 }
 
 TEST(ContentLetters, TrackAndEdgeStandOutOnTheirBackground) {
     std::ifstream in(kResources + "Letters/Strokes.json");
     nlohmann::json doc = nlohmann::json::parse(in);
-    double fill = HexLuminance(doc["picture"]["trackColor"]),
-           edge = HexLuminance(doc["picture"]["borderColor"]);
+    const double fill = HexLuminance(doc["picture"]["trackColor"]),
+                 edge = HexLuminance(doc["picture"]["borderColor"]);
+    EXPECT_GE(contrast::Ratio(fill, edge), contrast::kLeast) << "the track against its edge";
     Picture backgrounds[6];
     for (int t = 0; t < 6; ++t)
         ASSERT_TRUE(content_test::DecodePng(
@@ -93,12 +57,21 @@ TEST(ContentLetters, TrackAndEdgeStandOutOnTheirBackground) {
         for (int t = 0; t < 6; ++t)
             if (theme == content_test::kThemes[t]) background = &backgrounds[t];
         ASSERT_NE(background, nullptr);
-        double fillRatio = ContrastRoundLetter(letter, *background, fill);
-        double edgeRatio = ContrastRoundLetter(letter, *background, edge);
-        EXPECT_GE(fillRatio, 1.5);
-        EXPECT_GE(edgeRatio, 3.0);
-        std::printf("contrast %c on %s: track %.2f, edge %.2f\n", c, theme.c_str(), fillRatio,
-                    edgeRatio);
+        auto ink = [&](int x, int y) { return letter.At(x, y)[3] > 128; };
+        auto scene = [&](int x, int y) {
+            const std::uint8_t* p = background->At(x, y);
+            return contrast::Luminance(p[0], p[1], p[2]);
+        };
+        for (double scale : contrast::kScales) {
+            const std::vector<double> ratios =
+                contrast::RingRatios(letter.width, letter.height, ink, background->width,
+                                     background->height, scene, scale, edge);
+            ASSERT_GT(ratios.size(), 1000u) << "the outline sampled";
+            const double low = contrast::Percentile(ratios, 0.05);
+            EXPECT_GE(low, contrast::kLeast) << "the edge's 5th percentile at scale " << scale;
+            std::printf("contrast %c on %s at %.2f: edge median %.2f, 5th percentile %.2f\n", c,
+                        theme.c_str(), scale, contrast::Percentile(ratios, 0.5), low);
+        }
     }
 }
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -269,6 +271,13 @@ TEST_F(FigureTest, EveryCartoonsSetupPoseIsItsStillPicture) {
         }
         EXPECT_GT(ink, 20000);
         EXPECT_LT(wrong, ink / 200) << wrong << " of " << ink << " pixels differ";
+        // The redrawn animals, for a person to look at.
+        const std::string name = animal;
+        if (const char* dir = std::getenv("TW_SCREENSHOTS");
+            dir && (name == "NEWT" || name == "QUAIL" || name == "YAK")) {
+            std::string error;
+            WritePng(img, std::string(dir) + "/figure-" + name + ".png", error);
+        }
         f->GetEntity()->SetActive(false);
     }
 }

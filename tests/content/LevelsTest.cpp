@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,35 @@ TEST(ContentLevels, HeldLetterSoundsHoldAndStopSoundsStayShort) {
         EXPECT_LE(static_cast<double>(e.last - e.first) / s.rate, 0.3)
             << "a full vowel after the stop";
     }
+}
+
+// The menu music has no hole anywhere round its loop, the seam included: the loudness of
+// every second (read circularly, a quarter second apart, so some span the end and the
+// start) stays within 6 LU of the whole loop's.
+TEST(ContentLevels, TheMenuMusicHasNoHoleRoundItsLoop) {
+    Sound s;
+    ASSERT_TRUE(content_test::DecodeOgg(kResources + "Sounds/MainMusic.ogg", s));
+    const double whole = loudness::Integrated(s.samples.data(), s.samples.size(), s.rate);
+    const std::size_t window = static_cast<std::size_t>(s.rate), n = s.samples.size();
+    ASSERT_GT(n, 2 * window);
+    std::vector<float> stretch(window);
+    double quietest = 0;
+    std::size_t at = 0;
+    const std::size_t hop = window / 4;
+    for (std::size_t k = 0; k * hop < n + hop; ++k) {
+        const std::size_t start = (n - hop + k * hop) % n;  // the first spans the seam
+        for (std::size_t i = 0; i < window; ++i)
+            stretch[i] = s.samples[(start + i) % n];
+        const double l = loudness::Integrated(stretch.data(), window, s.rate);
+        if (l - whole < quietest) {
+            quietest = l - whole;
+            at = start;
+        }
+    }
+    std::printf("menu music: quietest second %.1f LU under the loop at %.1f s\n", -quietest,
+                double(at) / s.rate);
+    EXPECT_GT(quietest, -6.0) << "a hole " << -quietest << " LU deep at " << double(at) / s.rate
+                              << " s";
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The shipped letter demo (tracewild --scene LetterDemo --letter K): the letter chosen on
 // the command line grows in on its background, a finger (the tracing bot) traces it to
-// its end, the name is spelled where the letter stood and the voice-overs are said; then
+// its end, the name is spelled below the letter and the voice-overs are said; then
 // the letter starts again.
 
 #include <gtest/gtest.h>
@@ -11,9 +11,11 @@
 
 #include "app/EntryPointBase.h"
 #include "demos/LetterDemo.h"
+#include "game/CurveHint.h"
 #include "game/DragablePoint.h"
 #include "game/LetterOption.h"
 #include "game/LetterTask.h"
+#include "game/StrokeDemonstration.h"
 #include "game/WordController.h"
 #include "platform/core/Log.h"
 #include "platform/display/DisplayModule.h"
@@ -31,7 +33,7 @@ namespace {
 
 class LetterDemoTest : public ::testing::Test {
 protected:
-    void Open(const char* letter) {
+    void Open(const char* letter, bool autoplay = true) {
         EntryPointBase::ResetRegistryForTests();
         LetterOption::ResetForTests();
         if (letter) {
@@ -46,7 +48,7 @@ protected:
                    ->FindRoot("Demo")
                    ->GetComponent<LetterDemo>();
         ASSERT_NE(demo, nullptr);
-        demo->Autoplay = true;
+        demo->Autoplay = autoplay;
         engine->Step();
     }
     void TearDown() override {
@@ -112,6 +114,26 @@ TEST_F(LetterDemoTest, TheChosenLetterIsTracedSpelledAndSaidThenStartsAgain) {
         static_cast<int>((demo->LastVoiceOvers().TotalSeconds() + demo->RestartDelay) * 60) + 5);
     EXPECT_NE(demo->Task(), task);
     ASSERT_NE(demo->Task(), nullptr);
+}
+
+TEST_F(LetterDemoTest, UntouchedTheHandShowsTheFirstStrokeThenItsStartAndArrowStay) {
+    Open("C", false);
+    ASSERT_NE(demo->Demonstration, nullptr);
+    int frames = 0;
+    while (!demo->Demonstration->IsShowing() && frames++ < 60 * 6)
+        engine->Step();
+    ASSERT_TRUE(demo->Demonstration->IsShowing());
+    engine->StepFrames(90);  // pressed, and on its way round the C
+    Keep(Shot(), "letterdemo-C-demonstration");
+    while (demo->Demonstration->IsShowing() && frames++ < 60 * 12)
+        engine->Step();
+    EXPECT_FALSE(demo->Demonstration->IsShowing());
+    EXPECT_EQ(demo->Demonstration->Shown(), 1);
+    // Then the start waits for the child: its marker, its arrow and the flowing dots.
+    EXPECT_EQ(demo->Task()->IndexCurrentCurve, 0);
+    EXPECT_TRUE(demo->Hint->IsLunched);
+    EXPECT_TRUE(demo->Hint->StartArrow->ActiveSelf());
+    Keep(Shot(), "letterdemo-C-start-arrow");
 }
 
 TEST_F(LetterDemoTest, WithoutTheOptionItTracesItsOwnLetter) {

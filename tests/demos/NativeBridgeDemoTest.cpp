@@ -1,6 +1,6 @@
 // The native bridge scene (tracewild --scene NativeBridgeDemo) at 1280 x 800, headless: it
 // draws, shows the chosen plugin's answers and what a pressed button made the plugin do,
-// for the desktop, editor and default plugins.
+// for the desktop, editor and default plugins; the buttons leading out want the hold.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +21,13 @@ protected:
         DemoSceneTest::TearDown();
     }
     void Open() { OpenScene("NativeBridgeDemo"); }
+    // The buttons that lead out act only after the child lock's two-second hold.
+    void Hold(float x, float yFromTop) {
+        Input::Post(InputEvent::Touch(InputEventType::TouchDown, 0, {x, yFromTop}));
+        Steps(2 * 60 + 10);
+        Input::Post(InputEvent::Touch(InputEventType::TouchUp, 0, {x, yFromTop}));
+        Step();
+    }
 };
 
 // Button centres, from the top.
@@ -46,11 +53,15 @@ TEST_F(NativeBridgeDemoTest, DesktopPluginAnswersAndLogsWhatTheStoreWouldShow) {
                 std::all_of(number.begin(), number.end(), ::isdigit))
         << freeSpace;
     EXPECT_EQ(TextOf("LastCallPanel/LastCall"), "Press a button");
-    Tap(kButtonX, kPublisher);
+    for (float y : {kRate, kRun, kPublisher}) {
+        Tap(kButtonX, y);  // a child's tap leads nowhere
+        EXPECT_EQ(TextOf("LastCallPanel/LastCall"), "Press a button") << y;
+    }
+    Hold(kButtonX, kPublisher);
     EXPECT_EQ(TextOf("LastCallPanel/LastCall"),
               "DesktopNativePlugin.ShowPublisherApps: the desktop has no store; would show the "
               "apps of \"Vantrel Educational Games for Kids\"");
-    Tap(kButtonX, kRun);
+    Hold(kButtonX, kRun);
     EXPECT_EQ(TextOf("LastCallPanel/LastCall"),
               "DesktopNativePlugin.RunOtherApp: the desktop starts no other apps; would start "
               "\"com.vantrel.sister\" and finish this one");
@@ -68,7 +79,7 @@ TEST_F(NativeBridgeDemoTest, EditorPluginShowsItsLogLines) {
     EXPECT_EQ(TextOf("FreeSpace"), "Free space: 1000 MiB");
     Tap(kButtonX, kVibrate);
     EXPECT_EQ(TextOf("LastCallPanel/LastCall"), "EditorNativePlugin.Vibrate(200)");
-    Tap(kButtonX, kRate);
+    Hold(kButtonX, kRate);
     EXPECT_EQ(TextOf("LastCallPanel/LastCall"), "EditorNativePlugin.RateThisApp");
 }
 

@@ -216,13 +216,12 @@ TEST_F(PopupsDemoTest, TypingReachesTheInputPopUp) {
 }
 
 TEST_F(PopupsDemoTest, ABrokenTemplateIsReportedAndThePageStaysUsable) {
-    demo_->TextPopUpTemplate->GetComponent<TextPopUp>()->GrayBackground = nullptr;
+    demo_->TextPopUpTemplate->GetComponent<TextPopUp>()->OkButton = nullptr;
     LogCapture log;
     Tap(PageButton("TextpopupButton"));
     ASSERT_GE(log.Lines().size(), 2u);
-    EXPECT_EQ(
-        log.Lines()[0].text,
-        "TextPopUp: the template has no dimming layer (GrayBackground); the popup is not shown");
+    EXPECT_EQ(log.Lines()[0].text,
+              "TextPopUp: the template has no OK button (OkButton); the popup is not shown");
     EXPECT_EQ(log.Lines()[1].text,
               "PopUps: template 'TextPopUp' is incomplete; the popup is not shown");
     EXPECT_EQ(Result(), "Text popup: not shown (see the log)");

@@ -94,6 +94,15 @@ TEST_F(DragablePointTest, InitBuildsTheCandidateWindowAndStartsAtZero) {
     EXPECT_NEAR(pen->View->GetPosition().x, -2, 1e-5);
 }
 
+TEST_F(DragablePointTest, AWindowLengthSpansThatMuchOfEveryStroke) {
+    pen->WindowLength = 0.4f;  // world units, on strokes 4 and 1 long
+    for (float half : {2.0f, 0.5f}) {
+        pen->Init(MakeStraightStroke({{-half, 1, 0}, {half, 1, 0}}));
+        const Vector3 last = pen->PossiblePositionList.back()->GetTransform()->GetPosition();
+        EXPECT_NEAR(last.x - (-half), 0.4f, 1e-4f) << half;
+    }
+}
+
 TEST_F(DragablePointTest, AFingerAheadOfTheWindowCannotJumpThere) {
     Touch(InputEventType::TouchDown, ScreenAt(0.5f));
     Steps(5);
@@ -219,6 +228,73 @@ TEST_F(DragablePointTest, HoldingAtCandidateZeroNotifiesNothingAndInitReportsOne
     EXPECT_EQ(changes[0].second, 0.0f);
     EXPECT_EQ(pen->PrevT, 0.0f);
     EXPECT_FALSE(pen->IsPointerDown());
+}
+
+TEST_F(DragablePointTest, AQuickFingerIsCaughtUpAlongItsOwnLegOfAHairpinOnly) {
+    // Out along y = 0.1 and back along y = -0.1: the other leg is always within reach of
+    // the finger, 0.2 away, and far ahead along the stroke (length 8.2).
+    BezierCurve* hairpin =
+        MakeStraightStroke({{-2, 0.1f, 0}, {2, 0.1f, 0}, {2, -0.1f, 0}, {-2, -0.1f, 0}});
+    pen->CountPossiblePositions = 10;
+    pen->PossiblePositionsStep = 0.002f;  // a window of 0.16 world units
+    pen->Init(hairpin);
+    Touch(InputEventType::TouchDown, {100, 155});
+    Step();
+    ASSERT_TRUE(pen->IsPointerDown());
+    // Each frame the finger is 0.4 ahead, well past the window; the last ones stop
+    // short of the turn, right over the way back.
+    for (float x : {-1.6f, -1.2f, -0.8f, -0.4f, 0.0f, 0.4f, 0.8f, 1.2f, 1.6f, 1.9f}) {
+        Touch(InputEventType::TouchMove, {200 + x * 50, 155});
+        Step();
+        EXPECT_NEAR(pen->PositionOnCurve.x, x, 0.01f) << x;
+        EXPECT_NEAR(pen->PositionOnCurve.y, 0.1f, 1e-5f) << x;
+    }
+    // A finger gone to the way back, beyond the turn, is out of reach: nothing moves.
+    const float held = pen->T;
+    Touch(InputEventType::TouchMove, {200 + 0.5f * 50, 145});
+    Step();
+    EXPECT_EQ(pen->T, held);
+}
+
+TEST_F(DragablePointTest, AWrongTryIsReportedOnceAndOnlyWhenItWasATry) {
+    struct Case {
+        const char* what;
+        float dragTo;
+        float strayBy;  // world units off the stroke before the lift, 0: none
+        bool easy;
+        int reports;
+        bool thenFinish = false;  // back on the stroke after the stray, on to the end
+    };
+    for (const Case& c : {
+             Case{"lifted halfway", 0.4f, 0, false, 1},
+             Case{"strayed, then lifted", 0.4f, 1.0f, false, 1},
+             Case{"a wobble, then on to the end", 0.4f, 0.35f, false, 0, true},
+             Case{"a touch at the start", 0.02f, 0, false, 0},
+             Case{"lifted at the end", 1.0f, 0, false, 0},
+             Case{"strayed at the end", 1.0f, 1.0f, false, 0},
+             Case{"easy mode past the middle", 0.6f, 0, true, 0},
+         }) {
+        pen->Init(curve);
+        pen->EasyMode = c.easy;
+        int reports = 0;
+        pen->WrongTryAction = [&reports] { ++reports; };
+        DragTo(c.dragTo);
+        if (c.strayBy > 0) {
+            Touch(InputEventType::TouchMove, ScreenAt(pen->T, c.strayBy));
+            Step();
+            if (c.thenFinish) {
+                DragTo(1.0f);
+                Release();
+            } else {
+                Touch(InputEventType::TouchUp, ScreenAt(pen->T, c.strayBy));
+                Step();
+            }
+        } else {
+            Release();
+        }
+        Steps(3);
+        EXPECT_EQ(reports, c.reports) << c.what;
+    }
 }
 
 }  // namespace

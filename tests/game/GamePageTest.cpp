@@ -31,6 +31,7 @@
 #include "navigation/NavigationController.h"
 #include "platform/assets/AssetStore.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
 #include "platform/display/DisplayModule.h"
 #include "platform/display/Screen.h"
 #include "platform/render/SpriteRenderer.h"
@@ -62,7 +63,8 @@ protected:
         LetterOption::ResetForTests();
         PageOption::ResetForTests();
         GamePage::SetAutoplayOption(true);
-        EngineOptions o;  // the shipped assets
+        EngineOptions o;  // the shipped assets, or a changed copy
+        if (assets_) o.assetsFolder = assets_->Path() + "/assets";
         o.randomSeed = seed;
         o.fixedDeltaTime = static_cast<float>(kFrame);
         o.screenWidth = 1280;
@@ -178,6 +180,13 @@ protected:
         return h;
     }
 
+    // A copy of the shipped assets to change, made by CopyAssets.
+    void CopyAssets() {
+        assets_ = std::make_unique<TempDir>();
+        assets_->LinkCopy(TW_ASSETS_DIR, "assets");
+    }
+
+    std::unique_ptr<TempDir> assets_;
     std::unique_ptr<Engine> engine_;
     long frame_ = 0;
     std::function<void()> onFrame_;
@@ -235,6 +244,25 @@ TEST_F(GamePageTest, CAtOpenLevelsFiveSavesProgressThenDGrowsInWithTheCrossFade)
     Steps(40);  // past 3 s
     EXPECT_NEAR(d->GetEntity()->GetTransform()->GetLocalScale().x, 1.5f, 1e-4);
     EXPECT_EQ(Options()->LastOpenLevel(), 3);  // written again when D completes
+}
+
+// A letter without its cartoon goes straight on to the next, whose background still
+// cross-fades in: the cross-fade must not ride on the still's finished storyboard.
+TEST_F(GamePageTest, WithoutACartoonTheNextLetterStillGetsItsOwnBackground) {
+    Shutdown();
+    CopyAssets();
+    std::filesystem::remove(assets_->Path() +
+                            "/assets/Resources/Prefabs/Cartoons/CAT.template.json");
+    Boot(7);
+    GamePage* page = Open("C");
+    ASSERT_NE(page, nullptr);
+    LogCapture log;
+    ASSERT_TRUE(PlayUntilLetter("D"));
+    EXPECT_TRUE(log.ContainsFragment("the cartoon \"Prefabs/Cartoons/CAT\" did not load"));
+    LetterTask* d = page->CurrentLetterTask();
+    ASSERT_NE(d, nullptr);
+    Steps(160);  // past the 2.4 s cross-fade
+    EXPECT_EQ(page->Background1->sprite.Get(), d->BackgroundSprite.Get());
 }
 
 TEST_F(GamePageTest, AfterZComesA) {
@@ -455,6 +483,27 @@ TEST(GameProcessTest, ThreeLettersPlayedByTheGameAreReadBackByAFreshProcess) {
     EXPECT_EQ(prefs.GetInt("OpenLevelsValue"), 5);
     EXPECT_EQ(prefs.GetInt("LastOpenLevelValue"), 5);
     EXPECT_EQ(prefs.GetString("OpenLevelsType"), "Int");
+}
+
+// A letter on each of the six backgrounds, drawn: its dark edge stands in the frame
+// (the contrast itself is measured by the content checks).
+TEST_F(GamePageTest, ALetterOnEachBackground) {
+    for (const char* letter : {"A", "B", "C", "Q", "L", "U"}) {
+        SCOPED_TRACE(letter);
+        ASSERT_NE(Open(letter), nullptr);
+        Steps(420);  // grown in and traced for a while
+        const tw::Image frame = Capture();
+        int edge = 0;
+        for (int y = 0; y < frame.height; y += 2)
+            for (int x = 0; x < frame.width; x += 2) {
+                const Rgba8 p = frame.At(x, y);
+                edge += std::abs(p.r - 0x3D) + std::abs(p.g - 0x2B) + std::abs(p.b - 0x1F) < 30;
+            }
+        EXPECT_GT(edge, 500) << "the letter's edge drawn";
+        Keep(frame, std::string("background-") + letter);
+        Shutdown();
+        Boot(7);
+    }
 }
 
 }  // namespace

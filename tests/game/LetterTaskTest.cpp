@@ -8,6 +8,8 @@
 
 #include "app/Application.h"
 #include "app/EntryPointBase.h"
+#include "game/BezierCurve.h"
+#include "game/BezierPoint.h"
 #include "game/LetterFixture.h"
 #include "game/PatternPart.h"
 #include "game/WordController.h"
@@ -229,6 +231,20 @@ TEST_F(LetterTaskTest, BadLetterObjectsLogTheLetterAndFieldAndLeaveThePageUsable
             EXPECT_FALSE(pen->GetEntity()->ActiveSelf());
         }
     }
+}
+
+// A stroke point far off (2147483647 in the letter's file) makes a stroke billions of
+// units long: its hint dots are held to a count the screen can show.
+TEST_F(LetterTaskTest, AStrokeFromADamagedFileGetsABoundedNumberOfHintDots) {
+    LetterTask* task = Load("E");
+    ASSERT_NE(task, nullptr);
+    BezierCurve* curve = task->Curves[0].Get();
+    ASSERT_GE(curve->points.size(), 2u);
+    curve->points[1]->GetTransform()->SetLocalPosition({2147483647.0f, 0, 0});
+    curve->SetDirty();
+    Start(task, "EAGLE");
+    Steps(2);
+    EXPECT_EQ(hint->CountHintPoints, LetterTask::MaxHintPoints);
 }
 
 TEST_F(LetterTaskTest, GrowingInThenLeavingThePageMidwayRaisesNothing) {

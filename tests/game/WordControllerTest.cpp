@@ -329,5 +329,21 @@ TEST_F(WordControllerTest, AFinishedWordOnScreen) {
     }
 }
 
+TEST(WordPlaceTest, TheNameStandsBelowTheLetterElseAboveElseAsLowAsItCan) {
+    // A view from -5 to 5 (the game's camera on any landscape screen, 844 x 390 too).
+    struct Case {
+        float letterBottom, letterTop, height, y;
+    };
+    for (const Case& c : {
+             Case{-3.5f, 3.5f, 1.0f, -4.25f},  // 1.5 below: the name goes there
+             Case{-4.0f, 3.0f, 1.0f, 4.0f},    // 1 below is too little, 2 above will do
+             Case{-4.5f, 4.5f, 1.0f, -4.35f},  // neither: at the bottom, over the letter
+         }) {
+        EXPECT_FLOAT_EQ(
+            WordController::ClearY(c.letterBottom, c.letterTop, -5, 5, c.height, 0.15f), c.y)
+            << c.letterBottom << " " << c.letterTop;
+    }
+}
+
 }  // namespace
 }  // namespace tw::test

@@ -8,9 +8,12 @@
 
 #include "game/GamePage.h"
 #include "game/LetterTask.h"
+#include "game/StrokeDemonstration.h"
 #include "game/TracingBot.h"
 #include "menu/MenuFixture.h"
+#include "menu/StickerBook.h"
 #include "platform/gui/UIImage.h"
+#include "platform/render/Sprite.h"
 #include "platform/skeleton/SkeletonAnimation.h"
 #include "platform/skeleton/SkeletonGraphic.h"
 
@@ -63,6 +66,11 @@ TEST_F(LetterRoundTripTest, MenuMapLetterATracedBackAndTheMapShowsACompletedAndB
     ASSERT_TRUE(StepUntil([&] { return Game() && !Navigating(); }, 300, "the game page"));
     GamePage* game = Game();
     EXPECT_EQ(game->CurrentLetter(), "A");
+    // The page's hand is the letter's, to show its first stroke (the bot's touch puts it
+    // away at once).
+    ASSERT_NE(game->Demonstration, nullptr);
+    ASSERT_NE(game->CurrentLetterTask(), nullptr);
+    EXPECT_EQ(game->CurrentLetterTask()->Demonstration.Get(), game->Demonstration.Get());
     ASSERT_TRUE(StepUntil([&] { return game->GetEntity()->GetComponent<TracingBot>(); }, 120,
                           "the tracing bot"));
     Keep(Render(), "path-3-game-A");
@@ -105,6 +113,13 @@ TEST_F(LetterRoundTripTest, MenuMapLetterATracedBackAndTheMapShowsACompletedAndB
     Settle();
     ExpectLook(0, Look::Completed);
     ExpectLook(1, Look::Next);
+    // And A's sticker is in the book.
+    StickerBook* book = Map()->StickerBook.Get();
+    ASSERT_NE(book, nullptr);
+    book->Open();
+    ASSERT_EQ(book->PlaceCount(), 26);
+    EXPECT_EQ(book->Place(0)->GetSprite()->GetName(), "ANTELOPE");
+    EXPECT_EQ(book->Place(1)->GetSprite()->GetName(), "empty");
 }
 
 }  // namespace

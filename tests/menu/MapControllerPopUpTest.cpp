@@ -11,6 +11,7 @@
 #include "menu/MenuFixture.h"
 #include "menu/TapHintController.h"
 #include "platform/clips/Animator.h"
+#include "platform/gui/Button.h"
 #include "platform/gui/UIImage.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/skeleton/SkeletonGraphic.h"
@@ -130,6 +131,30 @@ TEST_F(MapControllerPopUpTest, SwipesMoveOnePartShortDragsSnapBackAndTheEndsHold
     EXPECT_NEAR(BackgroundX(), Map()->PartPosition(5), 1);
 }
 
+TEST_F(MapControllerPopUpTest, AResizeWhileTheMapIsOpenKeepsItsEndsAtTheScreenEdges) {
+    // A window made narrower, or a tablet turned, with the map on its first part: the map
+    // must still start at the screen's left edge, as when it opens at that size.
+    OpenAt(0);
+    Settle();
+    Input::Post(InputEvent::Resize(844, 390));
+    Steps(3);
+    const float afterResize = BackgroundX();
+    Map()->CenterMap(0, true, nullptr);
+    Step();
+    EXPECT_NEAR(afterResize, BackgroundX(), 1);
+    // The same at the other end: the last part's right end stays at the right edge.
+    Input::Post(InputEvent::Resize(1280, 800));
+    Steps(3);
+    Map()->CenterMap(5, true, nullptr);
+    Step();
+    Input::Post(InputEvent::Resize(844, 390));
+    Steps(3);
+    const float lastAfterResize = BackgroundX();
+    Map()->CenterMap(5, true, nullptr);
+    Step();
+    EXPECT_NEAR(lastAfterResize, BackgroundX(), 1);
+}
+
 TEST_F(MapControllerPopUpTest, TheMapFollowsTheFingerAndBlocksTheLettersOnLongDrags) {
     OpenAt(0);
     const float start = BackgroundX();
@@ -200,6 +225,19 @@ TEST_F(MapControllerPopUpTest, TheHintComesAfterSevenSecondsWithoutATouchAndNotB
     EXPECT_EQ(Hand()->Animator->GetCurrentStateName(), "hand_Idle");
     Steps(int(0.4 * 60));
     EXPECT_EQ(Hand()->Animator->GetCurrentStateName(), "hand_Appears");
+}
+
+TEST_F(MapControllerPopUpTest, TheHintComesSevenSecondsAfterAnOpeningWithoutATouch) {
+    StoreProgress(4, 4);
+    StartGame();
+    Menu()->PlayButton->PerformClick();  // from code: the map never sees a finger
+    Step();
+    ASSERT_TRUE(Map()->GetEntity()->ActiveInHierarchy());
+    Steps(int(6.8 * 60));
+    EXPECT_FALSE(Hand()->IsAnimating());
+    Steps(int(0.4 * 60));
+    ASSERT_TRUE(Hand()->IsAnimating());
+    EXPECT_EQ(Hand()->TargetObject.Get(), Button(4)->LetterImage->GetEntity());
 }
 
 TEST_F(MapControllerPopUpTest, AfterZTheMapShowsPartZeroAndNoHintEver) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <string>
 
 #include "menu/OptionsProvider.h"
@@ -73,6 +75,14 @@ TEST_F(ProgressTest, EachOptionLivesUnderItsKeyWithItsTag) {
     }
     EXPECT_FALSE(options.PlayBackgroundMusic());
     EXPECT_EQ(options.LevelMapLaunches(), 9);
+}
+
+TEST_F(ProgressTest, TheCompletionCountStopsAtTheTopOfItsRange) {
+    for (const int stored : {INT_MAX - 1, INT_MAX}) {
+        options.SetCompletedLevels(stored);
+        options.CountCompletedLevel();
+        EXPECT_EQ(options.CompletedLevels(), INT_MAX);
+    }
 }
 
 TEST_F(ProgressTest, CompletingAnEarlierLetterNeverLowersTheProgress) {

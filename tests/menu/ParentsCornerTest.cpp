@@ -32,6 +32,7 @@
 #include "ui/SettingsCheckbox.h"
 #include "ui/StripItemBase.h"
 #include "ui/StripManager.h"
+#include "ui/TextPopUp.h"
 #include "ui/TextPopUpBase.h"
 #include "ui/UIButtonSimple.h"
 
@@ -228,14 +229,23 @@ TEST_F(ParentsCornerTest, StartAgainClearsOnlyTheProgressAndOnlyAfterTheConfirma
                 letters += item->GetEntity()->GetName();
         return letters;
     };
+    // Lit stars in sight: one per completed letter, 26 in all.
     auto starsFilled = [&] {
         int n = 0;
         for (const Ref<ProgressItemBase>& star : page->Progress->Stars())
-            n += static_cast<ProgressStar*>(star.Get())->IsFilled();
+            n += star->GetEntity()->ActiveInHierarchy() &&
+                 static_cast<ProgressStar*>(star.Get())->IsFilled();
+        return n;
+    };
+    auto starsShown = [&] {
+        int n = 0;
+        for (const Ref<ProgressItemBase>& star : page->Progress->Stars())
+            n += star->GetEntity()->ActiveInHierarchy();
         return n;
     };
     EXPECT_EQ(marked(), "ABCDE");
-    EXPECT_EQ(starsFilled(), 6);  // the first star and one per completed letter
+    EXPECT_EQ(starsShown(), 26);
+    EXPECT_EQ(starsFilled(), 5);
     EXPECT_EQ(page->Summary->text, "5 of 26 letters completed");
 
     // Cancel keeps everything.
@@ -244,6 +254,11 @@ TEST_F(ParentsCornerTest, StartAgainClearsOnlyTheProgressAndOnlyAfterTheConfirma
     Ref<TextPopUpBase> popup = dynamic_cast<TextPopUpBase*>(page->PopUps.back().Get());
     ASSERT_TRUE(popup);
     StepSeconds(1);
+    // The page's words stay on the buttons once the popup's own have been written.
+    auto* text = dynamic_cast<TextPopUp*>(popup.Get());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->OkButtonLable->text, "Start again");
+    EXPECT_EQ(text->CancelButtonLable->text, "Cancel");
     Keep(Render(), "parents-corner-start-again");
     TapAt(Centre(popup->CancelButton.Get()));
     StepSeconds(1);
@@ -266,7 +281,7 @@ TEST_F(ParentsCornerTest, StartAgainClearsOnlyTheProgressAndOnlyAfterTheConfirma
     EXPECT_TRUE(Options().EasyTracing());
     EXPECT_EQ(Options().LaunchCount(), launches);
     EXPECT_EQ(marked(), "");
-    EXPECT_EQ(starsFilled(), 1);
+    EXPECT_EQ(starsFilled(), 0);
     EXPECT_EQ(page->Summary->text, "0 of 26 letters completed");
 }
 

@@ -84,6 +84,11 @@ TEST(NewsFeedTest, BadFeedsAndEntriesGiveAWarningEachAndNoNotification) {
     }
     // One bad entry does not spoil the good one beside it.
     std::vector<std::string> warnings;
+    EXPECT_TRUE(NewsFeed::Read(std::string(100000, '['), warnings).empty());
+    EXPECT_EQ(warnings,
+              std::vector<std::string>{
+                  "the feed is not JSON: line 1, column 257: nested deeper than 256 levels"});
+    warnings.clear();
     auto kept = NewsFeed::Read(std::string(R"j({"notifications": [{"id": "x"}, )j") + kText + "]}",
                                warnings);
     EXPECT_EQ(kept.size(), 1u);
@@ -99,6 +104,18 @@ TEST(FeedChecksTest, WebAddressesAndPackageNames) {
                             "https://a.example/\npath", "https://a.example\\x", "//a.example",
                             "data:text/html,hi", " https://a.example"}) {
         EXPECT_FALSE(IsWebAddress(bad)) << bad;
+    }
+    // Where the news may come from: https, or plain http to this machine only.
+    for (const char* ok : {"https://a.example/feed", "HTTPS://a.example", "http://127.0.0.1:9/x",
+                           "http://127.1.2.3/x", "http://localhost:8000/f", "http://[::1]:80/",
+                           "http://user@127.0.0.1/", "http://LOCALHOST"}) {
+        EXPECT_TRUE(IsFetchAddress(ok)) << ok;
+    }
+    for (const char* bad :
+         {"http://a.example/feed", "http://127.0.0.1.example/", "http://128.0.0.1/",
+          "http://127.0.0/", "http://127.0.0.256/", "http://localhost.example/",
+          "http://127.0.0.1@a.example/", "http://[::2]/", "ftp://127.0.0.1/", "https://"}) {
+        EXPECT_FALSE(IsFetchAddress(bad)) << bad;
     }
     for (const char* ok : {"com.vantrel.zoo", "a.b", "org.Example_1.App2"}) {
         EXPECT_TRUE(IsPackageName(ok)) << ok;

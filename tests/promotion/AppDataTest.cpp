@@ -186,12 +186,16 @@ TEST_F(CatalogueTest, AMissingCatalogueIsLookedForAgainAtTheNextLookup) {
 // Broken documents: every fault named with its entry and key; the rest stays usable.
 TEST(AppsDataReaderTest, EachFaultIsNamedAndOnlyWhatItSpoilsIsDropped) {
     const struct {
-        const char* text;
+        std::string text;
         std::vector<std::string> errors;
         size_t apps;
         size_t builds;
     } cases[] = {
-        {"not json {", {"AppsData: the document: not JSON; no app is known"}, 0, 0},
+        {"not json {",
+         {"AppsData: the document: not JSON (line 1, column 2: syntax error while parsing value "
+          "- invalid literal; last read: 'no'); no app is known"},
+         0,
+         0},
         {"[1, 2]",
          {"AppsData: the document: must be a JSON object with \"buldsRelations\" and \"apps\"; "
           "no app is known"},
@@ -232,10 +236,15 @@ TEST(AppsDataReaderTest, EachFaultIsNamedAndOnlyWhatItSpoilsIsDropped) {
           "AppsData: apps[0] \"a\", \"googlePlayFull\": \"languages\"[1] must be a string; left "
           "out"},
          1,
+         0},  // A catalogue nested deeper than any real one is refused before it is parsed.
+        {std::string(120000, '[') + std::string(120000, ']'),
+         {"AppsData: the document: not JSON (line 1, column 257: nested deeper than 256 "
+          "levels); no app is known"},
+         0,
          0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.text.substr(0, 80));
         const AppsDataContents read = AppsDataReader::Read(c.text);
         EXPECT_EQ(read.Errors, c.errors);
         EXPECT_EQ(read.Apps.size(), c.apps);

@@ -141,7 +141,10 @@ TEST_F(UIMoreGamesTest, WithoutACatalogueThePanelStaysEmpty) {
     UIMoreGames* panel = MakePanel();
     Step();
     EXPECT_THAT(Rows(panel), IsEmpty());
-    EXPECT_TRUE(log.Contains("AppsData: the document: not JSON; no app is known", LogLevel::Error));
+    EXPECT_TRUE(
+        log.Contains("AppsData: the document: not JSON (line 1, column 2: syntax error while "
+                     "parsing value - invalid literal; last read: 'no'); no app is known",
+                     LogLevel::Error));
     EXPECT_EQ(kestrane_->AppId(), "");
 }
 

@@ -30,6 +30,19 @@ void TempDir::Write(const std::string& relative, const std::string& text) const 
     out << text;
 }
 
+void TempDir::LinkCopy(const std::string& from, const std::string& relative) const {
+    const fs::path source = fs::absolute(from), target = fs::path(path_) / relative;
+    fs::create_directories(target);
+    for (const auto& entry : fs::recursive_directory_iterator(source)) {
+        const fs::path to = target / fs::relative(entry.path(), source);
+        if (entry.is_directory()) {
+            fs::create_directories(to);
+        } else {
+            fs::create_symlink(entry.path(), to);
+        }
+    }
+}
+
 EngineOptions EngineTest::MakeOptions() {
     EngineOptions o;
     o.assetsFolder = dir_.Path();

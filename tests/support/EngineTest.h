@@ -35,6 +35,9 @@ public:
     const std::string& Path() const { return path_; }
     // Writes `text` to Path()/relative, making folders as needed.
     void Write(const std::string& relative, const std::string& text) const;
+    // Path()/relative made a copy of the folder `from` cheaply: its folders are made, its
+    // files linked (replace a link to change one file).
+    void LinkCopy(const std::string& from, const std::string& relative) const;
 
 private:
     std::string path_;

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "app/EntryPointBase.h"
+#include "platform/assets/AssetStore.h"
 #include "platform/core/Log.h"
 #include "platform/display/Image.h"
 #include "platform/gui/Button.h"
 #include "platform/gui/UIImage.h"
 #include "platform/gui/UIText.h"
+#include "platform/render/Texture.h"
 #include "platform/scene/Entity.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Scene.h"
@@ -23,6 +25,7 @@
 #include "ui/AppLocalizer.h"
 #include "ui/ComponentLockalizer.h"
 #include "ui/ImageLocalizer.h"
+#include "ui/PluralRule.h"
 
 namespace tw::test {
 namespace {
@@ -109,7 +112,7 @@ protected:
               {"type": "ImageLocalizer", "fields": {"IsButton": true, "SubfolderName": "Menu",
                                                     "SetNativeSize": true}}]},
             {"name": "More", "rect": true, "components": [
-              {"type": "UIImage", "fields": {"sprite": {"asset": "UI/Words", "name": "btn_more"}}},
+              {"id": 41, "type": "UIImage", "fields": {"sprite": {"asset": "UI/Words", "name": "btn_more"}}},
               {"type": "ImageLocalizer", "fields": {"SubfolderName": "Menu"}}]},
             {"id": 30, "name": "Title", "rect": true, "components": [
               {"id": 31, "type": "UIText", "fields": {"text": "?"}},
@@ -191,6 +194,45 @@ TEST_F(LocalizationTest, NativeSizeIsDividedByTheScalingCoefficient) {
               "LocalizedTextures/German/Menu/btn_play");
 }
 
+// Pictures per language are loaded for the language shown only; a damaged one gives
+// way to the default picture.
+TEST_F(LocalizationTest, OnlyTheShownLanguagesPictureIsLoadedAndADamagedOneGivesWay) {
+    WriteResource("LocalizedTextures/French/Menu/broken.png", "not a picture");
+    const std::string lockalizer = R"("TargetComponent": {"ref": 41}, "TargetField": "sprite",
+        "DefaultValue": {"Type": "Object", "ObjectValue": {"asset": "UI/Words", "name": "btn_more"}},
+        "LanguageObjectPair": ["German", "French"],
+        "LocalizationValues": [
+          {"Type": "Object", "ObjectValue": {"asset": "LocalizedTextures/German/Menu/btn_play",
+                                             "name": "btn_play"}},
+          {"Type": "Object", "ObjectValue": {"asset": "LocalizedTextures/French/Menu/broken",
+                                             "name": "broken"}}])";
+    const struct {
+        SystemLanguage device;
+        const char* shown;
+        bool error;
+    } cases[] = {
+        {SystemLanguage::German, "LocalizedTextures/German/Menu/btn_play", false},
+        {SystemLanguage::English, "UI/Words", false},
+        {SystemLanguage::French, "UI/Words", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.device));
+        TearDown();
+        SetUp();
+        LogCapture log;
+        Start(c.device, kShipped, lockalizer);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(Shown(more_), c.shown) << "written when enabled";
+        EXPECT_EQ(log.ContainsFragment("LocalizedTextures/French/Menu/broken"), c.error);
+        if (c.error) {
+            EXPECT_TRUE(log.ContainsFragment("; the default value is used."));
+        }
+        EXPECT_EQ(E().Assets().FindLoaded("LocalizedTextures/German/Menu/btn_play",
+                                          Texture::StaticType()) != nullptr,
+                  c.device == SystemLanguage::German);
+    }
+}
+
 TEST_F(LocalizationTest, BadLanguageDataWarnsAndThePageStillShows) {
     LogCapture log;
     // A language folder without the picture: the image shows none, the rest is localised.
@@ -251,6 +293,30 @@ TEST(AppLocalizerTest, LanguageOptions) {
     EXPECT_FALSE(localizer.IsDefaultValues());
     localizer.SelectedLanguage = "Default";
     EXPECT_TRUE(localizer.IsDefaultValues());
+}
+
+// The rule text of the localisation data: what parses and which counts then take "one".
+TEST(PluralRuleTest, RulesFromTheData) {
+    struct Case {
+        const char* text;
+        bool parses;
+        std::vector<int> ones;  // among 0, 1, 2, 26
+    };
+    for (const Case& c :
+         {Case{"one: 1", true, {1}}, Case{"one: 0 1", true, {0, 1}}, Case{"one:0,1", true, {0, 1}},
+          Case{"one:", false, {}}, Case{"one: x", false, {}}, Case{"one: -1", false, {}},
+          Case{"1", false, {}}, Case{"", false, {}}}) {
+        SCOPED_TRACE(c.text);
+        const std::optional<PluralRule> rule = PluralRule::Parse(c.text);
+        ASSERT_EQ(rule.has_value(), c.parses);
+        if (!rule) continue;
+        std::vector<int> ones;
+        for (int n : {0, 1, 2, 26})
+            if (rule->IsOne(n)) ones.push_back(n);
+        EXPECT_EQ(ones, c.ones);
+    }
+    EXPECT_EQ(PluralRule().Pick(1, "one", "other"), "one") << "the English rule by default";
+    EXPECT_EQ(PluralRule().Pick(0, "one", "other"), "other");
 }
 
 }  // namespace

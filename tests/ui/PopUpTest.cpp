@@ -299,8 +299,10 @@ TEST_F(PopUpTabletTest, TextNumbersOnATablet) {
     ExpectTextNumbers({84, 80, 76, 84, {902 * 0.75f * 2048 / 902, 622 * 0.65f * 2048 / 902}});
 }
 
+// Cancel at 3.84 x 18 = 69 would not fit its third of the row on one line: it takes the
+// largest size that does.
 TEST_F(PopUpPortraitTest, TextNumbersOnAPortraitPhone) {
-    ExpectTextNumbers({76, 72, 69, 76, {902 * 0.75f * 1080 / 902, 622 * 0.65f * 1080 / 902}});
+    ExpectTextNumbers({76, 72, 54, 76, {902 * 0.75f * 1080 / 902, 622 * 0.65f * 1080 / 902}});
 }
 
 TEST_F(PopUpTest, SizeTypesAlignmentsAndButtonCounts) {
@@ -426,18 +428,16 @@ struct MissingPart {
 TEST_F(PopUpTest, ATemplateMissingAPartIsRefusedAndLeavesNothing) {
     const MissingPart cases[] = {
         {"TextPopUp", "PopUpLayout", "TextPopUp: the template has no panel (PopUpLayout)"},
-        {"TextPopUp", "GrayBackground",
-         "TextPopUp: the template has no dimming layer (GrayBackground)"},
+        {"TextPopUp", "PopUp", "TextPopUp: the template has no frame (PopUp)"},
         {"TextPopUp", "OkButton", "TextPopUp: the template has no OK button (OkButton)"},
-        {"InputPopUp", "Background", "InputPopUp: the template has no dimming layer (Background)"},
         {"InputPopUp", "Input", "InputPopUp: the template has no input field (Input)"},
+        {"InputPopUp", "OkButton", "InputPopUp: the template has no OK button (OkButton)"},
         {"ImagePopUp", "Message", "ImagePopUp: the template has no picture (Message)"},
-        {"ImagePopUp", "BackgroundTransform", "ImagePopUp: the template has no dimming layer"},
         {"ImagePopUp", "YesButton", "ImagePopUp: the template has no Yes button (YesButton)"},
         {"SimpleImagePopUp", "PopUpWidget",
          "SimpleImagePopUp: the template has no panel (PopUpWidget)"},
-        {"SimpleImagePopUp", "GrayBackground",
-         "SimpleImagePopUp: the template has no dimming layer"},
+        {"SimpleImagePopUp", "YesButton",
+         "SimpleImagePopUp: the template has no Yes button (YesButton)"},
     };
     for (const MissingPart& c : cases) {
         Entity* root = TemplateRoot(c.kind);
@@ -458,6 +458,40 @@ TEST_F(PopUpTest, ATemplateMissingAPartIsRefusedAndLeavesNothing) {
         Step();
         EXPECT_EQ(page_->ChildCount(), 0u) << "nothing left over the page";
         EXPECT_TRUE(PopUpBase::OpenPopUps().empty());
+        E().Assets().UnloadUnusedAssets();
+        Step();
+    }
+}
+
+// Without its dimming layer a popup still opens, slides and closes; only the fade is
+// skipped.
+TEST_F(PopUpTest, ATemplateMissingOnlyItsDimmingLayerStillShows) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"TextPopUp", "GrayBackground"},
+        {"InputPopUp", "Background"},
+        {"ImagePopUp", "BackgroundTransform"},
+        {"SimpleImagePopUp", "GrayBackground"},
+    };
+    for (const auto& [kind, part] : cases) {
+        SCOPED_TRACE(std::string(kind) + " without " + part);
+        Entity* root = TemplateRoot(kind);
+        ASSERT_NE(root, nullptr);
+        auto* original = root->GetComponent<PopUpBase>();
+        const FieldInfo* field = original->GetType().FindField(part);
+        ASSERT_NE(field, nullptr);
+        ASSERT_TRUE(field->Write(original, Boxed(Ref<Object>())));
+        LogCapture log;
+        PopUpBase* made = Make<PopUpBase>(kind);
+        ASSERT_NE(made, nullptr);
+        Steps(60);
+        EXPECT_EQ(made->State(), PopUpState::Open);
+        int closed = 0;
+        made->Close([&] { ++closed; });
+        Steps(60);
+        EXPECT_EQ(closed, 1);
+        EXPECT_EQ(log.Count(LogLevel::Error) + log.Count(LogLevel::Warning), 0u);
+        Destroy(made->GetEntity());
+        Step();
         E().Assets().UnloadUnusedAssets();
         Step();
     }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Regenerates the game's generated content under assets/Resources/ (and docs/letters.png)
 # from tools/content/sources: installs the Debian packages the tool needs, builds it and
-# runs it. With --only NAME[,NAME] (letters, words, art, localized, sounds, speech, patterns; art makes the
+# runs it. With --only NAME[,NAME] (letters, words, art, localized, sounds, speech, patterns, stickers; art makes the
 # figures from the rig sketches as well) just those parts are made again and nothing is
 # removed; without it the tool's folders are cleared first, so nothing stale stays behind.
 # Templates (*.template.json) in those folders are written by hand or by other scripts

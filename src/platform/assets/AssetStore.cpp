@@ -466,6 +466,13 @@ bool AssetStore::Exists(std::string_view rawPath, const TypeInfo& type) const {
     return false;
 }
 
+bool AssetStore::EmptyWhenDamaged(std::string_view rawPath, const TypeInfo& type) const {
+    std::string path, error;
+    Located at;
+    if (!NormalizePath(rawPath, path, error) || !Locate(path, type, at)) return false;
+    return Kinds()[at.kindIndex].emptyWhenDamaged;
+}
+
 Asset* AssetStore::FindLoaded(std::string_view rawPath, const TypeInfo& type) const {
     std::string path, error;
     if (!NormalizePath(rawPath, path, error)) return nullptr;

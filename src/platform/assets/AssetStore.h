@@ -82,6 +82,10 @@ struct ResourceKind {
     // one a frame among the store's hand-offs, before `finish` runs; returns true when
     // none is left. `finish` does what is left when a plain Load takes the work early.
     std::function<bool(std::shared_ptr<void>& prepared, const ResourceSource& source)> finishStep{};
+    // Set for pictures: a damaged file of this kind named by a scene or template field
+    // leaves the field empty, with the error logged, instead of failing the whole file,
+    // so that one bad picture cannot keep the game from starting.
+    bool emptyWhenDamaged = false;
 };
 
 class AssetStore {
@@ -128,13 +132,23 @@ public:
     // meanwhile). Not run when the store is gone by then.
     void WhenAvailable(const std::vector<std::pair<std::string, const TypeInfo*>>& resources,
                        std::function<void()> then);
-    // Loads asked for and not yet handed over.
+    // Runs `work` on a loader worker and `handOff` on the main thread at a later frame's
+    // delivery, as the store's own loads do (AssetLoader.h): for decoding that is not a
+    // resource (a downloaded picture). The work touches no engine object. Dropped, the
+    // hand-off too, when the store goes first.
+    void RunOnWorker(std::function<void()> work, std::function<void()> handOff) {
+        loader_.Post(std::move(work), std::move(handOff));
+    }
+    // Loads asked for (and RunOnWorker work posted) and not yet handed over.
     size_t PendingLoads() const { return loader_.Pending(); }
     // Times a resource's bytes were decoded (by Load or a loader worker), for tests and
     // benchmarks that check nothing is decoded twice.
     size_t Decodes() const { return decodes_; }
     // True when a file of a kind for `type` exists at `path`.
     bool Exists(std::string_view path, const TypeInfo& type) const;
+    // True when the file `path` resolves to for `type` is of a kind marked
+    // emptyWhenDamaged (ResourceKind).
+    bool EmptyWhenDamaged(std::string_view path, const TypeInfo& type) const;
     // The loaded asset for `path` of `type`, without counting a use; none if not loaded.
     Asset* FindLoaded(std::string_view path, const TypeInfo& type) const;
 

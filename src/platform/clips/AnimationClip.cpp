@@ -3,6 +3,7 @@
 #include "platform/core/FieldTraits.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/math/Mathf.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Entity.h"
 #include "platform/scene/JsonFields.h"
@@ -355,7 +356,7 @@ void ClipSampler::Sample(float localTime) const {
                         }
                         break;
                     case FieldKind::Int:
-                        b.field->Get<int>(o) = static_cast<int>(std::lround(v));
+                        b.field->Get<int>(o) = Mathf::SaturatingInt(std::round(v));
                         break;
                     case FieldKind::Bool:
                         b.field->Get<bool>(o) = v > 0.5f;

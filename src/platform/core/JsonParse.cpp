@@ -105,18 +105,61 @@ std::string Reason(const Json::exception& e) {
     return what;
 }
 
-}  // namespace
+// Line and column (from 1) of byte `at`.
+std::string Place(std::string_view text, size_t at) {
+    const std::string_view before = text.substr(0, std::min(at, text.size()));
+    const size_t line = 1 + static_cast<size_t>(std::count(before.begin(), before.end(), '\n'));
+    const size_t lineStart = before.rfind('\n');
+    const size_t column =
+        before.size() - (lineStart == std::string_view::npos ? 0 : lineStart + 1) + 1;
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
 
-bool ParseJson(std::string_view text, Json& out, std::string& error) {
+// The size and depth limits, checked on the raw text so that the library never sees a
+// document it would choke on. Brackets inside strings do not count.
+bool WithinLimits(std::string_view text, std::string& error) {
+    if (text.size() > kJsonMaxBytes) {
+        error = "the document is " + std::to_string(text.size()) + " bytes, more than the " +
+                std::to_string(kJsonMaxBytes) + " a document may hold";
+        return false;
+    }
+    size_t depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kJsonMaxDepth) {
+                error = Place(text, i) + ": nested deeper than " + std::to_string(kJsonMaxDepth) +
+                        " levels";
+                return false;
+            }
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return true;
+}
+
+template <class Document>
+bool Parse(std::string_view text, Document& out, std::string& error) {
     out = nullptr;
+    if (!WithinLimits(text, error)) return false;
     try {
-        out = Json::parse(text);
+        out = Document::parse(text);
         return true;
     } catch (const Json::exception& e) {
         out = nullptr;
         Locator where;
         try {
-            Json::sax_parse(text, &where);
+            Document::sax_parse(text, &where);
         } catch (const Json::exception&) {
             // The place stays unknown; the reason below still holds.
         }
@@ -135,15 +178,20 @@ bool ParseJson(std::string_view text, Json& out, std::string& error) {
             error = reason;
             return false;
         }
-        const std::string_view before = text.substr(0, at);
-        const size_t line = 1 + static_cast<size_t>(std::count(before.begin(), before.end(), '\n'));
-        const size_t lineStart = before.rfind('\n');
-        const size_t column = at - (lineStart == std::string_view::npos ? 0 : lineStart + 1) + 1;
         const std::string path = where.Path();
-        error = "line " + std::to_string(line) + ", column " + std::to_string(column) +
-                (path.empty() ? "" : ", at " + path) + ": " + reason;
+        error = Place(text, at) + (path.empty() ? "" : ", at " + path) + ": " + reason;
         return false;
     }
+}
+
+}  // namespace
+
+bool ParseJson(std::string_view text, Json& out, std::string& error) {
+    return Parse(text, out, error);
+}
+
+bool ParseJson(std::string_view text, nlohmann::ordered_json& out, std::string& error) {
+    return Parse(text, out, error);
 }
 
 }  // namespace tw

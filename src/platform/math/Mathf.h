@@ -2,6 +2,7 @@
 // Single-precision helpers shared by the maths types.
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace tw::Mathf {
@@ -37,6 +38,15 @@ inline float Repeat(float t, float length) {
 inline float MoveTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) return target;
     return current + (target > current ? maxDelta : -maxDelta);
+}
+
+// `v` toward zero as an int, NaN as 0 and anything past the int range as its nearest
+// end. For numbers that come from files: converting such a value directly is undefined.
+inline int SaturatingInt(double v) {
+    if (std::isnan(v)) return 0;
+    if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
+    if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
+    return static_cast<int>(v);
 }
 
 }  // namespace tw::Mathf

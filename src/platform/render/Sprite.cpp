@@ -39,6 +39,7 @@ const bool registered = [] {
                                             texture->GetSheetPixelsPerUnit());
         }};
     kind.partOf = &Texture::StaticType();
+    kind.emptyWhenDamaged = true;
     kind.pickPart = [](Asset* container, std::string& error) -> Asset* {
         Sprite* first = static_cast<Texture*>(container)->GetSprite(0);
         if (!first) error = container->GetName() + ": holds no complete sprite";

@@ -63,6 +63,7 @@ const bool registered = [] {
                       }};
     kind.prepare = PrepareImage;
     kind.finish = FinishTexture;
+    kind.emptyWhenDamaged = true;
     AssetStore::RegisterKind(std::move(kind));
     return true;
 }();

@@ -9,6 +9,7 @@
 
 #include "platform/assets/AssetStore.h"
 #include "platform/core/FieldTraits.h"
+#include "platform/core/Log.h"
 #include "platform/scene/DesignerAsset.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/EngineInternal.h"
@@ -124,6 +125,10 @@ public:
         const TypeInfo& loadType = sub.empty() ? *target : Asset::StaticType();
         Asset* asset = store.Load(path, loadType, error);
         if (!asset) {
+            if (!error.empty() && store.EmptyWhenDamaged(path, loadType)) {
+                Log::Error(label_ + ": " + error + "; what shows it is left empty");
+                return nullptr;
+            }
             if (!error.empty()) throw FieldError(error);
             throw FieldError("missing asset \"" + path + "\" (" + target->Name() + ")");
         }

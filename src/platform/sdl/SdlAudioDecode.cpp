@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/audio/AudioCodec.h"
+#include "platform/sdl/SdlThreadData.h"
 
 namespace tw {
 
@@ -15,6 +16,7 @@ bool DecodeWav(const void* data, size_t size, AudioData& out, std::string& error
         return false;
     }
     if (!CheckWavChunks(data, size, error)) return false;
+    ReleaseSdlThreadDataAtThreadEnd();  // decoded on loader workers
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (!rw) {
         error = SDL_GetError();

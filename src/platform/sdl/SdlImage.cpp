@@ -11,6 +11,7 @@
 #include "platform/display/Image.h"
 #include "platform/display/ImageHeader.h"
 #include "platform/display/PngDecode.h"
+#include "platform/sdl/SdlThreadData.h"
 
 namespace tw {
 
@@ -63,6 +64,7 @@ bool DecodeImage(const void* data, size_t size, Image& out, std::string& error) 
     // be decoded on the asset loader's workers.
     static std::mutex decoderMutex;
     std::lock_guard<std::mutex> lock(decoderMutex);
+    ReleaseSdlThreadDataAtThreadEnd();
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (!rw) {
         error = SDL_GetError();

@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
+#include "platform/math/Mathf.h"
 #include "platform/scene/Engine.h"
 #include "platform/skeleton/Skeleton.h"
 #include "platform/skeleton/SkeletonData.h"
@@ -130,7 +131,7 @@ void AnimationState::Update(float delta) {
             continue;
         }
         const double k0 = std::floor(prev / d), k1 = std::floor(now / d);
-        const int loops = static_cast<int>(k1 - k0);
+        const int loops = Mathf::SaturatingInt(k1 - k0);
         if (loops > kMaxLoopsPerUpdate) {
             // A huge step: report one loop and go on from where the time is.
             pending_.push_back({track, nullptr, e.name});

@@ -6,6 +6,7 @@
 #include "platform/assets/AssetStore.h"
 #include "platform/core/FieldTraits.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/math/Mathf.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/JsonFields.h"
 #include "platform/skeleton/Skeleton.h"
@@ -420,7 +421,7 @@ void AnimationData::Apply(Skeleton& skeleton, float time) const {
             if (t.kind == Timeline::Kind::Color) {
                 slot.color = {v[0], v[1], v[2], v[3]};
             } else {
-                slot.attachment = static_cast<int>(std::lround(v[0]));
+                slot.attachment = Mathf::SaturatingInt(std::round(v[0]));
             }
         }
     }

@@ -95,20 +95,56 @@ void Preferences::Open() {
         std::string setAsideAs;
         if (!SetAside(setAsideAs, problem)) return;
         recovered_ = true;
+        values_.clear();
         Log::Error("Preferences file " + path_ + " is damaged (" + problem +
                    "); it was set aside as " + setAsideAs + " and an empty store is used");
         status = OpenFile(problem);
     }
+    if (status == OpenStatus::Ok && sqlite3_db_readonly(db_, "main") == 1) {
+        status = OpenStatus::Failed;
+        problem = "the file is read-only";
+    }
     if (status != OpenStatus::Ok) {
-        // Values read before the failure stay readable; nothing is written.
         CloseDb();
+        // A read-only folder or a full disk still lets the child's progress be shown.
+        std::string readProblem;
+        if (status == OpenStatus::Failed && LoadReadOnly(readProblem)) {
+            readOnly_ = true;
+            Log::Error("Preferences file " + path_ + " cannot be written (" + problem +
+                       "); its values are shown but changes will not be saved");
+            return;
+        }
         Log::Error("Preferences file " + path_ + " could not be opened (" + problem +
                    "); changes will not be saved");
     }
 }
 
+bool Preferences::LoadReadOnly(std::string& problem) {
+    // The plain read-only open reads a log left by a crash; where the -shm file cannot be
+    // made (a read-only folder), only an immutable open reads the file at all.
+    for (const char* query : {"?mode=ro", "?immutable=1"}) {
+        std::string uri = "file:";
+        for (const char c : path_) {
+            if (c == '?' || c == '#' || c == '%') {
+                static constexpr char kHex[] = "0123456789abcdef";
+                uri += '%';
+                uri += kHex[static_cast<unsigned char>(c) >> 4];
+                uri += kHex[static_cast<unsigned char>(c) & 15];
+            } else {
+                uri += c;
+            }
+        }
+        uri += query;
+        const int rc =
+            sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        const bool loaded = rc == SQLITE_OK && LoadAll(problem) == OpenStatus::Ok;
+        CloseDb();
+        if (loaded) return true;
+    }
+    return false;
+}
+
 Preferences::OpenStatus Preferences::OpenFile(std::string& problem) {
-    values_.clear();
     auto fail = [&](int rc) {
         problem = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         return IsDamage(rc) ? OpenStatus::Damaged : OpenStatus::Failed;
@@ -188,6 +224,9 @@ Preferences::OpenStatus Preferences::LoadAll(std::string& problem) {
         return found == SQLITE_ROW || IsDamage(found) ? OpenStatus::Damaged : OpenStatus::Failed;
     }
     sqlite3_stmt* st = select.Get();
+    // Filled aside and kept only when the whole table was read: a failing read leaves the
+    // values already shown as they were.
+    decltype(values_) read;
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         std::string key = ColumnText(st, 0);
@@ -205,7 +244,7 @@ Preferences::OpenStatus Preferences::LoadAll(std::string& problem) {
             value = ColumnText(st, 2);
         }
         if (value) {
-            values_.emplace(std::move(key), std::move(*value));
+            read.emplace(std::move(key), std::move(*value));
         } else {
             // Left on disk untouched: it only goes when the key is set or deleted.
             Log::Warning("Preferences file " + path_ + ": the value of key '" + key +
@@ -214,9 +253,9 @@ Preferences::OpenStatus Preferences::LoadAll(std::string& problem) {
     }
     if (rc != SQLITE_DONE) {
         problem = sqlite3_errmsg(db_);
-        values_.clear();
         return IsDamage(rc) ? OpenStatus::Damaged : OpenStatus::Failed;
     }
+    values_ = std::move(read);
     return OpenStatus::Ok;
 }
 
@@ -338,6 +377,7 @@ bool Preferences::Flush() {
         pendingDeleteAll_ = false;
         return true;
     }
+    if (readOnly_) return false;  // said once when the store was opened
     if (!db_) {
         Log::Error("Preferences not saved: " + path_ + " is not open");
         return false;

@@ -7,9 +7,12 @@
 // owner flushes at quit. A store opened on a damaged database file (not a database,
 // failing the integrity check, or not laid out as a preferences store) sets the file and
 // its -wal/-shm/-journal companions aside (renamed to "<file>.damaged-<n>", first free n
-// from 1, logged as an error) and starts empty. A file that cannot be opened for another
-// reason is left alone: the store runs from memory, logs, and Flush() returns false. An
-// empty path keeps the store in memory only (tests); no file is made.
+// from 1, logged as an error) and starts empty. A file that can be read but not written
+// (a read-only folder or file, a full disk) is read once read-only: its values show, one
+// error says that changes will not be saved, and Flush() returns false without logging
+// again (ReadOnly()). A file that cannot be opened for another reason is left alone: the
+// store runs from memory, logs, and Flush() returns false. An empty path keeps the store in
+// memory only (tests); no file is made.
 //
 // Costs: Get* is a hash lookup; Flush is one SQLite transaction (see docs/benchmarks.md).
 
@@ -53,6 +56,8 @@ public:
     const std::string& Path() const { return path_; }
     // True when opening found a damaged file and set it aside.
     bool RecoveredFromDamage() const { return recovered_; }
+    // True when the file could be read but not written: changes stay in memory.
+    bool ReadOnly() const { return readOnly_; }
 
 private:
     using Value = std::variant<int, float, std::string>;
@@ -64,6 +69,7 @@ private:
     void Open();
     OpenStatus OpenFile(std::string& problem);
     OpenStatus LoadAll(std::string& problem);
+    bool LoadReadOnly(std::string& problem);
     bool SetAside(std::string& setAsideAs, const std::string& problem);
     void CloseDb();
     void SetValue(std::string_view key, Value v);
@@ -73,6 +79,7 @@ private:
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* remove_ = nullptr;
     bool recovered_ = false;
+    bool readOnly_ = false;
     std::unordered_map<std::string, Value, Hash, std::equal_to<>> values_;
     // Keys changed since the last flush; none = deleted.
     std::unordered_map<std::string, std::optional<Value>, Hash, std::equal_to<>> pending_;

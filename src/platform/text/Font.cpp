@@ -17,19 +17,40 @@ TW_REGISTER_TYPE(Font) {}
 
 namespace {
 
+// The shipped font that stands in for a damaged shipped one at `path` (a resource path
+// with its suffix): the default font for any other, the fallback for the default. None
+// for a font the game does not ship.
+std::string StandInFor(const std::string& path) {
+    const std::string stem = path.substr(0, path.rfind('.'));
+    const auto& shipped = Font::ShippedPaths;
+    if (std::find(std::begin(shipped), std::end(shipped), stem) == std::end(shipped)) return {};
+    return stem == Font::DefaultPath ? Font::FallbackPath : Font::DefaultPath;
+}
+
+// A damaged font file must not keep the game from starting: texts that name it take the
+// stand-in's letters, and the error says so. Only one level: a damaged stand-in fails.
+std::unique_ptr<Asset> DecodeFont(std::string bytes, const ResourceSource& source,
+                                  std::string& error) {
+    static bool standingIn = false;
+    auto font = std::make_unique<Font>();
+    if (font->SetData(std::vector<uint8_t>(bytes.begin(), bytes.end()), error)) return font;
+    error = source.name + ": " + error;
+    const std::string standIn = StandInFor(source.resourceName);
+    AssetStore* store = AssetStore::Current();
+    if (standingIn || standIn.empty() || !store) return nullptr;
+    standingIn = true;
+    std::string why;
+    const auto* other = dynamic_cast<Font*>(store->Load(standIn, Font::StaticType(), why));
+    standingIn = false;
+    std::string ignored;
+    if (!other || !other->Data() || !font->SetData(*other->Data(), ignored)) return nullptr;
+    Log::Error(error + "; " + standIn + " is used in its place");
+    error.clear();
+    return font;
+}
+
 const bool registered = [] {
-    AssetStore::RegisterKind(
-        {&Font::StaticType(),
-         {".ttf", ".otf"},
-         [](std::string bytes, const ResourceSource& source,
-            std::string& error) -> std::unique_ptr<Asset> {
-             auto font = std::make_unique<Font>();
-             if (!font->SetData(std::vector<uint8_t>(bytes.begin(), bytes.end()), error)) {
-                 error = source.name + ": " + error;
-                 return nullptr;
-             }
-             return font;
-         }});
+    AssetStore::RegisterKind({&Font::StaticType(), {".ttf", ".otf"}, &DecodeFont});
     return true;
 }();
 

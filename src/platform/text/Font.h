@@ -7,7 +7,10 @@
 //
 // The game ships Andika (a typeface designed for children learning to read) as the
 // default font and DejaVu Sans as the fallback for characters a font lacks; both with
-// their licences under assets/Resources/Fonts/.
+// their licences under assets/Resources/Fonts/. A damaged file of a shipped font
+// (ShippedPaths) loads as a copy of the default font (of the fallback, for the default
+// itself), with an error naming both, so that one bad file does not keep the scenes
+// naming it from loading; any other damaged font file is refused.
 
 #include <cstdint>
 #include <map>
@@ -26,6 +29,8 @@ class Font final : public Asset {
 public:
     static constexpr const char* DefaultPath = "Fonts/Andika-Regular";
     static constexpr const char* FallbackPath = "Fonts/DejaVuSans";
+    // Every font the game ships: a damaged one of these loads as a stand-in (above).
+    static constexpr const char* ShippedPaths[] = {DefaultPath, "Fonts/Andika-Bold", FallbackPath};
     static constexpr int MaxPixelSize = 512;
     static constexpr size_t kKeptAtlases = 8;
     static constexpr int64_t kIdleFrames = 30;

@@ -1,9 +1,11 @@
 #include "platform/text/TextLayout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "platform/core/TypeBuilder.h"
+#include "platform/math/Mathf.h"
 #include "platform/text/GlyphAtlas.h"
 
 namespace tw {
@@ -15,6 +17,10 @@ TW_REGISTER_ENUM(HorizontalWrapMode, {"Wrap", 0}, {"Overflow", 1})
 TW_REGISTER_ENUM(VerticalWrapMode, {"Truncate", 0}, {"Overflow", 1})
 
 namespace {
+
+// Larger than any screen; a text box or line height beyond it is held to it, so that the
+// layout's sums stay within int.
+constexpr int kMaxBoxPixels = 1 << 20;
 
 bool IsSpace(char32_t c) {
     return c == U' ' || c == U'\t';
@@ -28,7 +34,9 @@ void TextLayout::Build(std::u32string_view text, GlyphAtlas& atlas, const TextLa
     carets.assign(text.size() + 1, {});
     ascent = atlas.Ascent();
     descent = atlas.Descent();
-    lineHeight = std::max(1, static_cast<int>(std::lround(atlas.LineSkip() * s.lineSpacing)));
+    // The spacing and the box come from scene files; held to sizes no screen reaches.
+    lineHeight = std::clamp(Mathf::SaturatingInt(std::round(atlas.LineSkip() * s.lineSpacing)), 1,
+                            kMaxBoxPixels);
     const bool wrap = s.horizontalOverflow == HorizontalWrapMode::Wrap;
     const float boxWidth = s.width;
 
@@ -97,8 +105,10 @@ void TextLayout::Build(std::u32string_view text, GlyphAtlas& atlas, const TextLa
 
     const int column = static_cast<int>(s.alignment) % 3;  // left, centre, right
     const int row = static_cast<int>(s.alignment) / 3;     // upper, middle, lower
-    const int boxW = static_cast<int>(std::floor(s.width)),
-              boxH = static_cast<int>(std::floor(s.height));
+    const int boxW = std::clamp(Mathf::SaturatingInt(std::floor(s.width)), -kMaxBoxPixels,
+                                kMaxBoxPixels),
+              boxH = std::clamp(Mathf::SaturatingInt(std::floor(s.height)), -kMaxBoxPixels,
+                                kMaxBoxPixels);
     int top;  // first baseline
     if (row == 0) {
         top = boxH - ascent;
@@ -165,12 +175,15 @@ int TextLayout::IndexAt(Vector2 p) const {
 }
 
 std::u32string DecodeUtf8(std::string_view s) {
+    // The smallest code point each sequence length may carry: anything below is an
+    // overlong form, which could smuggle a "/" or a NUL past a check on the bytes.
+    static constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
     std::u32string out;
     out.reserve(s.size());
     size_t i = 0;
     while (i < s.size()) {
         const auto b = static_cast<unsigned char>(s[i]);
-        int extra;
+        size_t extra;
         char32_t c;
         if (b < 0x80) {
             c = b;
@@ -189,26 +202,21 @@ std::u32string DecodeUtf8(std::string_view s) {
             ++i;
             continue;
         }
-        if (i + static_cast<size_t>(extra) >= s.size()) {  // cut off
-            out.push_back(U'\uFFFD');
-            break;
-        }
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            const auto cb = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-            if ((cb & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
+        size_t read = 1;
+        for (; read <= extra && i + read < s.size(); ++read) {
+            const auto cb = static_cast<unsigned char>(s[i + read]);
+            if ((cb & 0xC0) != 0x80) break;
             c = (c << 6) | (cb & 0x3F);
         }
-        if (!ok) {
+        if (read <= extra) {
+            // Cut short or interrupted: the byte that broke it starts afresh.
             out.push_back(U'\uFFFD');
-            ++i;
+            i += read;
             continue;
         }
+        if (c < kSmallest[extra] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = U'\uFFFD';
         out.push_back(c);
-        i += static_cast<size_t>(extra) + 1;
+        i += extra + 1;
     }
     return out;
 }

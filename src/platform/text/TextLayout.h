@@ -73,7 +73,9 @@ struct TextLayout {
     int IndexAt(Vector2 point) const;
 };
 
-// UTF-8 to code points; malformed bytes become U+FFFD.
+// UTF-8 to code points. Each malformed sequence becomes one U+FFFD: a stray or invalid
+// byte, a sequence cut short (the byte that cuts it is read afresh), an overlong form
+// ("\xC0\xAF" is not "/"), an encoded surrogate, or a code point past U+10FFFF.
 std::u32string DecodeUtf8(std::string_view utf8);
 std::string EncodeUtf8(std::u32string_view text);
 

@@ -12,7 +12,10 @@
 #include "platform/display/Image.h"
 #include "platform/render/Material.h"
 #include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
 #include "support/EngineTest.h"
 
 namespace tw::test {
@@ -185,6 +188,33 @@ TEST_F(TextureTest, PicturesLoadFromTheResourcesFolder) {
     texture.Reset();
     store.UnloadUnusedAssets();
     EXPECT_EQ(store.FindLoaded("Images/a", Texture::StaticType()), nullptr);
+}
+
+// A damaged picture named by a scene leaves what shows it empty, with an error: one bad
+// picture must not keep a scene (the game's first one) from loading. A damaged file of
+// another kind still fails the scene.
+TEST_F(TextureTest, ADamagedPictureNamedByASceneLeavesItsFieldEmpty) {
+    WriteResource("Images/bad.png", "");
+    WriteScene("Pictures", R"({"format": "tracewild-scene", "version": 1, "objects": [
+        {"name": "Bad", "components": [{"type": "SpriteRenderer", "fields": {"sprite": "Images/bad"}}]},
+        {"name": "Part", "components": [{"type": "SpriteRenderer", "fields": {
+            "sprite": {"asset": "Images/bad", "name": "a"}}}]}]})");
+    LogCapture log;
+    ASSERT_EQ(E().Scenes().LoadSceneNow("Pictures"), "");
+    const Scene* scene = E().Scenes().GetSceneByName("Pictures");
+    for (const char* name : {"Bad", "Part"}) {
+        EXPECT_EQ(scene->FindRoot(name)->GetComponent<SpriteRenderer>()->sprite.Get(), nullptr);
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error), 2u);
+    EXPECT_TRUE(log.ContainsFragment("Scenes/Pictures.json: "));
+    EXPECT_TRUE(
+        log.ContainsFragment("Images/bad.png: not a picture (no data); what shows it is "
+                             "left empty"));
+
+    WriteResource("Prefabs/Bad.template.json", "{");
+    WriteScene("Template", R"({"format": "tracewild-scene", "version": 1, "objects": [
+        {"template": "Prefabs/Bad"}]})");
+    EXPECT_NE(E().Scenes().LoadSceneNow("Template"), "");
 }
 
 TEST_F(TextureTest, RuntimeSpritesAndMaterialsBelongToTheStore) {

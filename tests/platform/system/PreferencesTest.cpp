@@ -16,6 +16,7 @@
 #include <iostream>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <random>
 #include <thread>
 
@@ -253,6 +254,89 @@ TEST_F(PreferencesFile, UnopenableFileIsLeftAloneAndFlushFails) {
     EXPECT_EQ(cap.Count(LogLevel::Error), 2u);
     EXPECT_TRUE(fs::is_directory(fs::path(path_) / "inside"));
     EXPECT_FALSE(fs::exists(path_ + ".damaged-1"));
+}
+
+// The file system as SQLite sees it, refusing what a read-only folder or a full disk
+// refuses: no file can be made (no -wal, no -shm: shared memory is left out of the file
+// methods), and an existing file opens read-only or takes no byte. Chosen over chmod,
+// which does not stop the root user the tests run as.
+class RefusingFileSystem {
+public:
+    enum class Kind { ReadOnly, Full };
+
+    explicit RefusingFileSystem(Kind kind) : kind_(kind), real_(sqlite3_vfs_find(nullptr)) {
+        vfs_ = *real_;
+        vfs_.zName = "tw-refusing";
+        vfs_.pAppData = this;
+        vfs_.xOpen = &Open;
+        vfs_.xDelete = [](sqlite3_vfs*, const char*, int) { return SQLITE_IOERR_DELETE; };
+        sqlite3_vfs_register(&vfs_, 1);
+    }
+    ~RefusingFileSystem() {
+        sqlite3_vfs_unregister(&vfs_);
+        sqlite3_vfs_register(real_, 1);
+    }
+
+private:
+    static int Open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags,
+                    int* outFlags) {
+        auto* self = static_cast<RefusingFileSystem*>(vfs->pAppData);
+        if (name && (flags & SQLITE_OPEN_CREATE) && !fs::exists(name)) return SQLITE_CANTOPEN;
+        if (self->kind_ == Kind::ReadOnly) {
+            flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+        }
+        const int rc = self->real_->xOpen(self->real_, name, file, flags, outFlags);
+        if (rc != SQLITE_OK || !file->pMethods) return rc;
+        auto [it, added] = self->methods_.try_emplace(file->pMethods, *file->pMethods);
+        if (added) {
+            it->second.iVersion = 1;
+            if (self->kind_ == Kind::Full) {
+                it->second.xWrite = [](sqlite3_file*, const void*, int, sqlite3_int64) {
+                    return SQLITE_FULL;
+                };
+                it->second.xTruncate = [](sqlite3_file*, sqlite3_int64) { return SQLITE_FULL; };
+            }
+        }
+        file->pMethods = &it->second;
+        return rc;
+    }
+
+    Kind kind_;
+    sqlite3_vfs* real_;
+    sqlite3_vfs vfs_;
+    std::map<const sqlite3_io_methods*, sqlite3_io_methods> methods_;
+};
+
+TEST_F(PreferencesFile, AStoreThatCannotBeWrittenShowsItsValuesAndSaysSoOnce) {
+    for (const auto kind : {RefusingFileSystem::Kind::ReadOnly, RefusingFileSystem::Kind::Full}) {
+        SCOPED_TRACE(kind == RefusingFileSystem::Kind::Full ? "full disk" : "read-only folder");
+        {
+            Preferences p(path_);
+            p.SetInt("completed", 6);
+            p.SetString("name", "Ada");
+            ASSERT_TRUE(p.Flush());
+        }
+        const std::string stored = ReadBytes(path_);
+        {
+            RefusingFileSystem refusing(kind);
+            LogCapture cap;
+            Preferences p(path_);
+            EXPECT_TRUE(p.ReadOnly());
+            EXPECT_FALSE(p.RecoveredFromDamage());
+            EXPECT_EQ(p.GetInt("completed"), 6);
+            EXPECT_EQ(p.GetString("name"), "Ada");
+            p.SetInt("completed", 7);
+            EXPECT_EQ(p.GetInt("completed"), 7);
+            EXPECT_FALSE(p.Flush());
+            EXPECT_FALSE(p.Flush());
+            ASSERT_EQ(cap.Count(LogLevel::Error), 1u);
+            EXPECT_TRUE(cap.ContainsFragment("Preferences file " + path_ + " cannot be written ("));
+            EXPECT_TRUE(cap.ContainsFragment("its values are shown but changes will not be saved"));
+        }
+        EXPECT_EQ(ReadBytes(path_), stored);
+        EXPECT_EQ(Preferences(path_).GetInt("completed"), 6);
+        EXPECT_FALSE(fs::exists(path_ + ".damaged-1"));
+    }
 }
 
 TEST(PreferencesMemory, EmptyPathKeepsValuesPrivateToTheStore) {

@@ -12,5 +12,6 @@ void GenerateSpeech(const Paths& paths);     // voice-overs through Festival
 void GenerateArt(const Paths& paths);        // animals, scenery, interface, figures
 void GenerateLocalized(const Paths& paths);  // pictures with words, per interface language
 void GeneratePatterns(const Paths& paths);   // the letters' objects (templates)
+void GenerateStickers(const Paths& paths);   // the sticker book's stickers, from the stills
 
 }  // namespace content

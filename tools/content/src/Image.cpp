@@ -67,6 +67,18 @@ void CentredText(cairo_t* cr, const std::string& text, double cx, double cy) {
     cairo_show_text(cr, text.c_str());
 }
 
+void StarPath(cairo_t* cr, double cx, double cy, double outer, double inner) {
+    const double pi = 3.14159265358979323846;
+    for (int i = 0; i < 10; ++i) {
+        double a = -pi / 2 + i * pi / 5, rr = (i % 2 == 0) ? outer : inner;
+        if (i == 0)
+            cairo_move_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
+        else
+            cairo_line_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
+    }
+    cairo_close_path(cr);
+}
+
 void SetColor(cairo_t* cr, const Rgba& c) {
     cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
 }

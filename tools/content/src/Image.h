@@ -30,6 +30,8 @@ std::vector<unsigned char> EncodePng(const Surface& surface);
 // Andika Bold at size, and text centred on (cx, cy).
 void SelectFont(cairo_t* cr, double size);
 void CentredText(cairo_t* cr, const std::string& text, double cx, double cy);
+// A five-pointed star's path round (cx, cy), a point up; `outer` and `inner` the radii.
+void StarPath(cairo_t* cr, double cx, double cy, double outer, double inner);
 
 // "#RRGGBB" or "#RRGGBBAA".
 struct Rgba {

@@ -15,11 +15,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// The letter picture's colours (the test reads them back from Strokes.json).
-const char* const kTrackColor = "#FFF4D6";
-const char* const kBorderColor = "#5A3E2B";  // dark: the edge stands out on every board
 const char* const kCentreColor = "#8FA3B8";
-constexpr double kBorderWidth = 9.0;  // letter units, each side
 constexpr double kCentreWidth = 9.0;  // letter units
 const double kCentreDash[] = {34.0, 30.0};
 
@@ -170,8 +166,9 @@ Surface LetterPicture(const Letter& l) {
     return s;
 }
 
-// Start markers are filled green discs, end markers white discs in an orange ring; both
-// carry the stroke's number.
+// Start markers are filled green discs carrying the stroke's number; end markers are
+// white discs in an orange ring with an orange star, no number, so that only the start
+// reads as "begin here".
 Surface Marker(int number, bool start) {
     const int size = 84;
     Surface s = NewSurface(size, size);
@@ -187,9 +184,46 @@ Surface Marker(int number, bool start) {
     cairo_set_line_width(cr, start ? 5 : 8);
     SetColor(cr, ParseColor(start ? "#FFFFFF" : "#FF8A1F"));
     cairo_stroke(cr);
-    SelectFont(cr, 46);
-    SetColor(cr, ParseColor(start ? "#FFFFFF" : "#FF8A1F"));
-    CentredText(cr, std::to_string(number), size / 2.0, size / 2.0);
+    if (start) {
+        SelectFont(cr, 46);
+        SetColor(cr, ParseColor("#FFFFFF"));
+        CentredText(cr, std::to_string(number), size / 2.0, size / 2.0);
+        return s;
+    }
+    const double cx = size / 2.0, cy = size / 2.0;
+    StarPath(cr, cx, cy, 22, 9.5);
+    SetColor(cr, ParseColor("#FF8A1F"));
+    cairo_fill(cr);
+    return s;
+}
+
+// The arrow beside a stroke's start marker, pointing the way to go (+x, turned in the
+// game): the start marker's green in a white outline.
+Surface StartArrow() {
+    const int size = 64;
+    Surface s = NewSurface(size, size);
+    Context c = NewContext(s);
+    cairo_t* cr = c.get();
+    auto path = [&](double dy) {
+        cairo_move_to(cr, 6, 22 + dy);
+        cairo_line_to(cr, 32, 22 + dy);
+        cairo_line_to(cr, 32, 8 + dy);
+        cairo_line_to(cr, 59, 32 + dy);
+        cairo_line_to(cr, 32, 56 + dy);
+        cairo_line_to(cr, 32, 42 + dy);
+        cairo_line_to(cr, 6, 42 + dy);
+        cairo_close_path(cr);
+    };
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    path(2);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.18);
+    cairo_fill(cr);
+    path(0);
+    SetColor(cr, ParseColor("#2FB36B"));
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 4);
+    SetColor(cr, ParseColor("#FFFFFF"));
+    cairo_stroke(cr);
     return s;
 }
 
@@ -209,14 +243,7 @@ Surface Pen() {
     SetColor(cr, ParseColor("#FFFFFF"));
     cairo_stroke(cr);
     // A five-pointed star in the middle.
-    for (int i = 0; i < 10; ++i) {
-        double a = -kPi / 2 + i * kPi / 5, rr = (i % 2 == 0) ? 30 : 13;
-        if (i == 0)
-            cairo_move_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
-        else
-            cairo_line_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
-    }
-    cairo_close_path(cr);
+    StarPath(cr, cx, cy, 30, 13);
     SetColor(cr, ParseColor("#FFE066"));
     cairo_fill(cr);
     cairo_arc(cr, cx - 20, cy - 24, 10, 0, 2 * kPi);
@@ -478,6 +505,7 @@ void WriteLetters(const Paths& paths, const std::vector<Letter>& letters) {
     markers.Write(paths, "Letters/Markers");
     WritePicture(paths, "Letters/Pen", Pen());
     WritePicture(paths, "Letters/HintDot", HintDot());
+    WritePicture(paths, "Letters/StartArrow", StartArrow());
 
     SheetBuilder mapLetters, dotted;
     for (size_t i = 0; i < letters.size(); ++i) {

@@ -30,6 +30,12 @@ constexpr double kLetterBox = 1000.0;
 constexpr double kTrackWidth = 120.0;     // letter units
 constexpr double kPictureMargin = 120.0;  // letter units around the box
 constexpr double kPictureScale = 0.6;     // picture pixels per letter unit
+// The letter picture's colours (the checks read them back from Strokes.json): a cream
+// track in a wide, almost black-brown edge, which stands at least 3:1 against every
+// board (TrackContrast.cpp measures it) and more than 10:1 against the track.
+inline const char* const kTrackColor = "#FFF4D6";
+inline const char* const kBorderColor = "#3D2B1F";
+constexpr double kBorderWidth = 14.0;  // letter units, each side
 
 std::vector<Letter> ReadLetters(const fs::path& file);
 

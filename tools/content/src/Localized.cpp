@@ -219,7 +219,7 @@ std::string SplashTitleSvg(const std::string& drawing, const std::string& englis
     if (open == std::string::npos || close == std::string::npos || close < open)
         throw ContentError(where + ": the title drawing has no <g transform=\"scale(2)\"> group");
     constexpr double kSize = 95, kEdge = 15, kBaseline = 360, kEnglishStart = 206;
-    constexpr double kPawFromStart = -57, kPencilX = 882, kLeftmost = 20, kRightmost = 1004;
+    constexpr double kPawFromStart = -57, kLeftmost = 20, kRightmost = 1004;
     Surface scratch = NewSurface(4, 4);
     Context c = NewContext(scratch);
     auto advance = [&](const std::string& text, double size) {
@@ -229,13 +229,13 @@ std::string SplashTitleSvg(const std::string& drawing, const std::string& englis
         return e.x_advance;
     };
     const double englishWidth = advance(english, kSize);
-    // The English pencil touches the d's bowl; after a lower last letter its tip would
-    // reach into the letter, so it keeps this much further off.
-    const double pencilFromEnd = kPencilX - (kEnglishStart + englishWidth) + 28;
     const double middle = kEnglishStart + englishWidth / 2;
     double size = kSize, width = advance(words, size);
-    // The paw reaches 78 units before the words, the pencil 45 after its place.
-    const double reach = 78 + pencilFromEnd + 45;
+    // The pencil stands clear of the last letter's ink (its white edge included): its tip,
+    // 32 units left of its place, keeps kPencilGap off. It reaches 45 units right of its
+    // place, the paw 78 before the words.
+    constexpr double kPencilGap = 12, kPencilTip = 32 + 3;
+    const double reach = 78 + kEdge / 2 + kPencilGap + kPencilTip + 45;
     if (width + reach > kRightmost - kLeftmost) {
         size *= (kRightmost - kLeftmost - reach) / width;
         width = advance(words, size);
@@ -244,7 +244,7 @@ std::string SplashTitleSvg(const std::string& drawing, const std::string& englis
     std::ostringstream g;
     g.setf(std::ios::fixed);
     g.precision(1);
-    double x = start;
+    double x = start, inkRight = start;
     int colour = 0;
     for (const std::string& ch : Characters(words)) {
         if (ch != " ") {
@@ -258,9 +258,16 @@ std::string SplashTitleSvg(const std::string& drawing, const std::string& englis
                               : ch)
               << "</text>";
         }
+        if (ch != " ") {
+            SelectFont(c.get(), size);
+            cairo_text_extents_t e;
+            cairo_text_extents(c.get(), ch.c_str(), &e);
+            inkRight = x + e.x_bearing + e.width + kEdge * size / kSize / 2;
+        }
         x += advance(ch, size);
     }
-    g << "<g transform=\"translate(" << x + pencilFromEnd << " 294) rotate(35) scale(0.95)\">"
+    const double pencil = inkRight + kPencilGap + kPencilTip;
+    g << "<g transform=\"translate(" << pencil << " 294) rotate(35) scale(0.95)\">"
       << "<rect x=\"-12\" y=\"-60\" width=\"24\" height=\"90\" rx=\"4\" fill=\"#ffd43b\" "
          "stroke=\"#4a3b36\" stroke-width=\"6\" stroke-linejoin=\"round\" "
          "stroke-linecap=\"round\"/>"

@@ -385,6 +385,16 @@ void GenerateSounds(const Paths& paths) {
         Level(click, loudness::kEffect, kCeiling);
         WriteOgg(paths, "Effects/Click", click);
     }
+    {
+        // A try that went wrong: two soft falling notes, quieter than the other effects,
+        // a nudge rather than a buzzer.
+        Buffer again = Silence(0.42);
+        Mix(again, Glide(NoteFrequency("E5"), NoteFrequency("D5"), 0.16), 0, 1, false);
+        Mix(again, Glide(NoteFrequency("C5"), NoteFrequency("A4"), 0.24), 0.15, 1, false);
+        FadeEdges(again, 0.004, 0.08);
+        Level(again, loudness::kEffect - 6, kCeiling);
+        WriteOgg(paths, "Effects/TryAgain", again);
+    }
 
     Info("sounds: cartoons");
     std::vector<Rig> rigs = ReadRigs(paths.sources / "rigs");

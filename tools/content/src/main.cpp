@@ -1,7 +1,7 @@
 // twcontent: regenerates the game's letters, pictures, figures and sounds from
 // tools/content/sources.
 //   twcontent --root REPO [--work DIR]
-//             [--only letters,words,sounds,speech,art,localized,patterns]
+//             [--only letters,words,sounds,speech,art,localized,patterns,stickers]
 
 #include <iostream>
 #include <set>
@@ -9,6 +9,7 @@
 
 #include "Generators.h"
 #include "Letters.h"
+#include "TrackContrast.h"
 
 using namespace content;
 
@@ -35,7 +36,7 @@ int main(int argc, char** argv) {
                 only.insert(part);
         } else {
             std::cerr << "usage: twcontent --root REPO [--work DIR] [--only "
-                         "letters,words,sounds,speech,art,localized,patterns]\n";
+                         "letters,words,sounds,speech,art,localized,patterns,stickers]\n";
             return 2;
         }
     }
@@ -47,8 +48,11 @@ int main(int argc, char** argv) {
         if (wanted("letters")) GenerateLetters(paths);
         if (wanted("words")) GenerateWords(paths);
         if (wanted("art")) GenerateArt(paths);
+        // The letters and the backgrounds meet on the game page: both are checked together.
+        if (wanted("letters") || wanted("art")) CheckTrackContrast(paths);
         if (wanted("localized")) GenerateLocalized(paths);
         if (wanted("patterns")) GeneratePatterns(paths);
+        if (wanted("stickers")) GenerateStickers(paths);
         if (wanted("sounds")) GenerateSounds(paths);
         if (wanted("speech")) GenerateSpeech(paths);
     } catch (const std::exception& e) {
