@@ -43,6 +43,7 @@ START = [
     r"Resources/LocalizedTextures/[^/]+/(Menu|Splash|ChildLock)/.*",
     r"Resources/Prefabs/(LevelMap|LoadingPage|SplashScreen)\..*",
     r"Resources/Animals/Parts/(MONKEY|ZEBRA|PARROT)\..*",  # the menu's animals
+    r"Resources/Animals/Stickers\..*",  # the map's sticker book button
     r"Resources/Sounds/MainMusic\..*", r"Resources/Sounds/Effects/Click\..*",
     r"Resources/AppsData\.json", r"StreamingAssets/.*", r"LICENSES\.md",
 ]

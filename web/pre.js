@@ -80,6 +80,25 @@ Module.preRun = Module.preRun || [];
       Module.ccall('tracewild_pack_arrived', null, ['string', 'number', 'string'], [name, 1, '']);
     });
   };
+  // Once the whole game is in the service worker's cache: every pack not in yet, one
+  // after another, so that nothing a page reads at once (a sticker's sound on the map)
+  // ever waits for the network (web/shell.html calls it once the menu is up).
+  Module.tracewildWarmPacks = function () {
+    var names = Object.keys(packs).filter(function (n) {
+      return Module.tracewildPacksArrived.indexOf(n) < 0 && !loading[n];
+    });
+    (function next() {
+      var name = names.shift();
+      if (!name) return;
+      if (Module.tracewildPacksArrived.indexOf(name) >= 0 || loading[name]) return next();
+      Module.tracewildFetchPack(name, false);
+      var wait = setInterval(function () {
+        if (Module.tracewildPacksArrived.indexOf(name) < 0) return;
+        clearInterval(wait);
+        next();
+      }, 50);
+    })();
+  };
   // The index and the first packs download from the start, beside the wasm (preRun
   // runs only once the wasm is compiled); their files are written before main().
   var first = fetch('packs.json').then(function (r) {

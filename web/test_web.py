@@ -301,6 +301,10 @@ def check_app(page, build, shots):
     if list(cached) != [f"tracewild-{version}"] or not files <= set(cached[f"tracewild-{version}"]):
         raise RuntimeError(f"the cache is not this build's whole: {sorted(cached)}, missing "
                            f"{sorted(files - set(sum(cached.values(), [])))[:5]}")
+    # A start under the worker reads every pack from its cache once the menu is up.
+    count = len(json.load(open(os.path.join(build, "packs.json")))["packs"])
+    page.wait(f"Module.tracewildPacksArrived.length === {count}",
+              "every pack read from the cache", 60)
     print(f"test-web: installable (manifest {app['name']!r}, {len(sizes)} icon sizes); the "
           f"service worker keeps the {len(files)} files of version {version}")
     return version

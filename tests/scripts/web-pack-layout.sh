@@ -25,7 +25,7 @@ run() {  # run NAME ARGS...: the game headless from the packs, its log in $work/
 run menu --frames 600
 grep -q 'Asset packs: fetching' "$work/log" && fail "menu: the start-up asked for a pack"
 run game --frames 3000 --page Game --letter A --autoplay
-for want in '"game" (waited for)' '"letter-A" (waited for)' '"letter-B" (ahead)'; do
+for want in '"game" (waited for' '"letter-A" (waited for' '"letter-B" (ahead'; do
   grep -qF "Asset packs: fetching $want" "$work/log" || fail "game: no fetching $want"
 done
 echo "web-pack-layout: passed"

@@ -187,7 +187,8 @@ void AssetPacks::Collect(const std::string& name, std::vector<std::string>& out)
         Collect(n, out);
 }
 
-void AssetPacks::Request(const std::string& pack, bool blocking, std::function<void(bool)> then) {
+void AssetPacks::Request(const std::string& pack, bool blocking, std::function<void(bool)> then,
+                         const std::string& why) {
     std::vector<std::string> names;
     Collect(pack, names);
     std::vector<State*> missing;
@@ -219,7 +220,8 @@ void AssetPacks::Request(const std::string& pack, bool blocking, std::function<v
         s->blocking = s->blocking || blocking;
         if (!ask) continue;
         Log::Info("Asset packs: fetching \"" + s->pack.name + "\"" +
-                  (blocking ? " (waited for)" : " (ahead)"));
+                  (blocking ? " (waited for" : " (ahead") +
+                  (why.empty() ? std::string(")") : ", for " + Relative(why) + ")"));
         if (fetcher_) {
             fetcher_(s->pack, blocking);
         } else {
@@ -244,10 +246,17 @@ void AssetPacks::WhenPresent(const std::vector<std::string>& files, bool blockin
     auto left = std::make_shared<std::pair<size_t, bool>>(packs.size(), true);
     auto shared = std::make_shared<std::function<void(bool)>>(std::move(then));
     for (const std::string& p : packs) {
-        Request(p, blocking, [left, shared](bool ok) {
-            left->second = left->second && ok;
-            if (--left->first == 0 && *shared) (*shared)(left->second);
+        const auto first = std::find_if(files.begin(), files.end(), [&](const std::string& f) {
+            const Pack* of = PackOf(f);
+            return of && of->name == p;
         });
+        Request(
+            p, blocking,
+            [left, shared](bool ok) {
+                left->second = left->second && ok;
+                if (--left->first == 0 && *shared) (*shared)(left->second);
+            },
+            first == files.end() ? std::string() : *first);
     }
 }
 

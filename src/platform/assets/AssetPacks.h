@@ -71,7 +71,9 @@ public:
     // Runs `then(ok)` at a delivery once `pack` (and the packs it needs) arrived, or at
     // once when they are here; asks the fetcher for each missing one (once while in
     // flight; again with blocking set when a blocking request joins a background one).
-    void Request(const std::string& pack, bool blocking, std::function<void(bool ok)> then = {});
+    // `why` names what asked (a file, a scene) in the log line of the fetch.
+    void Request(const std::string& pack, bool blocking, std::function<void(bool ok)> then = {},
+                 const std::string& why = {});
     // The same for every pack holding one of `files` (files in no pack are here).
     void WhenPresent(const std::vector<std::string>& files, bool blocking,
                      std::function<void(bool ok)> then);

@@ -244,7 +244,7 @@ Asset* AssetStore::Load(std::string_view rawPath, const TypeInfo& type, std::str
         const std::string pack = packs.PackOf(at.file)->name;
         error = at.file + ": its pack \"" + pack +
                 "\" has not arrived (wait for it: LoadAsync or WhenAvailable)";
-        packs.Request(pack, false);
+        packs.Request(pack, false, {}, at.file);
         return nullptr;
     }
     if (std::find(loading_.begin(), loading_.end(), key) != loading_.end()) {
@@ -319,10 +319,13 @@ AssetLoadPtr AssetStore::LoadAsync(std::string_view rawPath, const TypeInfo& typ
     inFlight_[at.key] = work;
     if (AssetPacks& packs = AssetPacks::Shared(); packs.Waiting(at.file)) {
         // Read once its pack is in; a failed fetch makes the read fail as for a lost file.
-        packs.Request(packs.PackOf(at.file)->name, false, [this, work, alive = alive_](bool) {
-            if (*alive)
-                loader_.Post([work] { RunWork(*work); }, [this, work] { HandOffAsync(work); });
-        });
+        packs.Request(
+            packs.PackOf(at.file)->name, false,
+            [this, work, alive = alive_](bool) {
+                if (*alive)
+                    loader_.Post([work] { RunWork(*work); }, [this, work] { HandOffAsync(work); });
+            },
+            at.file);
         return request;
     }
     loader_.Post([work] { RunWork(*work); }, [this, work] { HandOffAsync(work); });

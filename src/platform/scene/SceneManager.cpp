@@ -41,7 +41,8 @@ bool SceneManager::PacksReady(const std::string& name) const {
     for (const std::string& pack : needed) {
         if (packs.Ready(pack)) continue;
         ready = false;
-        packs.Request(pack, true);  // once while in flight; the page shows its loading screen
+        // Once while in flight; the page shows its loading screen.
+        packs.Request(pack, true, {}, PathOf(name));
     }
     return ready;
 }
