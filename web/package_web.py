@@ -13,7 +13,8 @@ GAME_DIR holds emscripten's tracewild.{html,js,wasm}. Writes into OUT_DIR (empti
   *.gz                                        gzip copies (zopfli) where smaller (docs/porting.md)
 
 Packs: "start" (what the splash, the menu and its map show, fetched before the game
-starts), "game" (the game page and what letters share), one per letter (its picture, animal,
+starts), "music" (the menu's, fetched with the first touch), "game" (the game page and
+what letters share), one per letter (its picture, animal,
 cartoon and sounds, fetched when the letter comes near) and "more" (the other pages).
 Pictures are lossless WebP (cwebp; the same pixels at 40 % of the PNG bytes) where that is
 smaller; the engine reads .webp as it reads .png.
@@ -44,9 +45,12 @@ START = [
     r"Resources/Prefabs/(LevelMap|LoadingPage|SplashScreen)\..*",
     r"Resources/Animals/Parts/(MONKEY|ZEBRA|PARROT)\..*",  # the menu's animals
     r"Resources/Animals/Stickers\..*",  # the map's sticker book button
-    r"Resources/Sounds/MainMusic\..*", r"Resources/Sounds/Effects/Click\..*",
+    r"Resources/Sounds/Effects/Click\..*",
     r"Resources/AppsData\.json", r"StreamingAssets/.*", r"LICENSES\.md",
 ]
+# The menu's music: a browser plays no sound before the page's first touch, so its pack
+# comes with that touch (web/pre.js), not before the menu.
+MUSIC = [r"Resources/Sounds/MainMusic\..*"]
 # Pages other than the game (parents' corner, demonstrations).
 MORE = [r"Scenes/.*", r"Resources/(UIGallery|ParentsCorner|Promotion)/.*",
         r"Resources/Fonts/.*"]
@@ -64,7 +68,7 @@ def assign(files):
     # first character of its animal's name.
     cartoons = re.compile(r"Resources/Prefabs/Cartoons/(.+)\.template\.json")
     LETTERS = sorted(m.group(1) for m in map(cartoons.fullmatch, files) if m)
-    packs = {"start": [], "game": [], "more": []}
+    packs = {"start": [], "music": [], "game": [], "more": []}
     for letter in LETTERS:
         packs["letter-" + letter[0]] = []
     by_stem = {}
@@ -73,6 +77,8 @@ def assign(files):
     for f in files:
         if any(re.fullmatch(p, f) for p in START):
             packs["start"].append(f)
+        elif any(re.fullmatch(p, f) for p in MUSIC):
+            packs["music"].append(f)
         elif f.startswith("Resources/") and stem(f) in by_stem:
             packs[by_stem[stem(f)]].append(f)
         elif f == "Scenes/Game.json":
@@ -122,15 +128,22 @@ def scene_packs(packs):
     return {stem(f): ["game"] for f in packs.get("more", []) if f.startswith("Scenes/")}
 
 
+def describe(name, pack):
+    """What the index says of a pack beside its files."""
+    if name == "start":
+        pack["present"] = True
+    elif name == "music":
+        pack["afterInput"] = True
+    elif name != "game":
+        pack["needs"] = ["game"]
+
+
 def index_only(assets, path):
     packs = assign(asset_files(assets))
     index = {"packs": [], "scenes": scene_packs(packs)}
     for name, members in packs.items():
         pack = {"name": name, "files": members}
-        if name == "start":
-            pack["present"] = True
-        elif name != "game":
-            pack["needs"] = ["game"]
+        describe(name, pack)
         index["packs"].append(pack)
     with open(path, "w") as fh:
         json.dump(index, fh, indent=0)
@@ -186,10 +199,7 @@ def main():
             fh.write(blob)
         written.append(url)
         pack = {"name": name, "url": url, "bytes": len(blob), "files": entries}
-        if name == "start":
-            pack["present"] = True
-        elif name != "game":
-            pack["needs"] = ["game"]
+        describe(name, pack)
         index["packs"].append(pack)
     index["scenes"] = scene_packs(packs)
 

@@ -64,9 +64,23 @@ Module.preRun = Module.preRun || [];
       setTimeout(function () { download(name, done); }, Math.min(1000 * state.failed, 5000));
     });
   }
+  // Packs marked afterInput (the menu's music) wait for the first touch, click or key:
+  // the browser plays no sound before it.
+  var touched = false, held = [];
+  ['pointerdown', 'touchstart', 'mousedown', 'keydown'].forEach(function (type) {
+    document.addEventListener(type, function () {
+      if (touched) return;
+      touched = true;
+      held.splice(0).forEach(function (h) { Module.tracewildFetchPack(h[0], h[1]); });
+    }, true);
+  });
   // The engine's fetcher (AssetPacks::SetFetcher on the web).
   Module.tracewildFetchPack = function (name, blocking) {
     if (!packs[name]) return;
+    if (packs[name].afterInput && !touched && !blocking) {
+      held.push([name, blocking]);
+      return;
+    }
     if (loading[name]) {
       loading[name].blocking = loading[name].blocking || blocking;
       progress();
@@ -85,7 +99,7 @@ Module.preRun = Module.preRun || [];
   // ever waits for the network (web/shell.html calls it once the menu is up).
   Module.tracewildWarmPacks = function () {
     var names = Object.keys(packs).filter(function (n) {
-      return Module.tracewildPacksArrived.indexOf(n) < 0 && !loading[n];
+      return Module.tracewildPacksArrived.indexOf(n) < 0 && !loading[n] && !packs[n].afterInput;
     });
     (function next() {
       var name = names.shift();

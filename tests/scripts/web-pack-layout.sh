@@ -3,8 +3,9 @@
 # index as the page does (tracewild --packs, each pack arriving a frame after it is asked
 # for). Through the start-up into the menu, and on the game page through A, B and into C
 # with the tracing bot, nothing may be read before its pack arrived (a file the start-up
-# needs outside the start pack, a template referring to another letter's pack), the game
-# page must wait for the letter's pack, and the next letter's pack must come ahead.
+# needs outside the start pack, a template referring to another letter's pack); the
+# start-up waits for no pack (its music comes in the background), the game page waits for
+# the letter's pack, and the next letter's pack comes ahead.
 set -u
 root="$1"
 game="$2"
@@ -23,7 +24,9 @@ run() {  # run NAME ARGS...: the game headless from the packs, its log in $work/
   fi
 }
 run menu --frames 600
-grep -q 'Asset packs: fetching' "$work/log" && fail "menu: the start-up asked for a pack"
+# The start-up waits for no pack; the menu's music comes in the background.
+grep -q 'Asset packs: fetching .*(waited for' "$work/log" && fail "menu: the start-up waited for a pack"
+grep -qF 'Asset packs: fetching "music" (ahead' "$work/log" || fail "menu: no music asked for"
 run game --frames 3000 --page Game --letter A --autoplay
 for want in '"game" (waited for' '"letter-A" (waited for' '"letter-B" (ahead'; do
   grep -qF "Asset packs: fetching $want" "$work/log" || fail "game: no fetching $want"

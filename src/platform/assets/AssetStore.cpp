@@ -334,7 +334,7 @@ AssetLoadPtr AssetStore::LoadAsync(std::string_view rawPath, const TypeInfo& typ
 
 void AssetStore::WhenAvailable(
     const std::vector<std::pair<std::string, const TypeInfo*>>& resources,
-    std::function<void()> then) {
+    std::function<void()> then, bool blocking) {
     AssetPacks& packs = AssetPacks::Shared();
     std::vector<std::string> files;
     for (const auto& [raw, type] : resources) {
@@ -344,7 +344,7 @@ void AssetStore::WhenAvailable(
             !at.file.empty() && packs.Waiting(at.file))
             files.push_back(at.file);
     }
-    packs.WhenPresent(files, true, [then = std::move(then), alive = alive_](bool) {
+    packs.WhenPresent(files, blocking, [then = std::move(then), alive = alive_](bool) {
         if (*alive && then) then();
     });
 }

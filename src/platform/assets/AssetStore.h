@@ -129,9 +129,10 @@ public:
     // Runs `then` once every listed resource (path and type, as for Load) can be loaded
     // with Load: at once when they can, else at a later frame's start once the packs
     // holding them have arrived (AssetPacks.h; the page shows its loading screen
-    // meanwhile). Not run when the store is gone by then.
+    // meanwhile; with `blocking` false they are fetched in the background, as LoadAsync
+    // does). Not run when the store is gone by then.
     void WhenAvailable(const std::vector<std::pair<std::string, const TypeInfo*>>& resources,
-                       std::function<void()> then);
+                       std::function<void()> then, bool blocking = true);
     // Runs `work` on a loader worker and `handOff` on the main thread at a later frame's
     // delivery, as the store's own loads do (AssetLoader.h): for decoding that is not a
     // resource (a downloaded picture). The work touches no engine object. Dropped, the
