@@ -45,6 +45,10 @@ public:
     virtual bool ReadPixels(Image& out) = 0;
     virtual void Present() = 0;
 
+    // Throws the renderer's textures away, as a lost device does; each texture is made
+    // and uploaded again at its next draw. Tests and drivers call it.
+    virtual void ResetRenderer() {}
+
     // Window events since the last call, in order (a window only).
     virtual void PollEvents(std::vector<InputEvent>& out) { (void)out; }
     virtual void SetFullScreen(bool fullScreen) { (void)fullScreen; }

@@ -16,6 +16,13 @@ class Texture;
 
 class DrawList {
 public:
+    // Room for a batch of 1,024 quads from the start: frames with more quads than any
+    // before would otherwise grow the lists mid-play.
+    DrawList() {
+        vertices_.reserve(4096);
+        indices_.reserve(6144);
+    }
+
     // Starts a frame on `display`, whose screen is `screenHeight` pixels high.
     void Begin(DisplayBackend* display, int screenHeight);
 

@@ -104,6 +104,15 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
         options_.assetsFolder = env && *env ? env : TW_ASSETS_DIR;
     }
     time_.fixedDeltaTime = options_.fixedDeltaTime;
+    // Room for what a busy frame destroys and starts (a letter's hint dots, a word's
+    // letters), so the first such frames do not grow these lists mid-play.
+    for (auto* list : {&destroyQueue_, &destroyBatch_})
+        list->reserve(256);
+    for (auto* list : {&graveyard_, &graveyardSpare_})
+        list->reserve(256);
+    for (auto* list : {&startQueue_, &startBatch_})
+        list->reserve(256);
+    entitiesWithHoles_.reserve(64);
     startDate_ = options_.startDate.value_or(DateTime::WallClockNow());
     app_ = std::make_unique<AppServices>();
     app_->SetStreamingAssetsPath(options_.assetsFolder + "/StreamingAssets");
@@ -257,7 +266,11 @@ void Engine::RunFixedSteps() {
         const size_t n = fixed_.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = fixed_[i];
-            if (!c->enableCalled_ || !c->started_ || !c->wantsFixedUpdate_) continue;
+            // Start may still be to come this frame; a timer begun at creation counts
+            // from the first step after it.
+            if (!c->enableCalled_ || c->enabledAtFixedStep_ >= time_.fixedStepCount ||
+                !c->wantsFixedUpdate_)
+                continue;
             Call(c, "FixedUpdate", [c] { c->FixedUpdate(); });
             if (!c->wantsFixedUpdate_) listsDirty_ = true;
         }
@@ -270,7 +283,9 @@ void Engine::RunFixedSteps() {
 
 void Engine::RunStarts() {
     if (startQueue_.empty()) return;
-    std::vector<Component*> batch;
+    // The two lists trade places and keep their room: starting components allocates
+    // nothing once they have grown. Starts queue the components they make in the other.
+    std::vector<Component*>& batch = startBatch_;
     batch.swap(startQueue_);
     std::sort(batch.begin(), batch.end(),
               [](Component* a, Component* b) { return a->CreationOrder() < b->CreationOrder(); });
@@ -282,6 +297,7 @@ void Engine::RunStarts() {
         c->started_ = true;
         Call(c, "Start", [c] { c->Start(); });
     }
+    batch.clear();
 }
 
 void Engine::DispatchFocusAndPause() {
@@ -374,6 +390,7 @@ void Engine::CreateAndEnable(Component* c) {
     if (!guard || !c->entity_->activeInHierarchy_) return;
     if (c->enabled_ && !c->enableCalled_) {
         c->enableCalled_ = true;
+        c->enabledAtFixedStep_ = time_.fixedStepCount;
         if (!c->started_ && !c->queuedForStart_) {
             c->queuedForStart_ = true;
             startQueue_.push_back(c);

@@ -186,6 +186,7 @@ private:
     std::vector<Component*> late_;
     std::vector<Component*> fixed_;
     std::vector<Component*> startQueue_;
+    std::vector<Component*> startBatch_;  // the queue being started (RunStarts)
     bool listsDirty_ = false;
 
     std::vector<Ref<Object>> destroyQueue_, destroyBatch_;

@@ -213,6 +213,18 @@ void SdlDisplay::OutputSize(int& width, int& height) const {
 void SdlDisplay::Resize(int width, int height) {
     if (window_ || width <= 0 || height <= 0) return;
     if (surface_ && surface_->w == width && surface_->h == height) return;
+    RemakeSoftwareRenderer(width, height, "Headless display not resized: ");
+}
+
+void SdlDisplay::ResetRenderer() {
+    if (window_ || !surface_) {
+        DropTextures();
+        return;
+    }
+    RemakeSoftwareRenderer(surface_->w, surface_->h, "Headless display not made again: ");
+}
+
+void SdlDisplay::RemakeSoftwareRenderer(int width, int height, const char* failure) {
     // Textures belong to the renderer, which goes with the surface.
     DropTextures();
     SDL_DestroyRenderer(renderer_);
@@ -220,8 +232,7 @@ void SdlDisplay::Resize(int width, int height) {
     renderer_ = nullptr;
     surface_ = nullptr;
     std::string error;
-    if (!MakeSoftwareRenderer(width, height, error))
-        Log::Error("Headless display not resized: " + error);
+    if (!MakeSoftwareRenderer(width, height, error)) Log::Error(failure + error);
 }
 
 // ---- textures ----
@@ -241,18 +252,34 @@ void SdlDisplay::PurgeDeadTextures() {
             continue;
         }
         if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-        it = textures_.erase(it);
+        auto next = std::next(it);
+        spareTextures_.push_back(textures_.extract(it));
+        it = next;
     }
 }
 
 SDL_Texture* SdlDisplay::TextureFor(const Texture& texture) {
     if (!renderer_) return nullptr;
-    Cached& c = textures_[texture.GetInstanceID()];
+    auto found = textures_.find(texture.GetInstanceID());
+    if (found == textures_.end()) {
+        if (spareTextures_.empty()) {
+            found = textures_.try_emplace(texture.GetInstanceID()).first;
+        } else {
+            auto node = std::move(spareTextures_.back());
+            spareTextures_.pop_back();
+            node.key() = texture.GetInstanceID();
+            node.mapped() = Cached{};
+            found = textures_.insert(std::move(node)).position;
+        }
+    }
+    Cached& c = found->second;
     if (c.revision == texture.Revision()) return c.texture;
     c.owner = texture.GetAnchor();
     c.revision = texture.Revision();
     const Image& image = texture.GetImage();
     if (image.width <= 0 || image.height <= 0) return nullptr;
+    // Pixels that could not be read again (logged by the texture): nothing to draw.
+    if (image.pixels.size() != static_cast<size_t>(image.width) * image.height) return nullptr;
     if ((maxTextureWidth_ > 0 && image.width > maxTextureWidth_) ||
         (maxTextureHeight_ > 0 && image.height > maxTextureHeight_)) {
         if (!c.failed) {
@@ -286,6 +313,8 @@ SDL_Texture* SdlDisplay::TextureFor(const Texture& texture) {
     }
     SDL_UpdateTexture(c.texture, nullptr, image.pixels.data(),
                       image.width * static_cast<int>(sizeof(Rgba8)));
+    // The renderer holds them now; the texture reads them again after a reset.
+    texture.ReleasePixelsAfterUpload();
     SDL_SetTextureScaleMode(c.texture, ScaleModeOf(texture.GetFilterMode()));
     c.failed = false;
     return c.texture;
