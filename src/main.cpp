@@ -23,6 +23,9 @@
 //   --frame-times FILE               writes each presented frame's time (steady clock,
 //                                    s), the interval since the present before (ms) and
 //                                    the frames between, one a line, to FILE at the end
+//   --packs FILE                     plays as the browser build does, with the assets in the
+//                                    packs of FILE (web/package_web.py --index-only); each
+//                                    pack arrives a frame after it is asked for
 // Assets: --assets DIR, else $TRACEWILD_ASSETS, else an installed copy beside the binary
 // (<prefix>/games/tracewild -> <prefix>/share/tracewild/assets), else the source tree's.
 // Preferences (progress, sound switches, launch count) live in the user's data folder:
@@ -43,9 +46,12 @@
 #include "game/LetterOption.h"
 #include "game/LetterSet.h"
 #include "game/PageOption.h"
+#include "platform/assets/AssetPacks.h"
+#include "platform/assets/AssetStore.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/core/Log.h"
+#include "platform/core/TextFile.h"
 #include "platform/display/Display.h"
 #include "platform/display/DisplayModule.h"
 #include "platform/scene/Engine.h"
@@ -92,7 +98,7 @@ int Usage() {
                  "                 [--native editor|desktop|default] [--lang NAME]\n"
                  "                 [--letter A-Z|0-9] [--set capitals|small|numbers] [--page "
                  "TITLE] [--autoplay]\n"
-                 "                 [--frame-times FILE]\n");
+                 "                 [--frame-times FILE] [--packs FILE]\n");
     return 2;
 }
 
@@ -145,6 +151,24 @@ bool ParseSize(const char* text, int& w, int& h) {
     return std::sscanf(text, "%dx%d", &w, &h) == 2 && w > 0 && h > 0 && w <= 16384 && h <= 16384;
 }
 
+// --packs: the index's paths are under the assets folder, whose files are all here, so a
+// pack "arrives" as soon as it is asked for (delivered at the next frame's start).
+bool PlayFromPacks(tw::Engine& engine, const std::string& indexFile) {
+    std::string json, error;
+    const std::string root =
+        std::filesystem::path(engine.Assets().ResourcesFolder()).parent_path().string();
+    tw::AssetPacks& packs = tw::AssetPacks::Shared();
+    if (!tw::ReadTextFile(indexFile, json) || !packs.SetIndex(json, root, error)) {
+        std::fprintf(stderr, "tracewild: --packs %s: %s\n", indexFile.c_str(),
+                     error.empty() ? "cannot be read" : error.c_str());
+        return false;
+    }
+    packs.SetFetcher([](const tw::AssetPacks::Pack& pack, bool) {
+        tw::AssetPacks::Shared().Arrived(pack.name, true);
+    });
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -155,6 +179,7 @@ int main(int argc, char** argv) {
     std::string screenshot;
     std::string audioOut;
     std::string frameTimes;
+    std::string packsIndex;
     tw::EngineOptions options;
     std::optional<tw::SystemLanguage> language;
     for (int i = 1; i < argc; ++i) {
@@ -201,6 +226,10 @@ int main(int argc, char** argv) {
             frameTimes = v;
         } else if (a == "--autoplay") {
             tw::GamePage::SetAutoplayOption(true);
+        } else if (a == "--packs") {
+            const char* v = next();
+            if (!v) return Usage();
+            packsIndex = v;
         } else if (a == "--assets") {
             const char* v = next();
             if (!v) return Usage();
@@ -233,6 +262,7 @@ int main(int argc, char** argv) {
         options.assetsFolder = InstalledAssetsFolder();
     options.preferencesPath = PreferencesPath();
     tw::Engine engine(options);
+    if (!packsIndex.empty() && !PlayFromPacks(engine, packsIndex)) return 1;
     if (language) engine.App().SetSystemLanguage(*language);
     tw::DisplayModule& display = tw::DisplayModule::Of(engine);
     if (!headless) {

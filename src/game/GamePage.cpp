@@ -133,8 +133,15 @@ void GamePage::OnNavigatedTo(std::any arg) {
     if (!_optionsProvider)
         _optionsProvider = std::dynamic_pointer_cast<OptionsProvider>(EntryPointBase::Options);
     _currentLetter = ChosenLetter(arg);
-    // Behind the loading screen: the first letter's assets cost no visible frame.
-    Prepare(_currentLetter);
+    // Behind the loading screen: the first letter's assets cost no visible frame. Where
+    // they come in packs the page starts once they are in (at once elsewhere).
+    _startWhenReady = false;
+    _letterReady = false;
+    WhenLetterAvailable(_currentLetter, [this] {
+        Prepare(_currentLetter);
+        _letterReady = true;
+        if (_startWhenReady) StartGame();
+    });
     if (DraggablePoint) DraggablePoint->IsListenPointers = false;
     if (TasksManager) {
         std::vector<Ref<Entity>> buttons;
@@ -175,7 +182,21 @@ std::string GamePage::ChosenLetter(const std::any& arg) {
 
 void GamePage::OnNavigatedToCompleted() {
     PageBase::OnNavigatedToCompleted();
-    StartGame();
+    if (_letterReady) {
+        StartGame();
+    } else {
+        _startWhenReady = true;
+    }
+}
+
+void GamePage::WhenLetterAvailable(const std::string& letter, std::function<void()> then) {
+    std::vector<std::pair<std::string, const TypeInfo*>> resources;
+    for (const Needed& n : NeededFor(letter))
+        resources.emplace_back(n.path, n.type);
+    Ref<GamePage> self = this;
+    Engine::Current().Assets().WhenAvailable(resources, [self, letter, then = std::move(then)] {
+        if (self && !self->_left && self->_currentLetter == letter) then();
+    });
 }
 
 void GamePage::StartGame() {
@@ -619,14 +640,16 @@ void GamePage::OnCartoonEnd() {
             _appMediaPlayer->ReleaseSounds(folder);
     }
     // The defined point where the next letter's assets are all in, however far the
-    // background loads got.
-    Prepare(_currentLetter);
-    _currentCartoon = nullptr;
-    Release(_cartoonObject);
-    StartNextLetter();
-    // Freeing the last letter's templates and giving its pictures' pages back costs a
-    // few milliseconds: in the next frame, not on top of this one's new letter.
-    StartRoutine(SweepNextFrame());
+    // background loads got (and, where they come in packs, once its pack is in).
+    WhenLetterAvailable(_currentLetter, [this] {
+        Prepare(_currentLetter);
+        _currentCartoon = nullptr;
+        Release(_cartoonObject);
+        StartNextLetter();
+        // Freeing the last letter's templates and giving its pictures' pages back costs a
+        // few milliseconds: in the next frame, not on top of this one's new letter.
+        StartRoutine(SweepNextFrame());
+    });
 }
 
 Routine GamePage::SweepNextFrame() {

@@ -45,6 +45,7 @@
 // run plays the same however fast the workers are.
 
 #include <any>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -158,6 +159,10 @@ private:
     std::vector<Needed> NeededFor(const std::string& letter) const;
     // Loads and holds what `letter` needs, at once (behind the loading screen).
     void Prepare(const std::string& letter);
+    // Runs `then` once what `letter` needs can be loaded (AssetStore::WhenAvailable): at
+    // once on the desktop; in the browser once its packs are in. Dropped if the page was
+    // left or moved to another letter meanwhile.
+    void WhenLetterAvailable(const std::string& letter, std::function<void()> then);
     // Starts loading it on the store's workers while the cartoon plays; the templates
     // follow once the rest is in, so building them finds what they refer to decoded.
     void PrepareInBackground(const std::string& letter);
@@ -200,6 +205,8 @@ private:
     int _othersLoading = 0;          // loads the templates wait for
     int _preparation = 0;            // which preparation a finishing load belongs to
     bool _cartoonEnded = false;
+    bool _letterReady = false;     // the entered letter is prepared
+    bool _startWhenReady = false;  // the navigation ended before it was
     // Navigated from: the page waits for its scene to go, nothing of the game goes on.
     bool _left = false;
 };
