@@ -103,8 +103,8 @@ TEST_F(StickerBookTest, WonStickersFlyIntoTheBookOnceAndTheBookShowsThem) {
     Keep(Render(), "stickers-map-844x390");
 }
 
-// The map left with the book open (the back key, which closes the map under it) lets go
-// of the stickers' sheet; the map opened again must not show that book with blank places.
+// The map left with the book open lets go of the stickers' sheet; the map opened again
+// must not show that book with blank places.
 TEST_F(StickerBookTest, TheMapLeftWithTheBookOpenOpensAgainWithItsStickers) {
     StoreProgress(2, 2);
     StoreStickers("AB");
@@ -114,7 +114,7 @@ TEST_F(StickerBookTest, TheMapLeftWithTheBookOpenOpensAgainWithItsStickers) {
     Settle();
     Book()->Open();
     Step();
-    PressBack();
+    Map()->Close(nullptr);  // as the home button under the book, or a page leaving, does
     Steps(10);
     ASSERT_FALSE(Map()->GetEntity()->ActiveSelf());
 
@@ -122,6 +122,21 @@ TEST_F(StickerBookTest, TheMapLeftWithTheBookOpenOpensAgainWithItsStickers) {
     Steps(3);
     Settle();
     EXPECT_FALSE(Book()->IsOpen()) << "the map comes back with its book shut";
+
+    // The back key shuts the open book first, as it closes the topmost popup, then the map.
+    Book()->Open();
+    Step();
+    PressBack();
+    Steps(10);
+    EXPECT_FALSE(Book()->IsOpen());
+    EXPECT_TRUE(Map()->GetEntity()->ActiveSelf());
+    PressBack();
+    Steps(10);
+    EXPECT_FALSE(Map()->GetEntity()->ActiveSelf());
+    EXPECT_EQ(PageName(), "Main Menu");
+    OpenMap();
+    Steps(3);
+    Settle();
     if (!Book()->IsOpen()) TapPixels(PixelsOf(Book()->BookButton->GetTransform()));
     ASSERT_TRUE(Book()->IsOpen());
     const char* expected[] = {"ANTELOPE", "BEAVER", "empty"};
