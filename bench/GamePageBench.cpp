@@ -13,6 +13,8 @@
 //                         resources decoded on the main thread in the change frame
 //   Frame times come twice: wall time, and the main thread's own CPU time ("_cpu"), which
 //   a shared machine's other work does not inflate (the engine's work, the frame budget).
+//   BM_GamePageUnusedSweep one release of unused assets over the page's store while the
+//                         bot traces A, with nothing to free: time and allocations
 //   BM_GamePageDemonstration  frames of the letter C's page while the hand shows its
 //                         stroke (the bot let go, the pen resting, the hint dots flowing),
 //                         mean and worst, the hand shown again whenever it is done
@@ -231,6 +233,29 @@ void BM_GamePageAllLetters(benchmark::State& state) {
     state.counters["letters"] = static_cast<double>(game.Page()->LettersPlayed());
 }
 BENCHMARK(BM_GamePageAllLetters)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The release of unused assets over the game page's store during tracing, when nothing
+// is unused (what the sweep after every navigation and letter change looks at first):
+// every asset asked whether anything holds it, every template's tree walked once.
+void BM_GamePageUnusedSweep(benchmark::State& state) {
+    bench::GameSession game("A");
+    if (!game.Opened(state)) return;
+    for (int f = 0; f < 600 && !game.Bot()->IsDragging(); ++f)
+        game.Step();
+    game.E().Assets().UnloadUnusedAssets();  // whatever the start left behind
+    const size_t assets = game.E().Assets().AssetCount();
+    uint64_t allocs = 0;
+    for (auto _ : state) {
+        bench::CountAllocations count;
+        game.E().Assets().UnloadUnusedAssets();
+        allocs += count.All();
+    }
+    state.counters["assets"] = static_cast<double>(assets);
+    state.counters["freed"] = static_cast<double>(assets - game.E().Assets().AssetCount());
+    state.counters["allocs/sweep"] =
+        static_cast<double>(allocs) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_GamePageUnusedSweep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tw

@@ -18,16 +18,23 @@
 //   --page TITLE                     starts on that page (by its title, "Game") instead of
 //                                    the start page; with --letter, on that letter
 //   --autoplay                       a tracing bot plays the game page, letter after letter
+//   --frame-times FILE               writes each presented frame's time (steady clock,
+//                                    s), the interval since the present before (ms) and
+//                                    the frames between, one a line, to FILE at the end
 // Assets: --assets DIR, else $TRACEWILD_ASSETS, else an installed copy beside the binary
 // (<prefix>/games/tracewild -> <prefix>/share/tracewild/assets), else the source tree's.
 // Preferences (progress, sound switches, launch count) live in the user's data folder:
 // $XDG_DATA_HOME/tracewild/preferences.db, else ~/.local/share/tracewild/.
 
+#include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/WebPage.h"
 #include "game/GamePage.h"
@@ -40,6 +47,7 @@
 #include "platform/display/DisplayModule.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/EngineModule.h"
+#include "platform/scene/FrameDemand.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/system/AppServices.h"
 #include "promotion/NativePluginFactory.h"
@@ -49,17 +57,38 @@ namespace {
 
 tw::Engine* running = nullptr;
 
+// --frame-times: each present's steady clock time in seconds, and its frame.
+std::vector<std::pair<double, int64_t>> presentTimes;
+
+void RecordPresent() {
+    presentTimes.emplace_back(
+        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(),
+        running ? running->GetTime().frameCount : 0);
+}
+
+bool WriteFrameTimes(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) return false;
+    for (size_t i = 1; i < presentTimes.size(); ++i) {
+        const auto [at, frame] = presentTimes[i];
+        std::fprintf(f, "%.6f %.3f %lld\n", at, (at - presentTimes[i - 1].first) * 1000.0,
+                     static_cast<long long>(frame - presentTimes[i - 1].second));
+    }
+    return std::fclose(f) == 0;
+}
+
 void OnSignal(int) {
     if (running) running->RequestQuit();
 }
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: tracewild [--headless] [--frames N] [--fullscreen] [--screenshot FILE] "
-                 "[--size WxH]\n"
-                 "                 [--scene NAME] [--assets DIR] [--seed N] [--audio-out FILE]\n"
-                 "                 [--native editor|desktop|default] [--lang NAME]\n"
-                 "                 [--letter A-Z] [--page TITLE] [--autoplay]\n");
+    std::fprintf(
+        stderr,
+        "usage: tracewild [--headless] [--frames N] [--fullscreen] [--screenshot FILE] "
+        "[--size WxH]\n"
+        "                 [--scene NAME] [--assets DIR] [--seed N] [--audio-out FILE]\n"
+        "                 [--native editor|desktop|default] [--lang NAME]\n"
+        "                 [--letter A-Z] [--page TITLE] [--autoplay] [--frame-times FILE]\n");
     return 2;
 }
 
@@ -72,6 +101,7 @@ public:
 
     void PollEvents() override {
         ++frame_;
+        if (frames_ > 0) tw::RequestNextFrame();  // a counted run steps at the display's rate
         tw::DisplayModule& display = tw::DisplayModule::Of(engine_);
         const bool last = (frames_ > 0 && frame_ >= frames_) || display.QuitReceived();
         if (last && !asked_ && !screenshot_.empty()) {
@@ -120,6 +150,7 @@ int main(int argc, char** argv) {
     std::string scene = "Application";
     std::string screenshot;
     std::string audioOut;
+    std::string frameTimes;
     tw::EngineOptions options;
     std::optional<tw::SystemLanguage> language;
     for (int i = 1; i < argc; ++i) {
@@ -156,6 +187,10 @@ int main(int argc, char** argv) {
             const char* v = next();
             if (!v) return Usage();
             tw::PageOption::Set(v);
+        } else if (a == "--frame-times") {
+            const char* v = next();
+            if (!v) return Usage();
+            frameTimes = v;
         } else if (a == "--autoplay") {
             tw::GamePage::SetAutoplayOption(true);
         } else if (a == "--assets") {
@@ -216,6 +251,7 @@ int main(int argc, char** argv) {
         }
         tw::AudioModule::Of(engine).SetOutput(std::move(wav));
     }
+    if (!frameTimes.empty()) display.SetPresentListener(&RecordPresent);
     RunControl control(engine, headless && frames < 0 ? 1 : frames, screenshot);
     engine.AddModule(&control);
 
@@ -245,5 +281,9 @@ int main(int argc, char** argv) {
     }
     engine.RemoveModule(&control);
     if (display.FailedScreenshots() > 0) code = 1;
+    if (!frameTimes.empty() && !WriteFrameTimes(frameTimes)) {
+        std::fprintf(stderr, "tracewild: cannot write %s\n", frameTimes.c_str());
+        code = 1;
+    }
     return code;
 }

@@ -4,7 +4,10 @@
 //
 // A period ends when the remaining time falls strictly below zero; the next period
 // starts full (the overshoot is dropped). So with a 0.25 s step and a 1 s interval the
-// first tick comes on the fifth step, and a looped timer ticks every fifth step. A
+// first tick comes on the fifth step, and a looped timer ticks every fifth step. Counting
+// starts with the first fixed step after Begin, also for a timer made and begun during a
+// frame (the next frame's fixed steps reach it before its Start), so an interval that is
+// a whole number of steps ticks exactly that long after that step. A
 // one-shot timer stops after its handlers have run, so one that calls Begin from its own
 // Tick still ends up stopped. An interval of zero ticks on every step.
 //
@@ -14,9 +17,9 @@
 
 #include <cstdint>
 
-#include "platform/scene/Component.h"
 #include "platform/core/Multicast.h"
 #include "platform/core/TimeSpan.h"
+#include "platform/scene/Component.h"
 
 namespace tw {
 
@@ -57,6 +60,9 @@ protected:
     void OnDisable() override;
 
 private:
+    // Draw on change: a frame by the fixed step this timer ticks on.
+    void AskForDueStep() const;
+
     float _currectTimerState = 0.0f;
 };
 

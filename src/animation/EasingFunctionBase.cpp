@@ -17,8 +17,20 @@ void EasingFunctionBase::SetEasingMode(tw::EasingMode mode) {
 }
 
 float EasingFunctionBase::FunctionAndMode(float timeProgress) const {
+    // What ModesMap does, with the curve called directly: 10,000 animations a frame
+    // spent a tenth of their time in the table's and the thunk's indirect calls.
     auto function = [this](float t) { return Function(t); };
-    return ModesMap[static_cast<size_t>(_easingMode)](timeProgress, function);
+    switch (_easingMode) {
+        case tw::EasingMode::EaseIn:
+            return EasingModes::EaseIn(timeProgress, function);
+        case tw::EasingMode::EaseOut:
+            return EasingModes::EaseOut(timeProgress, function);
+        case tw::EasingMode::EaseInOut:
+            return EasingModes::EaseInOut(timeProgress, function);
+        case tw::EasingMode::EaseOutIn:
+            return EasingModes::EaseOutIn(timeProgress, function);
+    }
+    return EasingModes::EaseIn(timeProgress, function);
 }
 
 }  // namespace tw

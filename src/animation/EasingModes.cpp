@@ -3,21 +3,19 @@
 namespace tw {
 
 float EasingModes::EaseIn(float timeProgress, FloatFunction function) {
-    return function(timeProgress);
+    return EaseIn<FloatFunction>(timeProgress, function);
 }
 
 float EasingModes::EaseOut(float timeProgress, FloatFunction function) {
-    return 1.0f - function(1.0f - timeProgress);
+    return EaseOut<FloatFunction>(timeProgress, function);
 }
 
 float EasingModes::EaseInOut(float timeProgress, FloatFunction function) {
-    if (timeProgress < 0.5f) return 0.5f * EaseIn(timeProgress + timeProgress, function);
-    return 0.5f + 0.5f * EaseOut((timeProgress - 0.5f) * 2.0f, function);
+    return EaseInOut<FloatFunction>(timeProgress, function);
 }
 
 float EasingModes::EaseOutIn(float timeProgress, FloatFunction function) {
-    if (timeProgress < 0.5f) return 0.5f * EaseOut(timeProgress + timeProgress, function);
-    return 0.5f + 0.5f * EaseIn((timeProgress - 0.5f) * 2.0f, function);
+    return EaseOutIn<FloatFunction>(timeProgress, function);
 }
 
 }  // namespace tw

@@ -24,14 +24,4 @@ void SimpleAnimationBase::InitAnimation() {
     _timeStateSec = static_cast<float>(BeginTime.TotalSeconds());
 }
 
-void SimpleAnimationBase::OnTick(float timeDelta) {
-    _timeStateSec += timeDelta;
-    if (_timeStateSec < 0.0f) return;
-    RaiseTickIfHandled();
-}
-
-float SimpleAnimationBase::EasedProgress() const {
-    return _easingFunction->FunctionAndMode(_timeStateSec / _durationSec);
-}
-
 }  // namespace tw

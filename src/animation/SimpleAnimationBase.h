@@ -50,13 +50,20 @@ public:
 
     // Advances the clock by timeDelta seconds; once the clock is not negative and a Tick
     // handler is attached, computes the value once and raises Tick with it.
-    void OnTick(float timeDelta);
+    // Inline with EasedProgress: storyboards call it for every animation every frame.
+    void OnTick(float timeDelta) {
+        _timeStateSec += timeDelta;
+        if (_timeStateSec < 0.0f) return;
+        RaiseTickIfHandled();
+    }
 
 protected:
     // Evaluates the value once and raises Tick, if Tick has a handler.
     virtual void RaiseTickIfHandled() = 0;
     // The eased progress of the running clock (in [0, 1) before the end).
-    float EasedProgress() const;
+    float EasedProgress() const {
+        return _easingFunction->FunctionAndMode(_timeStateSec / _durationSec);
+    }
     // The last step of every InitAnimation: running unless the clock starts beyond the
     // duration.
     void EnableUnlessPastEnd() { IsEnabled = !(_durationSec < _timeStateSec); }
@@ -102,6 +109,7 @@ protected:
 private:
     void RaiseTickIfHandled() final {
         if (!Tick.IsSet()) return;
+        Tick.PrefetchHandlers();
         Tick.Invoke(InternalTick());
     }
 };

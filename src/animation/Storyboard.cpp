@@ -2,9 +2,10 @@
 
 #include <cassert>
 
-#include "platform/scene/Engine.h"
-#include "platform/scene/Time.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/FrameDemand.h"
+#include "platform/scene/Time.h"
 
 namespace tw {
 
@@ -21,6 +22,7 @@ void Storyboard::Begin() {
     for (const auto& child : Children) {
         if (child) child->InitAnimation();
     }
+    RequestNextFrame();
 }
 
 void Storyboard::Stop() {
@@ -34,16 +36,25 @@ void Storyboard::OnCompleted() {
 
 void Storyboard::Update() {
     if (!IsEnabled) return;
+    RequestNextFrame();  // running: every frame moves something, or a delay counts down
     const float timeDelta = Time::DeltaTime();
     bool noneRunning = true;
     const size_t count = Children.size();
+    // Whether a handler destroyed this storyboard is asked only when something was
+    // destroyed: reading the handle anchor of each of 10,000 storyboards costs a cache
+    // miss each.
+    uint64_t destroyed = DestroyedCount();
     for (size_t i = 0; i < count && i < Children.size(); ++i) {
         SimpleAnimationBase* child = Children[i].get();
         if (!child || !child->IsEnabled) continue;
         noneRunning = false;
         child->OnTick(timeDelta);
         // A handler stopped or destroyed this storyboard: the rest of the pass is void.
-        if (!IsEnabled || IsDead()) return;
+        if (!IsEnabled) return;
+        if (DestroyedCount() != destroyed) {
+            if (IsDead()) return;
+            destroyed = DestroyedCount();
+        }
         assert(Children.size() == count && "a Tick handler changed the storyboard's children");
     }
     if (!noneRunning) return;

@@ -10,6 +10,7 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Entity.h"
+#include "platform/scene/FrameDemand.h"
 #include "platform/scene/Instantiate.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
@@ -229,6 +230,7 @@ void DragablePoint::Update() {
     }
     if (_isPointerDown) return;
     if (T > 0) {
+        RequestNextFrame();  // sliding back (or on to the end)
         const float dt = Time::DeltaTime();
         float next =
             EasyMode && T > PercentsForAutoComplition ? T + dt * BackSpeed : T - dt * BackSpeed;

@@ -30,6 +30,7 @@
 #include "platform/skeleton/SkeletonAnimation.h"
 #include "platform/skeleton/SkeletonData.h"
 #include "resources/ResourcesLoaderBase.h"
+#include "ui/QuietPage.h"
 #include "ui/UICornerLayoutBase.h"
 #include "util/EntityExtendetMethods.h"
 
@@ -110,6 +111,8 @@ SkeletonAnimation* GamePage::CurrentCartoon() const {
 
 void GamePage::OnCreate() {
     PageBase::OnCreate();
+    // At rest for a minute, the hint dots and the figures stop until the next touch.
+    if (!GetComponent<QuietPage>()) GetEntity()->AddComponent<QuietPage>();
     if (auto* app = dynamic_cast<Application*>(EntryPointBase::Current.Get()))
         _appMediaPlayer = app->AppMediaPlayer;
     if (!_appMediaPlayer)

@@ -9,6 +9,7 @@
 #include "platform/display/Input.h"
 #include "platform/display/Screen.h"
 #include "platform/render/Camera.h"
+#include "platform/scene/FrameMarker.h"
 #include "platform/scene/Time.h"
 
 namespace tw {
@@ -45,6 +46,11 @@ float TracingBot::Uniform(float lo, float hi) {
 void TracingBot::OnDisable() {
     if (state_ == State::Dragging) Lift();
     state_ = State::Idle;
+    FrameMarker::SetTag(nullptr);
+}
+
+void TracingBot::LateUpdate() {
+    FrameMarker::SetTag(IsDragging() ? "tracing" : nullptr);
 }
 
 void TracingBot::Update() {

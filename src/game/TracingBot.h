@@ -49,6 +49,8 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    // Tags the frames it drags in "tracing" for tools that count per frame (FrameMarker.h).
+    void LateUpdate() override;
     void OnDisable() override;
 
 private:

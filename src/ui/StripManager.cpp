@@ -310,17 +310,24 @@ void StripManager::EnableSpring(SpringJoint2D* spring, StripItemBase* item) {
 }
 
 void StripManager::BorderCheck() {
-    const std::vector<StripItemBase*> items = LiveItems();
-    if (items.empty() || !LeftSpring || !RightSpring) return;
-    const float firstX = WorldOf(items.front()).x;
-    const float lastX = WorldOf(items.back()).x;
+    // Every fixed step while the map shows: the end items are found without a list.
+    StripItemBase* front = nullptr;
+    StripItemBase* back = nullptr;
+    for (const Ref<StripItemBase>& item : Items) {
+        if (!item) continue;
+        if (!front) front = item.Get();
+        back = item.Get();
+    }
+    if (!front || !LeftSpring || !RightSpring) return;
+    const float firstX = WorldOf(front).x;
+    const float lastX = WorldOf(back).x;
     if (firstX > WorldOf(LeftSpring.Get()).x && NoTouch()) {
-        EnableSpring(LeftSpring.Get(), items.front());
+        EnableSpring(LeftSpring.Get(), front);
         return;
     }
     LeftSpring->SetEnabled(false);
     if (lastX < WorldOf(RightSpring.Get()).x && NoTouch()) {
-        EnableSpring(RightSpring.Get(), items.back());
+        EnableSpring(RightSpring.Get(), back);
         return;
     }
     RightSpring->SetEnabled(false);

@@ -1,6 +1,7 @@
 // Dispatcher timers on a fixed step of 0.25 s, stepped with frames of 0.125 s (a fixed
 // step on every second frame): when ticks come, one-shot and looped timers, the interval
-// in milliseconds, stopping, and what disabling does.
+// in milliseconds, stopping, and what disabling does. Then timers made mid-frame on the
+// default 0.02 s step at real frame rates.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Time.h"
 #include "support/EngineTest.h"
+#include "support/Recorder.h"
 
 namespace tw::test {
 namespace {
@@ -81,7 +83,7 @@ TEST_F(DispatcherTimerTest, TicksStrictlyBelowZeroAndStartsEachPeriodFull) {
         timer->Interval = TimeSpan::FromSeconds(c.intervalSec);
         timer->IntervalMilliseconds = c.intervalMilliseconds;
         timer->IsLooped = c.looped;
-        Step(0);  // Start runs; fixed steps count for a timer after it
+        Step(0);  // a frame without a fixed step: the steps counted below come after Begin
         const uint64_t base = E().GetTime().fixedStepCount;
         timer->Begin();
         EXPECT_EQ(timer->Interval, TimeSpan::FromSeconds(c.intervalAfterBegin));
@@ -200,6 +202,43 @@ TEST_F(DispatcherTimerTest, DesignerFieldsAreReadFromSceneFiles) {
     EXPECT_FALSE(timer->StopOnDisable);
     EXPECT_TRUE(timer->DestroyOnDisable);
     EXPECT_FALSE(timer->IsEnabled);
+}
+
+// A timer made and begun in an every-frame step counts from the next fixed step, which
+// comes in the next frame ahead of the timer's Start: its tick falls exactly Interval
+// after that step, whatever the frame rate.
+TEST(DispatcherTimerTiming, ATimerBegunMidFrameTicksIntervalAfterTheNextFixedStep) {
+    const double intervals[] = {0.02, 0.36, 0.7, 2.0};
+    const int rates[] = {30, 60, 144};
+    for (int fps : rates) {
+        for (double interval : intervals) {
+            SCOPED_TRACE(std::to_string(interval) + " s at " + std::to_string(fps) + " fps");
+            EngineOptions options;
+            options.headless = true;
+            Engine engine(options);
+            const double step = Time::FixedDeltaTime();
+            ASSERT_FLOAT_EQ(step, 0.02f);
+            const double frame = 1.0 / fps;
+            engine.StepFrames(7, frame);  // some remainder in the accumulator
+            auto* maker = Entity::Create("Maker")->AddComponent<Recorder>();
+            uint64_t begun = 0;
+            std::vector<uint64_t> ticks;
+            maker->onUpdate = [&](Recorder& self) {
+                self.onUpdate = nullptr;
+                auto* timer = self.GetEntity()->AddComponent<DispatcherTimer>();
+                timer->Interval = TimeSpan::FromSeconds(interval);
+                timer->Tick +=
+                    [&](DispatcherTimer*) { ticks.push_back(engine.GetTime().fixedStepCount); };
+                timer->Begin();
+                begun = engine.GetTime().fixedStepCount;
+            };
+            engine.StepFrames(static_cast<int>((interval + 0.2) * fps), frame);
+            ASSERT_EQ(ticks.size(), 1u);
+            // Steps are numbered from 1: the first counting step is begun + 1.
+            const uint64_t first = begun + 1;
+            EXPECT_EQ(ticks[0] - first, static_cast<uint64_t>(std::llround(interval / step)));
+        }
+    }
 }
 
 }  // namespace

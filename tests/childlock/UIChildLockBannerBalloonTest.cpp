@@ -46,18 +46,20 @@ TEST_F(UIChildLockBannerBalloonTest, CountsDownWhileTheButtonGrowsAndGoesOnUnloc
     EXPECT_FLOAT_EQ(Balloon()->Alpha(), 1.0f);
     StepSeconds(0.15);
     EXPECT_FLOAT_EQ(Scale(b), 1.15f);
-    // The countdown counts on the fixed step: 2 from 0.72 s, 1 from 1.44 s.
-    StepSeconds(0.5);
+    // The countdown counts on the fixed step from the first one after the press (in the
+    // press's own frame): 2 at 0.70 s (frame 42), 1 at 1.42 s (frame 85: a period after
+    // a tick starts full, 36 steps of 0.02 s).
+    Steps(32);  // frame 41
     EXPECT_EQ(Digit(), "3");
-    StepSeconds(0.15);
+    Step();
     EXPECT_EQ(Digit(), "2");
     EXPECT_EQ(Word(), "seconds");
-    StepSeconds(0.55);
+    Steps(42);  // frame 84
     EXPECT_EQ(Digit(), "2");
-    StepSeconds(0.15);
+    Step();
     EXPECT_EQ(Digit(), "1");
     EXPECT_EQ(Word(), "second");
-    StepSeconds(0.55);  // past 2 s: unlocked, the banner gone at once
+    Steps(38);  // frame 123, past 2 s: unlocked, the banner gone at once
     EXPECT_EQ(Clicks("Open"), 1);
     EXPECT_EQ(Balloon(), nullptr);
     EXPECT_EQ(BannersUnder(b), 0);

@@ -85,11 +85,11 @@ protected:
 
 // Letter i starts at (i - 1) x 0.35 s: frames 1, 23 (22.4), 45 (44.8), 68 (67.2), 90
 // (89.6). The last ends at 1.4 + 0.5 s (frame 122), done one frame later. Sounds: at the
-// start, then every 23 fixed steps (0.35 s rounded up to the step) counted from the
-// timer's first frame.
+// start, then every 23 fixed steps (0.35 s rounded up to the step), the first of them
+// the fixed step of frame 1, right after the timer was begun.
 TEST_F(LetterAnimationsTest, EachStyleStartsItsLettersInStepAndReportsDone) {
     const std::vector<int64_t> starts = {1, 23, 45, 68, 90};
-    const std::vector<int64_t> sounds = {0, 24, 47, 70, 93};
+    const std::vector<int64_t> sounds = {0, 23, 46, 69, 92};
     const std::map<int, Vector2> pivots = {{1, {0.5f, 0}}, {3, {0.5f, 1}}, {5, {0, 0}}};
     for (int n = 1; n <= 6; ++n) {
         SCOPED_TRACE("LetterAnimation" + std::to_string(n));
@@ -165,7 +165,7 @@ TEST_F(LetterAnimationsTest, AThreeLetterNameEndsAfterAllItsSounds) {
     EXPECT_EQ(run.starts, (std::vector<int64_t>{1, 23}));
     // 0.35 + 0.5 s: the last tick at frame 55, done at 56.
     EXPECT_EQ(run.finished, std::optional<int64_t>(56));
-    EXPECT_EQ(run.sounds, (std::vector<int64_t>{0, 24}));
+    EXPECT_EQ(run.sounds, (std::vector<int64_t>{0, 23}));
     // The timer has disabled and removed itself.
     EXPECT_EQ(letters[0]->GetEntity()->GetComponent<DispatcherTimer>(), nullptr);
 }
@@ -174,7 +174,7 @@ TEST_F(LetterAnimationsTest, TheMutedLetterAppearsSilentlyInTheRhythm) {
     const Array<Ref<SpriteRenderer>> letters = MakeLetters("MONKEY");
     const Run run = Play(Style(2), letters, 130, letters[3]);
     EXPECT_EQ(run.starts, (std::vector<int64_t>{1, 23, 45, 68, 90}));
-    EXPECT_EQ(run.sounds, (std::vector<int64_t>{0, 24, 70, 93}));
+    EXPECT_EQ(run.sounds, (std::vector<int64_t>{0, 23, 69, 92}));
 }
 
 TEST_F(LetterAnimationsTest, StopEndsTheRunWithoutItsFinishButTheSoundsGoOn) {
@@ -185,7 +185,7 @@ TEST_F(LetterAnimationsTest, StopEndsTheRunWithoutItsFinishButTheSoundsGoOn) {
     EXPECT_EQ(style->AnimatingStoryboard, nullptr);
     EXPECT_EQ(run.starts, (std::vector<int64_t>{1, 23, -1, -1, -1}));
     EXPECT_EQ(letters[3]->GetTransform()->GetLocalScale(), (Vector3{0, 0, 0}));
-    EXPECT_EQ(run.sounds, (std::vector<int64_t>{0, 24, 47, 70, 93}));
+    EXPECT_EQ(run.sounds, (std::vector<int64_t>{0, 23, 46, 69, 92}));
 }
 
 TEST_F(LetterAnimationsTest, BadStyleDataIsLoggedAndTheNameStillShows) {

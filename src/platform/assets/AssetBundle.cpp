@@ -415,6 +415,12 @@ Asset* AssetBundle::Decode(size_t kindIndex, const std::string& entry, std::stri
     source.loadAs = [this, &entry](const TypeInfo& type, std::string& why) {
         return LoadAsset(entry, type, why);
     };
+    source.reread = [bundle = Ref<AssetBundle>(this), name = entry](std::string& out,
+                                                                    std::string& why) {
+        if (bundle && bundle->IsOpen()) return bundle->ReadEntry(name, out, why);
+        why = name + ": its bundle is closed";
+        return false;
+    };
     std::unique_ptr<Asset> asset = kind.decode(std::move(bytes), source, error);
     if (!asset) {
         if (error.empty()) error = source.name + ": cannot be read";

@@ -122,6 +122,11 @@ ResourceSource AssetStore::MakeSource(const std::string& file, const std::string
     source.loadAs = [this, path](const TypeInfo& type, std::string& why) {
         return Load(path, type, why);
     };
+    source.reread = [file](std::string& out, std::string& why) {
+        if (ReadTextFile(file, out)) return true;
+        why = file + ": cannot be read";
+        return false;
+    };
     return source;
 }
 
@@ -487,7 +492,10 @@ void AssetStore::DestroyAsset(Asset* asset) {
 }
 
 bool AssetStore::DestroyUnused() {
-    std::vector<Asset*> unused;
+    // The list keeps its room between sweeps (taken out while used, should a destructor
+    // sweep again): a sweep that finds nothing allocates nothing.
+    std::vector<Asset*> unused = std::move(sweepList_);
+    unused.clear();
     for (auto& [raw, owned] : owned_) {
         if (raw->IsUnused()) unused.push_back(raw);
     }
@@ -495,7 +503,10 @@ bool AssetStore::DestroyUnused() {
         DestroyAsset(a);
     // Freeing a template releases the handles its objects held; look again after that.
     FlushGraveyard();
-    return !unused.empty();
+    const bool found = !unused.empty();
+    unused.clear();
+    sweepList_ = std::move(unused);
+    return found;
 }
 
 void AssetStore::ProcessUnloads() {

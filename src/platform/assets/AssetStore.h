@@ -53,6 +53,10 @@ struct ResourceSource {
     // The same data loaded as another kind (a sprite's texture), from the same place and
     // counted there.
     std::function<Asset*(const TypeInfo& type, std::string& error)> loadAs;
+    // Reads the same bytes again later (a picture whose decoded pixels were let go once
+    // the renderer had them): a file is read from its path, a bundle's entry while the
+    // bundle is open. Outlives the load; false and `error` when the data is gone.
+    std::function<bool(std::string& bytes, std::string& error)> reread;
 };
 
 struct ResourceKind {
@@ -235,6 +239,7 @@ private:
     AssetStore* previous_;  // the store that was current before this one
     Host host_;
     std::map<Asset*, std::unique_ptr<Asset>> owned_;
+    std::vector<Asset*> sweepList_;                     // DestroyUnused's, kept for its room
     std::map<std::string, Asset*, std::less<>> cache_;  // "<kind>:<path>"
     // Inside a LookupBatch, what FileSuffix found for "<kind>:<path>": the index of the
     // kind's suffix, or -1.

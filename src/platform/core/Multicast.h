@@ -133,6 +133,11 @@ public:
     bool IsSet() const { return !handlers_.empty(); }
     explicit operator bool() const { return IsSet(); }
     size_t Count() const { return handlers_.size(); }
+    // Asks the processor for the handler list ahead of an Invoke that follows other work
+    // (an animation computing the value it raises): the two memory reads overlap.
+    void PrefetchHandlers() const {
+        if (!handlers_.empty()) __builtin_prefetch(handlers_.data());
+    }
 
     void Invoke(Args... args) const {
         if (handlers_.empty()) return;

@@ -3,6 +3,8 @@
 // Each object has a name, a process-unique instance id and an anchor that weak
 // handles (Ref<T>) share; the anchor is cleared when the object is destroyed.
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -41,13 +43,20 @@ public:
     // True after destruction ran; the memory may still be held until a safe point.
     bool IsDead() const { return anchor_->object == nullptr; }
 
+    // Objects destroyed so far in the process. Code that must notice its own destruction
+    // by a callback checks IsDead only when this moved (it reads no anchor otherwise).
+    static uint64_t DestroyedCount() { return destroyed_.load(std::memory_order_relaxed); }
+
     const std::shared_ptr<detail::Anchor>& GetAnchor() const { return anchor_; }
     // Handles held anywhere, apart from the object's own anchor.
     long HandleCount() const { return anchor_.use_count() - 1; }
 
 protected:
     // Clears the anchor: from now on every handle reads as none.
-    void Kill() { anchor_->object = nullptr; }
+    void Kill() {
+        anchor_->object = nullptr;
+        destroyed_.fetch_add(1, std::memory_order_relaxed);
+    }
     void MarkDestroyRequested() { destroyRequested_ = true; }
 
 private:
@@ -58,6 +67,7 @@ private:
     int instanceId_;
     bool destroyRequested_ = false;
     std::shared_ptr<detail::Anchor> anchor_;
+    static inline std::atomic<uint64_t> destroyed_{0};
 };
 
 }  // namespace tw

@@ -116,16 +116,40 @@ std::unique_ptr<Object> TypeInfo::Create() const {
     return factory_ ? factory_() : nullptr;
 }
 
-std::vector<const FieldInfo*> TypeInfo::AllFields() const {
-    std::vector<const TypeInfo*> chain;
-    for (const TypeInfo* t = this; t; t = t->parent_)
-        chain.push_back(t);
-    std::vector<const FieldInfo*> out;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        for (const FieldInfo& f : (*it)->fields_)
-            out.push_back(&f);
+namespace {
+
+// Bumped by every registered field: a type's cached list names the fields of its bases
+// too, and a vector of fields that grows moves them.
+std::atomic<uint64_t> fieldGeneration{1};
+
+}  // namespace
+
+void TypeInfo::AddField(FieldInfo field) {
+    fields_.push_back(std::move(field));
+    fieldGeneration.fetch_add(1, std::memory_order_release);
+}
+
+std::span<const FieldInfo* const> TypeInfo::AllFields() const {
+    const uint64_t generation = fieldGeneration.load(std::memory_order_acquire);
+    if (all_.builtAt.load(std::memory_order_acquire) != generation) {
+        std::lock_guard<std::mutex> lock(all_.mutex);
+        if (all_.builtAt.load(std::memory_order_relaxed) != generation) {
+            // Fields are registered before main: once running this happens once per type.
+            all_.fields.clear();
+            size_t depth = 0;
+            for (const TypeInfo* t = this; t; t = t->parent_)
+                ++depth;
+            for (size_t level = depth; level-- > 0;) {
+                const TypeInfo* t = this;
+                for (size_t i = 0; i < level; ++i)
+                    t = t->parent_;
+                for (const FieldInfo& f : t->fields_)
+                    all_.fields.push_back(&f);
+            }
+            all_.builtAt.store(generation, std::memory_order_release);
+        }
     }
-    return out;
+    return all_.fields;
 }
 
 const FieldInfo* TypeInfo::FindField(std::string_view name) const {

@@ -14,10 +14,13 @@
 // TW_RECORD(PageBaseLink) (plain records). Enumerations are declared with
 // TW_DECLARE_ENUM(Name) in a header and TW_REGISTER_ENUM in a source file.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -145,14 +148,15 @@ public:
 
     // Fields declared on this type only, in declaration order.
     const std::vector<FieldInfo>& OwnFields() const { return fields_; }
-    // Every field, base types first.
-    std::vector<const FieldInfo*> AllFields() const;
+    // Every field, base types first. Built once per type (and again only if a field is
+    // registered after that), so walks over fields allocate nothing; any thread.
+    std::span<const FieldInfo* const> AllFields() const;
     // Looks up a field on this type or its bases.
     const FieldInfo* FindField(std::string_view name) const;
 
     // Registration internals.
     void SetFactory(std::function<std::unique_ptr<Object>()> f) { factory_ = std::move(f); }
-    void AddField(FieldInfo field) { fields_.push_back(std::move(field)); }
+    void AddField(FieldInfo field);
 
 private:
     std::string name_;
@@ -160,6 +164,17 @@ private:
     bool isRecord_;
     std::function<std::unique_ptr<Object>()> factory_;
     std::vector<FieldInfo> fields_;
+    // AllFields' list and the registration generation it was built at (0: never); a
+    // moved or copied type builds its own.
+    struct FieldList {
+        std::vector<const FieldInfo*> fields;
+        std::atomic<uint64_t> builtAt{0};
+        std::mutex mutex;
+        FieldList() = default;
+        FieldList(const FieldList&) {}
+        FieldList& operator=(const FieldList&) { return *this; }
+    };
+    mutable FieldList all_;
 };
 
 class TypeRegistry {

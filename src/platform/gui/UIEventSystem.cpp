@@ -302,12 +302,30 @@ bool UIEventSystem::IsPointerOverUI(int pointerId) const {
 }
 
 PointerEventData& UIEventSystem::Pointer(int id, PointerButton button) {
-    auto [it, fresh] = pointers_.try_emplace(id);
-    if (fresh) {
-        it->second.pointerId = id;
-        it->second.button = button;
+    auto it = pointers_.find(id);
+    if (it != pointers_.end()) return it->second;
+    if (sparePointers_.empty()) {
+        it = pointers_.try_emplace(id).first;
+    } else {
+        auto node = std::move(sparePointers_.back());
+        sparePointers_.pop_back();
+        std::vector<Ref<Entity>> hovered = std::move(node.mapped().hovered);
+        hovered.clear();
+        node.mapped() = PointerEventData{};
+        node.mapped().hovered = std::move(hovered);
+        node.key() = id;
+        it = pointers_.insert(std::move(node)).position;
     }
+    it->second.pointerId = id;
+    it->second.button = button;
     return it->second;
+}
+
+std::map<int, PointerEventData>::iterator UIEventSystem::DropPointer(
+    std::map<int, PointerEventData>::iterator it) {
+    auto next = std::next(it);
+    sparePointers_.push_back(pointers_.extract(it));
+    return next;
 }
 
 void UIEventSystem::SetSelected(Entity* entity) {
@@ -362,12 +380,12 @@ void UIEventSystem::ProcessTouches() {
                 DragStep(d);
                 Release(d, false);
                 Hover(d, nullptr);
-                pointers_.erase(t.fingerId);
+                if (auto it = pointers_.find(t.fingerId); it != pointers_.end()) DropPointer(it);
                 break;
             case TouchPhase::Cancelled:
                 Release(d, true);
                 Hover(d, nullptr);
-                pointers_.erase(t.fingerId);
+                if (auto it = pointers_.find(t.fingerId); it != pointers_.end()) DropPointer(it);
                 break;
         }
     }
@@ -382,7 +400,7 @@ void UIEventSystem::ProcessTouches() {
         }
         Release(it->second, true);
         Hover(it->second, nullptr);
-        it = pointers_.erase(it);
+        it = DropPointer(it);
     }
 }
 

@@ -106,6 +106,9 @@ private:
     RaycastResult CurrentRaycast(Vector2 point);
 
     PointerEventData& Pointer(int id, PointerButton button);
+    // Removes a pointer, keeping its entry for the next one; the iterator after it.
+    std::map<int, PointerEventData>::iterator DropPointer(
+        std::map<int, PointerEventData>::iterator it);
     void ProcessTouches();
     void ProcessMouse();
     void Hover(PointerEventData& d, Entity* hit);
@@ -122,6 +125,8 @@ private:
     int sequence_ = 0;
     bool collected_ = false;  // canvases_ holds this frame's snapshot
     std::map<int, PointerEventData> pointers_;
+    // Entries of lifted touches, kept for the next press: a touch allocates nothing.
+    std::vector<std::map<int, PointerEventData>::node_type> sparePointers_;
     std::map<int, ClickMemory> clicks_;  // per pointer id, kept across presses
     bool mouseSeen_ = false;
     Vector2 lastMouse_;

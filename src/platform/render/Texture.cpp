@@ -42,6 +42,7 @@ std::unique_ptr<Asset> FinishTexture(std::shared_ptr<void> prepared, const Resou
                                      std::string& error) {
     auto texture = std::make_unique<Texture>();
     texture->SetImage(std::move(*static_cast<Image*>(prepared.get())));
+    texture->SetReread(source.reread);
     // A sheet's description lies beside its picture.
     std::string text;
     if (source.readCompanion(".meta", text, error)) {
@@ -224,23 +225,71 @@ Asset* Texture::GetSubAsset(const std::string& name) const {
 }
 
 void Texture::SetImage(Image image) {
+    FreeInBackground(image_.pixels);
     image_ = std::move(image);
+    reread_ = nullptr;
+    rereadFailed_ = false;
     ++revision_;
+}
+
+bool Texture::EnsurePixels() const {
+    if (HasPixelsInMemory()) return true;
+    if (!reread_ || rereadFailed_) return false;
+    std::string bytes, error;
+    Image image;
+    if (reread_(bytes, error) && DecodeImage(bytes.data(), bytes.size(), image, error) &&
+        (image.width != image_.width || image.height != image_.height)) {
+        error = "it is " + std::to_string(image.width) + "x" + std::to_string(image.height) +
+                " now, not " + std::to_string(image_.width) + "x" + std::to_string(image_.height);
+    }
+    if (!error.empty()) {
+        // Once: a draw asks every frame.
+        rereadFailed_ = true;
+        Log::Error("Texture '" + GetName() + "': cannot read its picture again: " + error, this);
+        return false;
+    }
+    image_.pixels = std::move(image.pixels);
+    return true;
+}
+
+const Image& Texture::GetImage() const {
+    EnsurePixels();
+    return image_;
+}
+
+void Texture::KeepPixels() {
+    keepPixels_ = true;
+    EnsurePixels();
+}
+
+void Texture::ReleasePixelsAfterUpload() const {
+    if (!CanReleasePixels() || image_.pixels.empty()) return;
+    FreeInBackground(image_.pixels);
+}
+
+void Texture::TakePixels() {
+    if (!EnsurePixels())
+        image_.pixels.assign(static_cast<size_t>(image_.width) * image_.height, Rgba8{});
+    reread_ = nullptr;
 }
 
 Color Texture::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= image_.width || y >= image_.height) return Color::Clear();
+    keepPixels_ = true;
+    if (!EnsurePixels()) return Color::Clear();
     const Rgba8& p = image_.At(x, image_.height - 1 - y);
     return Color::FromBytes(p.r, p.g, p.b, p.a);
 }
 
 void Texture::SetPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= image_.width || y >= image_.height) return;
+    TakePixels();
     image_.At(x, image_.height - 1 - y) = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
     ++revision_;
 }
 
 void Texture::Fill(Color c) {
+    TakePixels();
     std::fill(image_.pixels.begin(), image_.pixels.end(),
               Rgba8{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)});
     ++revision_;

@@ -13,10 +13,26 @@
 //
 // Pixel coordinates have their origin at the bottom-left corner (y up), like the rest
 // of the engine. Changes show at the next rendered frame (the renderer uploads a
-// texture again when its revision changed). The pixels stay in memory beside the
-// renderer's copy: width * height * 4 bytes.
+// texture again when its revision changed).
+//
+// Pictures are held once. A picture loaded from a resource (a file, or a bundle's entry
+// while the bundle is open) lets its decoded pixels go once the renderer has uploaded
+// them (width * height * 4 bytes; the renderer's copy is the one that stays), and reads
+// and decodes its data again when they are needed:
+//   - the renderer lost its textures (a device reset, a headless display resized): the
+//     next draw decodes the file again and uploads it (a decode on the main thread, 1 to
+//     40 ms for the game's pictures, only on such a reset);
+//   - pixel reads: GetPixel (the alpha hit test of UI images; content checks) or
+//     GetImage decode them again, and a texture read by GetPixel keeps them from then on
+//     (a hit test reads on every touch);
+//   - KeepPixels() keeps them for code that reads a picture often.
+// Textures made at run time, or whose pixels were changed (SetPixel, Fill, SetImage,
+// LoadImage), have nothing to read again and keep their pixels. Until the first upload
+// (headless runs that draw nothing, pictures loaded ahead of being shown) the pixels are
+// in memory too.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -81,8 +97,24 @@ public:
     void SetPixel(int x, int y, Color color);
     void Fill(Color color);
 
-    // Top row first, as uploaded.
-    const Image& GetImage() const { return image_; }
+    // Top row first, as uploaded (decoded again first if they were let go).
+    const Image& GetImage() const;
+    // Whether the decoded pixels are in memory now.
+    bool HasPixelsInMemory() const {
+        return !image_.pixels.empty() || image_.width == 0 || image_.height == 0;
+    }
+    // True while the pixels can be let go and read again (a resource's picture not
+    // changed since, and nothing asked to keep them).
+    bool CanReleasePixels() const { return reread_ && !keepPixels_; }
+    // Keeps the pixels in memory from now on (decoding them again if they were let go).
+    void KeepPixels();
+    // The renderer calls this once it holds the pixels: they go when they can be read
+    // again. Changes nothing that is drawn (the revision stays).
+    void ReleasePixelsAfterUpload() const;
+    // Where a resource's picture is read from again: bytes of a PNG or JPEG. Set by the
+    // loader; none for textures made at run time.
+    using Reread = std::function<bool(std::string& bytes, std::string& error)>;
+    void SetReread(Reread reread) { reread_ = std::move(reread); }
     // Counts changes of pixels and filter mode.
     uint64_t Revision() const { return revision_; }
 
@@ -116,8 +148,16 @@ public:
 
 private:
     Sprite* SpriteAt(size_t index) const;
+    // Decodes the pixels again if they were let go; false (and an error, once) when the
+    // data cannot be read any more.
+    bool EnsurePixels() const;
+    // The pixels are about to change: they become the texture's own.
+    void TakePixels();
 
-    Image image_;
+    mutable Image image_;
+    Reread reread_;
+    mutable bool keepPixels_ = false;
+    mutable bool rereadFailed_ = false;
     FilterMode filterMode_ = FilterMode::Bilinear;
     TextureWrapMode wrapMode_ = TextureWrapMode::Repeat;
     TextureFormat format_ = TextureFormat::RGBA32;

@@ -86,6 +86,9 @@ private:
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not
     bool started_ = false;
     bool queuedForStart_ = false;
+    // The fixed step count when OnEnable last ran: fixed steps after it reach the
+    // component, whether or not its Start has run yet.
+    uint64_t enabledAtFixedStep_ = 0;
     bool registered_ = false;  // in the engine's phase lists
     // Cleared when the base version of a step runs: the type does not override it.
     bool wantsUpdate_ = true;

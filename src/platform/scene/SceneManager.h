@@ -50,6 +50,8 @@ public:
     void ProcessLoads();
     void ProcessUnloads();
     void DestroyAll();
+    // Loads or unloads queued for a coming frame.
+    bool HasPendingWork() const { return !pendingLoads_.empty() || !pendingUnloads_.empty(); }
 
 private:
     struct PendingLoad {

@@ -6,6 +6,10 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneFile.h"
 
+#include <functional>
+#include <span>
+#include <vector>
+
 namespace tw {
 
 TW_REGISTER_TYPE(Template) {}
@@ -66,10 +70,33 @@ const bool registered = [] {
     return true;
 }();
 
-// Handles that fields inside the tree hold to `target`.
-long InternalRefsTo(const Entity* root, const Object* target) {
-    long n = 0;
-    auto visit = [&](const Object* o) { n += o == target ? 1 : 0; };
+// Counts, in one walk of the tree, the handles its fields hold to the root (counts[0])
+// and to each of the root's components (counts[1 + index]). The sweep of unused assets
+// asks this of every template it holds each time it runs, so it allocates nothing: the
+// visitor fits std::function's own storage and the counts are the caller's.
+void CountInternalRefs(const Entity* root, std::span<long> counts) {
+    const size_t rootComponents = root->ComponentCount();
+    struct Visit {
+        const Entity* root;
+        std::span<long> counts;
+        size_t rootComponents;
+        void operator()(const Object* o) const {
+            if (!o) return;
+            if (o == root) {
+                ++counts[0];
+                return;
+            }
+            for (size_t i = 0; i < rootComponents; ++i) {
+                if (o == root->GetComponentAt(i)) {
+                    ++counts[1 + i];
+                    return;
+                }
+            }
+        }
+    };
+    const Visit state{root, counts, rootComponents};
+    auto visitOne = [&state](const Object* o) { state(o); };
+    const std::function<void(const Object*)> visit = visitOne;
     auto walk = [&](auto& self, const Entity* e) -> void {
         for (size_t i = 0; i < e->ComponentCount(); ++i) {
             const Component* c = e->GetComponentAt(i);
@@ -83,7 +110,6 @@ long InternalRefsTo(const Entity* root, const Object* target) {
             self(self, e->GetChild(i));
     };
     walk(walk, root);
-    return n;
 }
 
 }  // namespace
@@ -97,10 +123,24 @@ Template::~Template() = default;
 bool Template::IsUnused() const {
     if (HandleCount() > 0) return false;
     if (!root_) return true;
-    if (root_->HandleCount() > InternalRefsTo(root_.get(), root_.get())) return false;
-    for (size_t i = 0; i < root_->ComponentCount(); ++i) {
+    // Nothing outside holds the root or its components when no handle to them is
+    // counted at all: the walk is needed only when some are.
+    const size_t n = root_->ComponentCount();
+    bool held = root_->HandleCount() > 0;
+    for (size_t i = 0; i < n && !held; ++i) {
         const Component* c = root_->GetComponentAt(i);
-        if (c && c->HandleCount() > InternalRefsTo(root_.get(), c)) return false;
+        held = c && c->HandleCount() > 0;
+    }
+    if (!held) return true;
+    // Kept between calls (main thread): the sweep allocates only when a root has more
+    // components than any before it.
+    static std::vector<long> counts;
+    counts.assign(n + 1, 0);
+    CountInternalRefs(root_.get(), counts);
+    if (root_->HandleCount() > counts[0]) return false;
+    for (size_t i = 0; i < n; ++i) {
+        const Component* c = root_->GetComponentAt(i);
+        if (c && c->HandleCount() > counts[1 + i]) return false;
     }
     return true;
 }

@@ -160,7 +160,16 @@ std::unique_ptr<SdlDisplay> SdlDisplay::OpenWindow(const WindowSettings& setting
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
-    d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_ACCELERATED);
+    // Presents wait for the display's vertical sync where the renderer offers it; the
+    // display module measures whether they really do. A browser paces its frames itself.
+#ifdef __EMSCRIPTEN__
+    const Uint32 vsync = 0;
+#else
+    const Uint32 vsync = SDL_RENDERER_PRESENTVSYNC;
+#endif
+    d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (!d->renderer_ && vsync)
+        d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_ACCELERATED);
     if (!d->renderer_) {
         Log::Warning(std::string("No GPU renderer (") + SDL_GetError() +
                      "); drawing with the software renderer");
@@ -174,6 +183,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::OpenWindow(const WindowSettings& setting
     if (SDL_GetRendererInfo(d->renderer_, &info) == 0) {
         d->maxTextureWidth_ = info.max_texture_width;
         d->maxTextureHeight_ = info.max_texture_height;
+        d->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     }
     SDL_EnableScreenSaver();
     // SDL starts text input with the video system on desktops; it stays off until a
@@ -213,6 +223,18 @@ void SdlDisplay::OutputSize(int& width, int& height) const {
 void SdlDisplay::Resize(int width, int height) {
     if (window_ || width <= 0 || height <= 0) return;
     if (surface_ && surface_->w == width && surface_->h == height) return;
+    RemakeSoftwareRenderer(width, height, "Headless display not resized: ");
+}
+
+void SdlDisplay::ResetRenderer() {
+    if (window_ || !surface_) {
+        DropTextures();
+        return;
+    }
+    RemakeSoftwareRenderer(surface_->w, surface_->h, "Headless display not made again: ");
+}
+
+void SdlDisplay::RemakeSoftwareRenderer(int width, int height, const char* failure) {
     // Textures belong to the renderer, which goes with the surface.
     DropTextures();
     SDL_DestroyRenderer(renderer_);
@@ -220,8 +242,7 @@ void SdlDisplay::Resize(int width, int height) {
     renderer_ = nullptr;
     surface_ = nullptr;
     std::string error;
-    if (!MakeSoftwareRenderer(width, height, error))
-        Log::Error("Headless display not resized: " + error);
+    if (!MakeSoftwareRenderer(width, height, error)) Log::Error(failure + error);
 }
 
 // ---- textures ----
@@ -241,18 +262,34 @@ void SdlDisplay::PurgeDeadTextures() {
             continue;
         }
         if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-        it = textures_.erase(it);
+        auto next = std::next(it);
+        spareTextures_.push_back(textures_.extract(it));
+        it = next;
     }
 }
 
 SDL_Texture* SdlDisplay::TextureFor(const Texture& texture) {
     if (!renderer_) return nullptr;
-    Cached& c = textures_[texture.GetInstanceID()];
+    auto found = textures_.find(texture.GetInstanceID());
+    if (found == textures_.end()) {
+        if (spareTextures_.empty()) {
+            found = textures_.try_emplace(texture.GetInstanceID()).first;
+        } else {
+            auto node = std::move(spareTextures_.back());
+            spareTextures_.pop_back();
+            node.key() = texture.GetInstanceID();
+            node.mapped() = Cached{};
+            found = textures_.insert(std::move(node)).position;
+        }
+    }
+    Cached& c = found->second;
     if (c.revision == texture.Revision()) return c.texture;
     c.owner = texture.GetAnchor();
     c.revision = texture.Revision();
     const Image& image = texture.GetImage();
     if (image.width <= 0 || image.height <= 0) return nullptr;
+    // Pixels that could not be read again (logged by the texture): nothing to draw.
+    if (image.pixels.size() != static_cast<size_t>(image.width) * image.height) return nullptr;
     if ((maxTextureWidth_ > 0 && image.width > maxTextureWidth_) ||
         (maxTextureHeight_ > 0 && image.height > maxTextureHeight_)) {
         if (!c.failed) {
@@ -286,6 +323,8 @@ SDL_Texture* SdlDisplay::TextureFor(const Texture& texture) {
     }
     SDL_UpdateTexture(c.texture, nullptr, image.pixels.data(),
                       image.width * static_cast<int>(sizeof(Rgba8)));
+    // The renderer holds them now; the texture reads them again after a reset.
+    texture.ReleasePixelsAfterUpload();
     SDL_SetTextureScaleMode(c.texture, ScaleModeOf(texture.GetFilterMode()));
     c.failed = false;
     return c.texture;
@@ -378,9 +417,21 @@ float SdlDisplay::Dpi() const {
 
 void SdlDisplay::PollEvents(std::vector<InputEvent>& out) {
     if (!window_) return;
+    for (const SDL_Event& e : waited_)
+        Translate(e, out);
+    waited_.clear();
     SDL_Event event;
     while (SDL_PollEvent(&event))
         Translate(event, out);
+}
+
+bool SdlDisplay::WaitEvent(double seconds) {
+    if (!window_) return false;
+    // Whole milliseconds, rounded up: waking before a deadline would only wait again.
+    const int ms = static_cast<int>(std::ceil(std::max(seconds, 0.0) * 1000.0));
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, ms) == 1) waited_.push_back(event);
+    return true;
 }
 
 int SdlDisplay::FingerSlot(SDL_FingerID finger, bool allocate) {
@@ -421,6 +472,7 @@ void SdlDisplay::Translate(const SDL_Event& e, std::vector<InputEvent>& out) {
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
             DropTextures();  // made again on their next draw
+            out.push_back(InputEvent::Window(InputEventType::Exposed));
             break;
         case SDL_WINDOWEVENT:
             if (e.window.windowID != SDL_GetWindowID(window_)) break;
@@ -441,6 +493,9 @@ void SdlDisplay::Translate(const SDL_Event& e, std::vector<InputEvent>& out) {
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     out.push_back(InputEvent::Resize(outW, outH));
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    out.push_back(InputEvent::Window(InputEventType::Exposed));
                     break;
                 case SDL_WINDOWEVENT_CLOSE:
                     out.push_back(InputEvent::Window(InputEventType::Quit));

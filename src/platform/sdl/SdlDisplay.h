@@ -28,12 +28,17 @@ public:
     bool HasWindow() const override { return window_ != nullptr; }
     void OutputSize(int& width, int& height) const override;
     void Resize(int width, int height) override;
+    // A headless display makes its renderer anew; a window drops its textures as on
+    // SDL's device reset.
+    void ResetRenderer() override;
     void Begin(Color clear) override;
     void Draw(const Texture* texture, const RenderVertex* vertices, int vertexCount,
               const int* indices, int indexCount) override;
     bool ReadPixels(Image& out) override;
     void Present() override;
     void PollEvents(std::vector<InputEvent>& out) override;
+    bool WaitEvent(double seconds) override;
+    bool VSync() const override { return vsync_; }
     void SetFullScreen(bool fullScreen) override;
     bool IsFullScreen() const override;
     void SetKeepAwake(bool keepAwake) override;
@@ -48,6 +53,9 @@ public:
 private:
     SdlDisplay() = default;
     bool MakeSoftwareRenderer(int width, int height, std::string& error);
+    // The headless surface and its renderer made anew at that size (`failure` prefixes
+    // the error logged when that fails).
+    void RemakeSoftwareRenderer(int width, int height, const char* failure);
     void DropTextures();
     void PurgeDeadTextures();
     void Translate(const SDL_Event& event, std::vector<InputEvent>& out);
@@ -67,7 +75,12 @@ private:
     bool videoStarted_ = false;
     int maxTextureWidth_ = 0, maxTextureHeight_ = 0;
     std::unordered_map<int, Cached> textures_;
+    // Entries of dropped textures, kept for the next new one: a picture appearing
+    // mid-play allocates no entry.
+    std::vector<std::unordered_map<int, Cached>::node_type> spareTextures_;
     unsigned frames_ = 0;
+    bool vsync_ = false;
+    std::vector<SDL_Event> waited_;  // taken while waiting, translated at the next poll
     // Engine finger id = index; SDL finger ids are arbitrary numbers.
     std::vector<SDL_FingerID> fingers_;
     std::vector<bool> fingerUsed_;

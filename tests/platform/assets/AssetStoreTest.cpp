@@ -83,6 +83,40 @@ TEST_F(AssetStoreTest, ReleasingUnusedKeepsWhatHandlesHold) {
     EXPECT_EQ(Store().AssetCount(), 0u);
 }
 
+// References inside a template to its root and the root's components do not keep it;
+// one from outside to either does.
+TEST_F(AssetStoreTest, OnlyOutsideHandlesToATemplatesRootOrItsComponentsKeepIt) {
+    WriteResource("Prefabs/Pair.template.json",
+                  R"({"format":"tracewild-template","version":1,"objects":[
+        {"id":1,"name":"Pair","components":[{"id":2,"type":"Probe","fields":{"Peer":{"ref":2},"Other":{"ref":1}}},
+                                            {"id":3,"type":"Probe","fields":{"Peer":{"ref":3}}}],
+         "children":[{"name":"Child","components":[{"type":"Probe","fields":{"Peer":{"ref":3},"Other":{"ref":1}}}]}]}]})");
+    enum class Hold { Nothing, Root, FirstProbe, SecondProbe };
+    const struct {
+        const char* name;
+        Hold hold;
+        bool kept;
+    } cases[] = {{"nothing outside", Hold::Nothing, false},
+                 {"the root", Hold::Root, true},
+                 {"the root's first probe", Hold::FirstProbe, true},
+                 {"the root's second probe", Hold::SecondProbe, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* t = Store().Load<Template>("Prefabs/Pair");
+        ASSERT_NE(t, nullptr);
+        Entity* root = t->GetRoot();
+        Ref<Object> outside;
+        if (c.hold == Hold::Root) outside = root;
+        if (c.hold == Hold::FirstProbe) outside = root->GetComponentAt(1);
+        if (c.hold == Hold::SecondProbe) outside = root->GetComponentAt(2);
+        Store().UnloadUnusedAssets();
+        EXPECT_EQ(Store().FindLoaded("Prefabs/Pair", Template::StaticType()) != nullptr, c.kept);
+        outside.Reset();
+        Store().UnloadUnusedAssets();
+        EXPECT_EQ(Store().FindLoaded("Prefabs/Pair", Template::StaticType()), nullptr);
+    }
+}
+
 TEST_F(AssetStoreTest, PathsAreCheckedBeforeAnyFileIsTouched) {
     LogCapture log;
     for (const char* bad : {"../Scenes/x", "/etc/passwd", "Texts\\a", "C:/x", "", "Texts/./a"}) {

@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/display/DrawList.h"
+#include "platform/display/Image.h"
 #include "platform/gui/Canvas.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/SceneManager.h"
@@ -170,6 +171,69 @@ TEST_F(RenderTest, TexturePixelsCountFromTheBottomLeft) {
     img = Render();
     EXPECT_TRUE(Near(At(img, 250, 150), kGreen));
     EXPECT_TRUE(Near(At(img, 50, 50), kGreen));  // 1 x 1 unit from (-2, -1): pixels 0..100
+}
+
+// A resource's picture is held once: by the renderer after the upload. It is read again
+// when the renderer loses its textures and when its pixels are read; a picture made at
+// run time keeps its own; a file gone by then is logged and draws nothing.
+TEST_F(RenderTest, APictureLetsItsPixelsGoOnceUploadedAndIsReadAgainWhenNeeded) {
+    auto writePicture = [this](const std::string& name) {
+        Image img;
+        img.width = 20;
+        img.height = 10;
+        img.pixels.assign(200, kBlue);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x)
+                img.At(x, y) = kRed;
+        const std::string path = dir_.Path() + "/Resources/Images/" + name + ".png";
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::string error;
+        EXPECT_TRUE(WritePng(img, path, error)) << error;
+        return path;
+    };
+    writePicture("pair");
+    const std::string gonePath = writePicture("gone");
+    Sprite* pair = E().Assets().Load<Sprite>("Images/pair");
+    Sprite* gone = E().Assets().Load<Sprite>("Images/gone");
+    ASSERT_TRUE(pair && gone);
+    Texture* texture = pair->GetTexture();
+    texture->SetFilterMode(FilterMode::Point);
+    Texture* own = SolidTexture(Color::Green(), 4, 4);
+    // 20 x 10 pixels at 100 per unit: 0.2 x 0.1 units, 20 x 10 screen pixels.
+    Place("Pair", pair, {0, 0, 0});
+    Place("Gone", gone, {0, 0.5f, 0});
+    Place("Own", Sprite::Create(own, Rect(0, 0, 4, 4), {0.5f, 0.5f}, 8), {-1, 0, 0});
+    EXPECT_TRUE(texture->HasPixelsInMemory());  // nothing uploaded yet
+
+    auto drawsPair = [&](const Image& img) {
+        return Near(At(img, 195, 100), kRed) && Near(At(img, 205, 100), kBlue);
+    };
+    EXPECT_TRUE(drawsPair(Render()));
+    EXPECT_FALSE(texture->HasPixelsInMemory());
+    EXPECT_FALSE(gone->GetTexture()->HasPixelsInMemory());
+    EXPECT_TRUE(own->HasPixelsInMemory());
+    EXPECT_EQ(texture->GetWidth(), 20);
+
+    // A lost renderer: the picture is read from its file again, drawn, and let go.
+    std::filesystem::remove(gonePath);
+    Display().GetDisplay()->ResetRenderer();
+    Image img;
+    {
+        LogCapture log;
+        img = Render();
+        EXPECT_TRUE(log.ContainsFragment("Texture 'gone': cannot read its picture again: "));
+        EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    }
+    EXPECT_TRUE(drawsPair(img));
+    EXPECT_TRUE(Near(At(img, 195, 150), kBackground));  // the picture without its file
+    EXPECT_TRUE(Near(At(img, 100, 100), kGreen));
+    EXPECT_FALSE(texture->HasPixelsInMemory());
+
+    // Reading a pixel brings them back, and they stay for the next reads.
+    EXPECT_EQ(texture->GetPixel(0, 0), Color::Red());
+    EXPECT_EQ(texture->GetPixel(19, 9), Color::Blue());
+    EXPECT_TRUE(drawsPair(Render()));
+    EXPECT_TRUE(texture->HasPixelsInMemory());
 }
 
 TEST_F(RenderTest, DrawColourIsRendererColourTimesMaterialColour) {

@@ -184,13 +184,16 @@ TEST_F(LifecycleTest, PhasesRunInCreationOrderAcrossTheHierarchy) {
                                      "Y.LateUpdate", "Z.LateUpdate"));
 }
 
-TEST_F(LifecycleTest, FixedStepsFollowAccumulatedTimeAndComeAfterStart) {
+TEST_F(LifecycleTest, FixedStepsFollowAccumulatedTimeAndComeBeforeStart) {
     Time::SetFixedDeltaTime(0.02f);
     Entity* a = Entity::Create("A");
     auto* r = a->AddComponent<Recorder>();
+    Trace().clear();
     // Fixed step 0.02: frames of 0.05 give 2, 3, 2, 3 ... steps (accumulated remainder).
+    // Enabled before the frame: its fixed steps come in that frame, ahead of Start.
     Step(0.05);
-    EXPECT_EQ(r->fixedUpdates, 0);  // created before the frame, but not started in its fixed phase
+    EXPECT_THAT(Trace(), ElementsAre("A.FixedUpdate", "A.FixedUpdate", "A.Start", "A.Update",
+                                     "A.LateUpdate"));
     std::vector<int> perFrame;
     for (int i = 0; i < 4; ++i) {
         int before = r->fixedUpdates;
@@ -198,10 +201,36 @@ TEST_F(LifecycleTest, FixedStepsFollowAccumulatedTimeAndComeAfterStart) {
         perFrame.push_back(r->fixedUpdates - before);
     }
     EXPECT_THAT(perFrame, ElementsAre(3, 2, 3, 2));
+}
+
+TEST_F(LifecycleTest, AComponentGetsTheFixedStepsAfterItWasEnabledAndNoneBefore) {
+    Time::SetFixedDeltaTime(0.02f);
+    auto* maker = Entity::Create("Maker")->AddComponent<Recorder>();
+    auto* again = Entity::Create("Again")->AddComponent<Recorder>();
+    again->SetEnabled(false);
+    Step(0.05);  // two fixed steps, 0.01 left over
+    // Made in an every-frame step of a frame without a fixed step.
+    maker->onUpdate = [](Recorder& self) {
+        self.onUpdate = nullptr;
+        Entity::Create("Late")->AddComponent<Recorder>();
+    };
+    Step(0.005);
+    // In the first of the next frame's two fixed steps: one made, one switched on again.
+    maker->onFixedUpdate = [again](Recorder& self) {
+        self.onFixedUpdate = nullptr;
+        Entity::Create("Fixed")->AddComponent<Recorder>();
+        again->SetEnabled(true);
+    };
     Trace().clear();
-    Step(0.05);
-    ASSERT_GE(Trace().size(), 2u);
-    EXPECT_EQ(Trace()[0], "A.FixedUpdate");
+    Step(0.025);
+    // Every step after the enabling reaches a component, before its Start.
+    EXPECT_THAT(TraceOf("Late"), ElementsAre("Late.FixedUpdate", "Late.FixedUpdate", "Late.Start",
+                                             "Late.Update", "Late.LateUpdate"));
+    EXPECT_THAT(TraceOf("Fixed"),
+                ElementsAre("Fixed.OnCreate", "Fixed.OnEnable", "Fixed.FixedUpdate", "Fixed.Start",
+                            "Fixed.Update", "Fixed.LateUpdate"));
+    EXPECT_THAT(TraceOf("Again"), ElementsAre("Again.OnEnable", "Again.FixedUpdate", "Again.Start",
+                                              "Again.Update", "Again.LateUpdate"));
 }
 
 TEST_F(LifecycleTest, FocusAndPauseReachActiveComponentsAtTheNextFrame) {
