@@ -33,6 +33,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "game/BezierCurve.h"
@@ -163,8 +164,10 @@ void BM_GamePageDemonstration(benchmark::State& state) {
 }
 BENCHMARK(BM_GamePageDemonstration)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_GamePageLetterChange(benchmark::State& state) {
-    bench::GameSession game("A");
+// The frame a letter changes in and the 30 after it, from `first` on: the capitals' A,
+// a small letter's or a number's (a number has no cartoon: its counted animals end).
+void LetterChange(benchmark::State& state, const std::string& first) {
+    bench::GameSession game(first);
     if (!game.Opened(state)) return;
     Stats change, after;
     size_t changeDecodes = 0;
@@ -192,7 +195,18 @@ void BM_GamePageLetterChange(benchmark::State& state) {
     // background loads were in time.
     state.counters["change_decodes"] = static_cast<double>(changeDecodes);
 }
+void BM_GamePageLetterChange(benchmark::State& state) {
+    LetterChange(state, "A");
+}
 BENCHMARK(BM_GamePageLetterChange)->Unit(benchmark::kMillisecond)->Iterations(12);
+void BM_GamePageLetterChangeSmall(benchmark::State& state) {
+    LetterChange(state, "Small/a");
+}
+BENCHMARK(BM_GamePageLetterChangeSmall)->Unit(benchmark::kMillisecond)->Iterations(12);
+void BM_GamePageLetterChangeNumbers(benchmark::State& state) {
+    LetterChange(state, "Numbers/1");
+}
+BENCHMARK(BM_GamePageLetterChangeNumbers)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_GamePageAllLetters(benchmark::State& state) {
     bench::GameSession game("A");

@@ -35,6 +35,7 @@ void BM_LetterTracingFrame(benchmark::State& state) {
     Engine engine(o);
     DisplayModule::Of(engine).SetDisplay(std::make_unique<bench::NullDisplay>(1280, 800));
     DisplayModule::Of(engine).SetRenderEveryFrame(state.range(0) != 0);
+    DisplayModule::Of(engine).SetDrawOnChange(false);  // drawing is what is measured
     if (!engine.Scenes().LoadSceneNow("LetterDemo").empty()) {
         state.SkipWithError("the letter demo scene does not load");
         return;

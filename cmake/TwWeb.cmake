@@ -1,6 +1,6 @@
 # The browser build (emscripten; scripts/build-web.sh configures it against the web
-# libraries it builds). The game links into tracewild.html/.js/.wasm, with the assets
-# packed as a preloaded file system in tracewild.data mounted at /assets.
+# libraries it builds). The game links into tracewild.html/.js/.wasm; the assets come in
+# packs that web/pre.js writes under /assets (web/package_web.py makes them).
 
 # The game catches exceptions (bad input never reaches the frame loop): emscripten
 # only aborts on a throw unless every object is built with them.
@@ -15,14 +15,11 @@ function(tw_web_program target)
   set_target_properties(${target} PROPERTIES SUFFIX ".html")
   set(web ${CMAKE_SOURCE_DIR}/web)
   target_link_options(${target} PRIVATE
-    "SHELL:--preload-file ${TW_WEB_ASSETS_SOURCE}@/assets"
-    # Content sources and the tool script are not read by the game.
-    "SHELL:--exclude-file *.svg" "SHELL:--exclude-file *.sh" "SHELL:--exclude-file .keep"
     "SHELL:--shell-file ${web}/shell.html" "SHELL:--pre-js ${web}/pre.js"
     # SDL2's helpers (web/library.js says why).
     "SHELL:--js-library ${web}/library.js" "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[tracewild_sdl_helpers]"
     # MINIFY_HTML=0: Debian's emscripten calls its HTML minifier wrongly.
-    -lidbfs.js -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+    -lidbfs.js -sFORCE_FILESYSTEM=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
     -sEXIT_RUNTIME=0 -sMINIFY_HTML=0 "-sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,addRunDependency,removeRunDependency,ccall]"
     -O2)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/shell.html ${web}/pre.js
@@ -30,5 +27,6 @@ function(tw_web_program target)
   # The static libraries' own needs, which their pkg-config files keep private.
   find_library(TW_WEB_FREETYPE freetype REQUIRED)
   find_library(TW_WEB_ZLIB z REQUIRED)
-  target_link_libraries(${target} PRIVATE ${TW_WEB_FREETYPE} ${TW_WEB_ZLIB})
+  find_library(TW_WEB_WEBP webp REQUIRED)
+  target_link_libraries(${target} PRIVATE ${TW_WEB_FREETYPE} ${TW_WEB_ZLIB} ${TW_WEB_WEBP})
 endfunction()

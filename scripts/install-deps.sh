@@ -46,6 +46,8 @@ web=(
   dpkg-dev
   # Header-only libraries the game's web build copies from the system.
   nlohmann-json3-dev libstb-dev
+  # The app's pictures (cwebp), gzip copies (zopfli) and icons (PIL); its browser test.
+  webp zopfli python3-pil chromium
 )
 
 packages=()

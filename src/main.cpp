@@ -17,29 +17,46 @@
 //   --letter K                       the letter the letter demo starts with
 //   --page TITLE                     starts on that page (by its title, "Game") instead of
 //                                    the start page; with --letter, on that letter
+//   --set capitals|small|numbers     the set the game page opened directly plays
+//                                    (--set small --page Game --letter a)
 //   --autoplay                       a tracing bot plays the game page, letter after letter
+//   --frame-times FILE               writes each presented frame's time (steady clock,
+//                                    s), the interval since the present before (ms) and
+//                                    the frames between, one a line, to FILE at the end
+//   --packs FILE                     plays as the browser build does, with the assets in the
+//                                    packs of FILE (web/package_web.py --index-only); each
+//                                    pack arrives a frame after it is asked for
 // Assets: --assets DIR, else $TRACEWILD_ASSETS, else an installed copy beside the binary
 // (<prefix>/games/tracewild -> <prefix>/share/tracewild/assets), else the source tree's.
 // Preferences (progress, sound switches, launch count) live in the user's data folder:
 // $XDG_DATA_HOME/tracewild/preferences.db, else ~/.local/share/tracewild/.
 
+#include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/WebPage.h"
 #include "game/GamePage.h"
 #include "game/LetterOption.h"
+#include "game/LetterSet.h"
 #include "game/PageOption.h"
+#include "platform/assets/AssetPacks.h"
+#include "platform/assets/AssetStore.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/core/Log.h"
+#include "platform/core/TextFile.h"
 #include "platform/display/Display.h"
 #include "platform/display/DisplayModule.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/EngineModule.h"
+#include "platform/scene/FrameDemand.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/system/AppServices.h"
 #include "promotion/NativePluginFactory.h"
@@ -48,6 +65,26 @@
 namespace {
 
 tw::Engine* running = nullptr;
+
+// --frame-times: each present's steady clock time in seconds, and its frame.
+std::vector<std::pair<double, int64_t>> presentTimes;
+
+void RecordPresent() {
+    presentTimes.emplace_back(
+        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(),
+        running ? running->GetTime().frameCount : 0);
+}
+
+bool WriteFrameTimes(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) return false;
+    for (size_t i = 1; i < presentTimes.size(); ++i) {
+        const auto [at, frame] = presentTimes[i];
+        std::fprintf(f, "%.6f %.3f %lld\n", at, (at - presentTimes[i - 1].first) * 1000.0,
+                     static_cast<long long>(frame - presentTimes[i - 1].second));
+    }
+    return std::fclose(f) == 0;
+}
 
 void OnSignal(int) {
     if (running) running->RequestQuit();
@@ -59,7 +96,9 @@ int Usage() {
                  "[--size WxH]\n"
                  "                 [--scene NAME] [--assets DIR] [--seed N] [--audio-out FILE]\n"
                  "                 [--native editor|desktop|default] [--lang NAME]\n"
-                 "                 [--letter A-Z] [--page TITLE] [--autoplay]\n");
+                 "                 [--letter A-Z|0-9] [--set capitals|small|numbers] [--page "
+                 "TITLE] [--autoplay]\n"
+                 "                 [--frame-times FILE] [--packs FILE]\n");
     return 2;
 }
 
@@ -72,6 +111,7 @@ public:
 
     void PollEvents() override {
         ++frame_;
+        if (frames_ > 0) tw::RequestNextFrame();  // a counted run steps at the display's rate
         tw::DisplayModule& display = tw::DisplayModule::Of(engine_);
         const bool last = (frames_ > 0 && frame_ >= frames_) || display.QuitReceived();
         if (last && !asked_ && !screenshot_.empty()) {
@@ -111,6 +151,24 @@ bool ParseSize(const char* text, int& w, int& h) {
     return std::sscanf(text, "%dx%d", &w, &h) == 2 && w > 0 && h > 0 && w <= 16384 && h <= 16384;
 }
 
+// --packs: the index's paths are under the assets folder, whose files are all here, so a
+// pack "arrives" as soon as it is asked for (delivered at the next frame's start).
+bool PlayFromPacks(tw::Engine& engine, const std::string& indexFile) {
+    std::string json, error;
+    const std::string root =
+        std::filesystem::path(engine.Assets().ResourcesFolder()).parent_path().string();
+    tw::AssetPacks& packs = tw::AssetPacks::Shared();
+    if (!tw::ReadTextFile(indexFile, json) || !packs.SetIndex(json, root, error)) {
+        std::fprintf(stderr, "tracewild: --packs %s: %s\n", indexFile.c_str(),
+                     error.empty() ? "cannot be read" : error.c_str());
+        return false;
+    }
+    packs.SetFetcher([](const tw::AssetPacks::Pack& pack, bool) {
+        tw::AssetPacks::Shared().Arrived(pack.name, true);
+    });
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -120,6 +178,8 @@ int main(int argc, char** argv) {
     std::string scene = "Application";
     std::string screenshot;
     std::string audioOut;
+    std::string frameTimes;
+    std::string packsIndex;
     tw::EngineOptions options;
     std::optional<tw::SystemLanguage> language;
     for (int i = 1; i < argc; ++i) {
@@ -152,12 +212,24 @@ int main(int argc, char** argv) {
             // The letter the letter demo (and the game page) starts with, A to Z.
             const char* v = next();
             if (!v || !tw::LetterOption::Set(v)) return Usage();
+        } else if (a == "--set") {
+            // The set the game page opened directly plays: capitals, small, numbers.
+            const char* v = next();
+            if (!v || !tw::LetterSetOption::Set(v)) return Usage();
         } else if (a == "--page") {
             const char* v = next();
             if (!v) return Usage();
             tw::PageOption::Set(v);
+        } else if (a == "--frame-times") {
+            const char* v = next();
+            if (!v) return Usage();
+            frameTimes = v;
         } else if (a == "--autoplay") {
             tw::GamePage::SetAutoplayOption(true);
+        } else if (a == "--packs") {
+            const char* v = next();
+            if (!v) return Usage();
+            packsIndex = v;
         } else if (a == "--assets") {
             const char* v = next();
             if (!v) return Usage();
@@ -190,6 +262,7 @@ int main(int argc, char** argv) {
         options.assetsFolder = InstalledAssetsFolder();
     options.preferencesPath = PreferencesPath();
     tw::Engine engine(options);
+    if (!packsIndex.empty() && !PlayFromPacks(engine, packsIndex)) return 1;
     if (language) engine.App().SetSystemLanguage(*language);
     tw::DisplayModule& display = tw::DisplayModule::Of(engine);
     if (!headless) {
@@ -216,6 +289,7 @@ int main(int argc, char** argv) {
         }
         tw::AudioModule::Of(engine).SetOutput(std::move(wav));
     }
+    if (!frameTimes.empty()) display.SetPresentListener(&RecordPresent);
     RunControl control(engine, headless && frames < 0 ? 1 : frames, screenshot);
     engine.AddModule(&control);
 
@@ -245,5 +319,9 @@ int main(int argc, char** argv) {
     }
     engine.RemoveModule(&control);
     if (display.FailedScreenshots() > 0) code = 1;
+    if (!frameTimes.empty() && !WriteFrameTimes(frameTimes)) {
+        std::fprintf(stderr, "tracewild: cannot write %s\n", frameTimes.c_str());
+        code = 1;
+    }
     return code;
 }

@@ -60,6 +60,7 @@ public:
             error_ = "no software display";
         }
         Display().SetRenderEveryFrame(true);
+        Display().SetDrawOnChange(false);  // the figures measure drawing every frame
     }
     ~BenchEngine() {
         engine_.reset();

@@ -1,8 +1,12 @@
 #include "animation/DispatcherTimer.h"
 
-#include "platform/scene/Engine.h"
-#include "platform/scene/Time.h"
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/TypeBuilder.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/FrameDemand.h"
+#include "platform/scene/Time.h"
 
 namespace tw {
 
@@ -24,6 +28,15 @@ void DispatcherTimer::Begin() {
         Interval = TimeSpan::FromMilliseconds(IntervalMilliseconds);
     }
     _currectTimerState = static_cast<float>(Interval.TotalSeconds());
+    AskForDueStep();
+}
+
+void DispatcherTimer::AskForDueStep() const {
+    // The tick comes on the step that takes the remainder below zero; asking a step early
+    // (rounding) only wakes the loop once more, and the step asks again.
+    const float step = Time::FixedDeltaTime();
+    const int steps = step > 0 ? static_cast<int>(std::floor(_currectTimerState / step)) : 1;
+    RequestFixedSteps(std::max(steps, 1));
 }
 
 void DispatcherTimer::Stop() {
@@ -43,6 +56,7 @@ void DispatcherTimer::FixedUpdate() {
         OnTick();
         if (!IsLooped) IsEnabled = false;
     }
+    if (IsEnabled) AskForDueStep();
 }
 
 void DispatcherTimer::OnDisable() {

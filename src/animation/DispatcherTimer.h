@@ -17,9 +17,9 @@
 
 #include <cstdint>
 
-#include "platform/scene/Component.h"
 #include "platform/core/Multicast.h"
 #include "platform/core/TimeSpan.h"
+#include "platform/scene/Component.h"
 
 namespace tw {
 
@@ -60,6 +60,9 @@ protected:
     void OnDisable() override;
 
 private:
+    // Draw on change: a frame by the fixed step this timer ticks on.
+    void AskForDueStep() const;
+
     float _currectTimerState = 0.0f;
 };
 

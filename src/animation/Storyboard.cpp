@@ -2,9 +2,10 @@
 
 #include <cassert>
 
-#include "platform/scene/Engine.h"
-#include "platform/scene/Time.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/FrameDemand.h"
+#include "platform/scene/Time.h"
 
 namespace tw {
 
@@ -21,6 +22,7 @@ void Storyboard::Begin() {
     for (const auto& child : Children) {
         if (child) child->InitAnimation();
     }
+    RequestNextFrame();
 }
 
 void Storyboard::Stop() {
@@ -34,6 +36,7 @@ void Storyboard::OnCompleted() {
 
 void Storyboard::Update() {
     if (!IsEnabled) return;
+    RequestNextFrame();  // running: every frame moves something, or a delay counts down
     const float timeDelta = Time::DeltaTime();
     bool noneRunning = true;
     const size_t count = Children.size();

@@ -8,7 +8,9 @@
 #include "animation/Storyboard.h"
 #include "app/Application.h"
 #include "audio/SoundNames.h"
+#include "platform/assets/AssetStore.h"
 #include "platform/core/Log.h"
+#include "platform/scene/Engine.h"
 #include "storage/OptionsProviderBase.h"
 
 namespace tw {
@@ -20,7 +22,18 @@ MediaPlayer::MediaPlayer(Ref<Entity> root, std::string soundsPath)
     // The game's store (the entry's AppOptions) is the registry's; its sound switches
     // are the base's.
     _optionsProvider = EntryPointBase::Options;
-    _mainMusic = LoadAudioClip(std::string(SoundNames::MainMusicPath));
+    // Where the music comes in a pack of its own (the browser build: it cannot be heard
+    // before the first touch anyway) it joins once in, and starts if the menu asked.
+    Engine::Current().Assets().WhenAvailable(
+        {{std::string(SoundNames::MainMusicPath), &AudioClip::StaticType()}},
+        [this, alive = std::weak_ptr<bool>(_alive)] {
+            if (alive.expired()) return;
+            _mainMusic = LoadAudioClip(std::string(SoundNames::MainMusicPath));
+            if (_wantsMainMusic && _mainMusicAudioSource &&
+                _mainMusicAudioSource->GetClip() != _mainMusic)
+                PlayMainBackgroundMusic();
+        },
+        false);
     if (_root) {
         if (!_mainMusicAudioSource) {
             _mainMusicAudioSource = _root->AddComponent<AudioSource>();
@@ -55,6 +68,7 @@ void MediaPlayer::SetIsMusicMuted(bool muted) {
 }
 
 void MediaPlayer::PlayMainBackgroundMusic() {
+    _wantsMainMusic = true;
     PlayMusic(_mainMusic, MainMusicVolume);
 }
 
@@ -65,6 +79,7 @@ void MediaPlayer::PlayCustomBackgroundMusic(std::string_view letter) {
                    "\"; the music stays");
         return;
     }
+    _wantsMainMusic = false;
     PlayMusic(LoadAudioClip(std::string(SoundNames::AmbianceSoundsPath) + name), AmbienceVolume);
 }
 
@@ -84,6 +99,7 @@ void MediaPlayer::PlayMusic(Ref<AudioClip> clip, float volume) {
 }
 
 void MediaPlayer::StopBackgroundMusic() {
+    _wantsMainMusic = false;
     if (!_mainMusicAudioSource) return;
     _mainMusicAudioSource->SetClip(nullptr);
     _mainMusicAudioSource->SetMute(_isMusicMuted);

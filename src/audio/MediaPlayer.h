@@ -118,6 +118,9 @@ private:
     std::shared_ptr<OptionsProviderBase> _optionsProvider;
     bool _isMusicMuted = false;
     bool _soundMuted = false;
+    bool _wantsMainMusic = false;  // the main music was asked for last
+    // For the main music's late arrival (a pack): gone with the player.
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 }  // namespace tw

@@ -9,6 +9,7 @@
 #include "platform/core/TypeBuilder.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Entity.h"
+#include "platform/scene/FrameDemand.h"
 #include "platform/scene/Instantiate.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
@@ -93,7 +94,8 @@ void CurveHint::StopHint() {
 }
 
 void CurveHint::LateUpdate() {
-    if (!IsLunched) return;
+    if (!IsLunched || _quiet) return;
+    RequestAmbientFrame();  // slow dots: the ambient rate is smooth enough
     T += Time::DeltaTime() * MoveSpeed;
     const float a = std::fmod(T, 1.0f);
     for (auto& ref : HintPoints) {

@@ -19,17 +19,20 @@
 // the stroke goes there; its picture points along +x.
 //
 // Cost: one curve lookup and one transform write per dot per frame.
+//
+// A quiet page (QuietPage.h) holds the dots where they are until the next touch.
 
 #include <vector>
 
 #include "platform/scene/Component.h"
+#include "ui/QuietPage.h"
 
 namespace tw {
 
 class BezierCurve;
 class PossiblePointOnCurve;
 
-class CurveHint : public Component {
+class CurveHint : public Component, public IQuietable {
     TW_OBJECT(CurveHint, Component)
 public:
     static constexpr float MinMoveSpeed = 0.05f;
@@ -60,12 +63,16 @@ public:
     // Destroys the dots (at the end of the frame) and stops.
     void StopHint();
 
+    void SetQuiet(bool quiet) override { _quiet = quiet; }
+
 protected:
     void Start() override;
     void LateUpdate() override;
 
 private:
     void ShowArrow(BezierCurve* curve);
+
+    bool _quiet = false;
 };
 
 }  // namespace tw

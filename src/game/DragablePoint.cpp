@@ -6,9 +6,11 @@
 #include "game/BezierCurve.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/display/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Entity.h"
+#include "platform/scene/FrameDemand.h"
 #include "platform/scene/Instantiate.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
@@ -65,6 +67,7 @@ void DragablePoint::Init(BezierCurve* curve) {
         }
     }
     _isPointerDown = false;
+    _hasFinger = false;
     _wrongTryReported = false;
     UpdatePosition(0.0f);
     PrevT = 0;
@@ -105,10 +108,32 @@ void DragablePoint::OnPointers(Object*, const PointerList& pointers) {
     if (!IsListenPointers) return;
     Camera* camera = Camera::Main();
     if (!camera) return;
+    // The pen follows the finger that took it: a child's other hand resting on the screen
+    // would otherwise pull at it and count as a wrong try.
     for (const Pointer& p : pointers) {
+        if (_isPointerDown && _hasFinger && p.Id() != _finger) continue;
+        const bool wasDown = _isPointerDown;
         TakeSample(camera->ScreenToWorldPoint({p.Position().x, p.Position().y, 0}),
                    p.Action() == PointerActionEnum::Up);
+        if (_isPointerDown && !wasDown) {
+            _hasFinger = true;
+            _finger = p.Id();
+        }
+        if (!_isPointerDown) _hasFinger = false;
     }
+}
+
+bool DragablePoint::TouchOnScreen(int finger) {
+    for (const Touch& t : Input::Touches()) {
+        if (t.fingerId == finger) return true;
+    }
+    return false;
+}
+
+void DragablePoint::LetGo() {
+    _isPointerDown = false;
+    if (WentWrong()) ReportWrongTry();
+    _wrongTryReported = false;
 }
 
 void DragablePoint::TakeSample(Vector3 world, bool up) {
@@ -138,18 +163,13 @@ void DragablePoint::TakeSample(Vector3 world, bool up) {
                 std::fabs(nearest->PositionOnCurve.y - world.y) >= 1.5f * Epsilon)) {
         ReportWrongTry();
     }
-    if (_isPointerDown && up) {
-        _isPointerDown = false;
-        if (WentWrong()) ReportWrongTry();
-        _wrongTryReported = false;
-    }
+    if (_isPointerDown && up) LetGo();
 }
 
 bool DragablePoint::WentWrong() const {
     // Released short of the finish it slides back, unless easy mode carries it on; a
     // touch that hardly moved the pen was no try.
-    return T >= MinimumTry && T < PercentsForFinish &&
-           !(EasyMode && T > PercentsForAutoComplition);
+    return T >= MinimumTry && T < PercentsForFinish && !(EasyMode && T > PercentsForAutoComplition);
 }
 
 void DragablePoint::ReportWrongTry() {
@@ -202,8 +222,15 @@ float DragablePoint::CatchUp(float from, Vector3 finger) {
 }
 
 void DragablePoint::Update() {
+    // A finger lifted where the reporter's panel does not reach sends no lift of its own
+    // (the mouse always does).
+    if (_isPointerDown && _hasFinger && _finger >= 0 && !TouchOnScreen(_finger)) {
+        _hasFinger = false;
+        LetGo();
+    }
     if (_isPointerDown) return;
     if (T > 0) {
+        RequestNextFrame();  // sliding back (or on to the end)
         const float dt = Time::DeltaTime();
         float next =
             EasyMode && T > PercentsForAutoComplition ? T + dt * BackSpeed : T - dt * BackSpeed;

@@ -9,16 +9,19 @@
 // Our additions, for a quick finger on a short stroke (each off at 0):
 // - WindowLength (world units, default 0): the window spans this much of every stroke,
 //   so a short stroke gets a coarser PossiblePositionsStep than a long one (set in Init).
-// - CatchUpReach (world units per sample, default 1.5): a held finger whose nearest candidate is the window's
-//   last is followed on within the same sample: the pen walks on along the stroke while
-//   each step brings it nearer the finger, at most this far, and rests where the stroke
-//   passes nearest the finger. It stops at the first point past which the stroke leads
+// - CatchUpReach (world units per sample, default 1.5): a held finger whose nearest
+//   candidate is the window's last is followed on within the same sample: the pen walks
+//   on along the stroke while each step brings it nearer the finger, at most this far,
+//   and rests where the stroke passes nearest the finger. It stops at the first point past which the stroke leads
 //   away from the finger, so it never skips a corner or a later part of the stroke that
 //   the finger is near, and it ends no farther from the finger than the window's pick,
 //   so a finger off the track is refused as before.
 // - WrongTryAction: a try went wrong (so the child can be answered): a held finger
 //   strays more than 1.5 Epsilon from the pen before the finish, or lifts with the pen
 //   between MinimumTry and the finish so that it slides back. Once per try.
+// - The pen follows the one finger that took it: other fingers (a hand resting on the
+//   screen) neither move it nor count as a try, and the pen's finger lifted outside the
+//   reporter's panel lets it go as a lift would.
 //
 // Cost: each change of T moves CountPossiblePositions + 1 candidates (one curve lookup
 // each); each pointer sample ranks all candidates; a catch-up adds one curve lookup per
@@ -86,8 +89,12 @@ private:
 
     bool WentWrong() const;
     void ReportWrongTry();
+    void LetGo();
+    static bool TouchOnScreen(int finger);
 
     bool _isPointerDown = false;
+    bool _hasFinger = false;         // the pen was taken by a pointer of the reporter's
+    int _finger = 0;                 // that pointer's id
     bool _wrongTryReported = false;  // in this try
 };
 

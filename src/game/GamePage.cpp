@@ -1,5 +1,8 @@
 #include "game/GamePage.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "animation/DoubleAnimation.h"
 #include "animation/Storyboard.h"
 #include "app/Application.h"
@@ -11,6 +14,7 @@
 #include "game/DragablePoint.h"
 #include "game/LetterAnimationsBase.h"
 #include "game/LetterOption.h"
+#include "game/LetterSet.h"
 #include "game/LetterTask.h"
 #include "game/StrokeDemonstration.h"
 #include "game/TracingBot.h"
@@ -27,9 +31,11 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Entity.h"
 #include "platform/scene/Template.h"
+#include "platform/scene/Transform.h"
 #include "platform/skeleton/SkeletonAnimation.h"
 #include "platform/skeleton/SkeletonData.h"
 #include "resources/ResourcesLoaderBase.h"
+#include "ui/QuietPage.h"
 #include "ui/UICornerLayoutBase.h"
 #include "util/EntityExtendetMethods.h"
 
@@ -110,6 +116,8 @@ SkeletonAnimation* GamePage::CurrentCartoon() const {
 
 void GamePage::OnCreate() {
     PageBase::OnCreate();
+    // At rest for a minute, the hint dots and the figures stop until the next touch.
+    if (!GetComponent<QuietPage>()) GetEntity()->AddComponent<QuietPage>();
     if (auto* app = dynamic_cast<Application*>(EntryPointBase::Current.Get()))
         _appMediaPlayer = app->AppMediaPlayer;
     if (!_appMediaPlayer)
@@ -125,8 +133,15 @@ void GamePage::OnNavigatedTo(std::any arg) {
     if (!_optionsProvider)
         _optionsProvider = std::dynamic_pointer_cast<OptionsProvider>(EntryPointBase::Options);
     _currentLetter = ChosenLetter(arg);
-    // Behind the loading screen: the first letter's assets cost no visible frame.
-    Prepare(_currentLetter);
+    // Behind the loading screen: the first letter's assets cost no visible frame. Where
+    // they come in packs the page starts once they are in (at once elsewhere).
+    _startWhenReady = false;
+    _letterReady = false;
+    WhenLetterAvailable(_currentLetter, [this] {
+        Prepare(_currentLetter);
+        _letterReady = true;
+        if (_startWhenReady) StartGame();
+    });
     if (DraggablePoint) DraggablePoint->IsListenPointers = false;
     if (TasksManager) {
         std::vector<Ref<Entity>> buttons;
@@ -135,40 +150,70 @@ void GamePage::OnNavigatedTo(std::any arg) {
     }
 }
 
+int GamePage::LetterNumber(const std::string& letter) {
+    const auto c = LetterSet::Parse(letter);
+    if (!c) return _lettersData.GetIndexByFirstLetter(letter);  // logs the stray name
+    return c->index + 1;
+}
+
+std::string GamePage::SetPrefix(const std::string& letter) {
+    const auto c = LetterSet::Parse(letter);
+    return std::string(LetterSet::KeyPrefix(c ? c->set : LetterSetKind::Capitals));
+}
+
 std::string GamePage::ChosenLetter(const std::any& arg) {
     std::string letter = TasksManager ? TasksManager->GetCurrentLetter(arg) : std::string();
-    if (!_lettersData.GetNameByLetter(letter).empty()) return letter;
-    // A page without its letter would stand empty: fall back to something playable.
-    std::string fallback = LetterOption::Chosen();
+    if (LetterSet::Parse(letter)) return letter;
+    // A page without its letter would stand empty: fall back to something playable, in
+    // the set chosen with --set.
+    const LetterSetKind set = LetterSetOption::Chosen();
+    std::string fallback;
+    if (!LetterOption::Chosen().empty()) fallback = LetterSet::IdOf(set, LetterOption::Chosen()[0]);
     if (fallback.empty() && _optionsProvider) {
-        const int last = _optionsProvider->LastOpenLevel();
-        if (last >= 1 && last <= _lettersData.GetCount())
-            fallback = _lettersData.GetNameByIndex(last - 1).substr(0, 1);
+        const int last = _optionsProvider->LastOpenLevel(LetterSet::KeyPrefix(set));
+        if (last >= 1 && last <= LetterSet::Size(set)) fallback = LetterSet::IdAt(set, last - 1);
     }
-    if (fallback.empty()) fallback = "A";
+    if (fallback.empty()) fallback = LetterSet::IdAt(set, 0);
     if (!letter.empty() || arg.has_value())
-        Log::Error("GamePage: \"" + letter + "\" names no letter A to Z; playing " + fallback,
+        Log::Error("GamePage: \"" + letter + "\" names no letter to trace; playing " + fallback,
                    this);
     return fallback;
 }
 
 void GamePage::OnNavigatedToCompleted() {
     PageBase::OnNavigatedToCompleted();
-    StartGame();
+    if (_letterReady) {
+        StartGame();
+    } else {
+        _startWhenReady = true;
+    }
+}
+
+void GamePage::WhenLetterAvailable(const std::string& letter, std::function<void()> then) {
+    std::vector<std::pair<std::string, const TypeInfo*>> resources;
+    for (const Needed& n : NeededFor(letter))
+        resources.emplace_back(n.path, n.type);
+    Ref<GamePage> self = this;
+    Engine::Current().Assets().WhenAvailable(resources, [self, letter, then = std::move(then)] {
+        if (self && !self->_left && self->_currentLetter == letter) then();
+    });
 }
 
 void GamePage::StartGame() {
     if (CurveHint) CurveHint->StopHint();
     if (_appMediaPlayer) _appMediaPlayer->StopAllSounds();
     LoadCurrentPattern(_currentLetter, false);
-    _currentLetterIndex = _lettersData.GetIndexByFirstLetter(_currentLetter);
-    if (_optionsProvider) _optionsProvider->SetLastOpenLevel(_currentLetterIndex);
+    _currentLetterIndex = LetterNumber(_currentLetter);
+    if (_optionsProvider)
+        _optionsProvider->SetLastOpenLevel(SetPrefix(_currentLetter), _currentLetterIndex);
     if (_currentLetterTask) {
         _currentLetterTask->InitTask(DraggablePoint.Get(), CurveHint.Get(),
-                                     _lettersData.GetNameByLetter(_currentLetter), false,
+                                     LetterSet::TaskName(_currentLetter), false,
                                      PatternMaterialReference.Get());
     }
-    if (_appMediaPlayer) _appMediaPlayer->PlayCustomBackgroundMusic(_currentLetter.substr(0, 1));
+    if (_appMediaPlayer)
+        _appMediaPlayer->PlayCustomBackgroundMusic(
+            std::string(1, LetterSet::SoundLetter(_currentLetter)));
     Screen::SetSleepTimeout(_cashedSleepTimeOut);
     // The page before this one is gone by now, but the sweep after navigating away ran
     // while its scene was still loaded: without this its pictures would stay until the
@@ -178,8 +223,10 @@ void GamePage::StartGame() {
 }
 
 std::vector<GamePage::Needed> GamePage::NeededFor(const std::string& letter) const {
-    const std::string name = _lettersData.GetNameByLetter(letter);
-    const std::string ambience = SoundNames::AmbienceName(letter[0]);
+    const std::string name = LetterSet::AnimalOf(letter);
+    const char soundLetter = LetterSet::SoundLetter(letter);
+    const bool cartoon = LetterSet::HasCartoon(letter);
+    const std::string ambience = SoundNames::AmbienceName(soundLetter);
     constexpr std::string_view suffix = "_ambiance";
     const std::string theme =
         ambience.ends_with(suffix) ? ambience.substr(0, ambience.size() - suffix.size()) : ambience;
@@ -188,31 +235,28 @@ std::vector<GamePage::Needed> GamePage::NeededFor(const std::string& letter) con
     // The figures' sheets are asked for as their figures ask (any asset kind), so the
     // figures find them.
     const TypeInfo& sheet = Asset::StaticType();
-    std::vector<Needed> needed = {
-        {"Backgrounds/" + theme, &sprite},
-        {"Animals/Stills/" + name, &sprite},
-        {"Letters/" + letter, &sprite},
-        {"Animals/Parts/" + name, &sheet, false, true},
-        {"Patterns/" + theme, &sheet, false, true},
-        {"Animals/Figures/" + name, &SkeletonData::StaticType(), false, true},
-    };
+    std::vector<Needed> needed = {{"Backgrounds/" + theme, &sprite}};
+    if (!name.empty()) needed.push_back({"Animals/Stills/" + name, &sprite});
+    needed.push_back({"Letters/" + letter, &sprite});
+    if (cartoon) needed.push_back({"Animals/Parts/" + name, &sheet, false, true});
+    needed.push_back({"Patterns/" + theme, &sheet, false, true});
+    if (cartoon)
+        needed.push_back({"Animals/Figures/" + name, &SkeletonData::StaticType(), false, true});
     const std::string stem(PatternFiguresStem(theme));
     for (int i = 1; !stem.empty() && i <= 3; ++i) {
         needed.push_back({"Patterns/Figures/" + stem + std::to_string(i),
                           &SkeletonData::StaticType(), false, true});
     }
-    needed.insert(
-        needed.end(),
-        {
-            {PatternTemplatesPath + letter, &Template::StaticType(), true},
-            {CartoonTemplatesPath + name, &Template::StaticType(), true},
-            {std::string(SoundNames::AmbianceSoundsPath) + ambience, &clip},
-            {std::string(SoundNames::CartoonSounds) + letter, &clip},
-            // Played as the letter is done: the counter has moved on by the time it is asked.
-            {std::string(SoundNames::SoundsPath) +
-                 SoundNames::AppearingSound(_apearingSoundCounter),
-             &clip},
-        });
+    needed.push_back({PatternTemplatesPath + letter, &Template::StaticType(), true});
+    if (cartoon) needed.push_back({CartoonTemplatesPath + name, &Template::StaticType(), true});
+    needed.push_back({std::string(SoundNames::AmbianceSoundsPath) + ambience, &clip});
+    if (cartoon)
+        needed.push_back(
+            {std::string(SoundNames::CartoonSounds) + std::string(1, soundLetter), &clip});
+    // Played as the letter is done: the counter has moved on by the time it is asked.
+    needed.push_back(
+        {std::string(SoundNames::SoundsPath) + SoundNames::AppearingSound(_apearingSoundCounter),
+         &clip});
     // The name's appearing sound, of whichever style the letter draws: decoded as the
     // name starts to appear it would cost that frame a millisecond.
     for (const Ref<LetterAnimationsBase>& style : NameLettersAnimations) {
@@ -222,15 +266,15 @@ std::vector<GamePage::Needed> GamePage::NeededFor(const std::string& letter) con
                               &clip});
     }
     // Said as the letter is done; the player's own load then shares them.
-    for (const std::string& sound :
-         LetterTask::VoiceOversSequence(letter, TasksManager.Get(), nullptr))
+    for (const std::string& sound : LetterTask::VoiceOversSequence(
+             LetterSet::TaskName(letter).substr(0, 1), TasksManager.Get(), nullptr))
         needed.push_back({std::string(SoundNames::SoundsPath) + sound, &clip});
     // The tracing variants 1, 2, ... as far as they exist: decoded on the pen's first
     // touch of a piece they would cost a tracing frame.
     AssetStore& store = Engine::Current().Assets();
     for (int i = 1;; ++i) {
         std::string path = std::string(SoundNames::TracingPath) +
-                           SoundNames::TracingSoundName(letter[0]) + std::to_string(i);
+                           SoundNames::TracingSoundName(soundLetter) + std::to_string(i);
         if (!store.Exists(path, clip)) break;
         needed.push_back({std::move(path), &clip});
     }
@@ -430,14 +474,14 @@ void GamePage::ChangeBackground(Sprite* newBackground, bool animate) {
 void GamePage::OnLetterComplete(const std::string& letter, TimeSpan span) {
     if (_left) return;
     if (DraggablePoint) DraggablePoint->IsListenPointers = false;
-    _currentLetterIndex = _lettersData.GetIndexByFirstLetter(_currentLetter);
+    _currentLetterIndex = LetterNumber(_currentLetter);
     if (_optionsProvider) {
-        _optionsProvider->SetLastOpenLevel(_currentLetterIndex);
-        if (_optionsProvider->OpenLevels() < _currentLetterIndex)
-            _optionsProvider->SetOpenLevels(_currentLetterIndex);
-        // The animal's sticker for the book on the map (our addition).
-        if (!letter.empty())
-            _optionsProvider->AddSticker(OptionsProvider::CapitalsStickers, letter[0]);
+        const std::string set = SetPrefix(_currentLetter);
+        _optionsProvider->SetLastOpenLevel(set, _currentLetterIndex);
+        if (_optionsProvider->OpenLevels(set) < _currentLetterIndex)
+            _optionsProvider->SetOpenLevels(set, _currentLetterIndex);
+        // The animal's sticker for the book on the map (our addition), in its set's page.
+        if (const auto c = LetterSet::Parse(letter)) _optionsProvider->AddSticker(set, c->c);
     }
     LoadCartoonPreview(letter, static_cast<float>(span.TotalSeconds()));
 }
@@ -457,19 +501,23 @@ Routine GamePage::PlayAppearingSoundAfter(float delay) {
 
 void GamePage::ShowCartoonPreview(const std::string& letter, float delay) {
     StartRoutine(PlayAppearingSoundAfter(delay));
-    if (_optionsProvider) _optionsProvider->CountCompletedLevel();
+    if (_optionsProvider) _optionsProvider->CountCompletedLevel(SetPrefix(letter));
 
     Release(_cartoonObject);
     _currentCartoon = nullptr;
     _cartoonEnded = false;
-    const std::string path = CartoonTemplatesPath + _lettersData.GetNameByLetter(letter);
-    const Template* cartoon = LoadAsset<Template>(path);
+    const std::string path = CartoonTemplatesPath + LetterSet::AnimalOf(letter);
+    // A number has no cartoon: its still shows, then the next number comes.
+    const Template* cartoon = LetterSet::HasCartoon(letter) ? LoadAsset<Template>(path) : nullptr;
     Entity* copy =
         cartoon ? EntityExtendetMethods::AddChild(ItemsParent.Get(), cartoon, true) : nullptr;
     SkeletonAnimation* figure =
         copy ? copy->GetComponentInChildren<SkeletonAnimation>(true) : nullptr;
     if (!figure) {
-        Log::Error("GamePage: the cartoon \"" + path + "\" did not load or has no skeleton", this);
+        // A number has none to load; a letter's that fails is a fault in the content.
+        if (LetterSet::HasCartoon(letter))
+            Log::Error("GamePage: the cartoon \"" + path + "\" did not load or has no skeleton",
+                       this);
         if (copy) Destroy(copy);
     } else {
         _cartoonObject = copy;
@@ -497,25 +545,80 @@ void GamePage::ShowCartoonPreview(const std::string& letter, float delay) {
 
 void GamePage::OnCartoonPreviewShown(const std::string& letter) {
     if (_left) return;
-    if (_appMediaPlayer)
-        _appMediaPlayer->PlayCartoonSound(std::string(SoundNames::CartoonSounds) + letter);
+    const bool counting = !LetterSet::HasCartoon(letter);
+    if (_appMediaPlayer && !counting)
+        _appMediaPlayer->PlayCartoonSound(std::string(SoundNames::CartoonSounds) +
+                                          LetterSet::SoundLetter(letter));
     if (_currentCartoon) _currentCartoon->SetAlpha(1);
     if (LetterTask* task = _currentLetterTask.Get()) {
         if (task->NextAnimalPreview) task->NextAnimalPreview->color = Color(1, 1, 1, 0);
-        if (task->WordController) task->WordController->HideText();
+        // A number's name stays up while its animals are counted.
+        if (task->WordController && !counting) task->WordController->HideText();
         if (task->LetterSprite) task->LetterSprite->SetEnabled(false);
     }
     if (_currentCartoon) _currentCartoon->timeScale = 1;
     _cashedSleepTimeOut = Screen::GetSleepTimeout();
     Screen::SetSleepTimeout(SleepTimeout::NeverSleep);
     // Asked once: a task manager may hand out letters from a queue.
-    _nextLetter = TasksManager ? TasksManager->GetNextLetter(_lettersData, _currentLetter)
-                               : _lettersData.GetNextLetter(_currentLetter);
+    // The capitals' order is the task manager's; the other sets run in their own order.
+    const bool capital = _lettersData.GetNameByLetter(_currentLetter).size() > 0;
+    _nextLetter = !capital       ? LetterSet::Next(_currentLetter)
+                  : TasksManager ? TasksManager->GetNextLetter(_lettersData, _currentLetter)
+                                 : _lettersData.GetNextLetter(_currentLetter);
     // A frame later: this frame already starts the cartoon and its sound.
-    if (!_lettersData.GetNameByLetter(_nextLetter).empty() && _currentCartoon)
+    if (LetterSet::Parse(_nextLetter) && (_currentCartoon || counting))
         StartRoutine(PrepareInBackgroundNextFrame(_nextLetter));
+    if (counting) {
+        StartRoutine(CountAnimals(letter));
+        return;
+    }
     // Without a cartoon the page must still go on.
     if (!_currentCartoon) OnCartoonEnd();
+}
+
+Vector3 GamePage::CountedPlace(int i, int count) {
+    // Rows of three, the last row centred; the group centred a little above the middle.
+    const int rows = (count + 2) / 3, row = i / 3, inRow = std::min(3, count - row * 3);
+    const float x = (static_cast<float>(i % 3) - static_cast<float>(inRow - 1) / 2) * 3.5f;
+    const float y = (static_cast<float>(rows - 1) / 2 - static_cast<float>(row)) * 2.7f + 0.4f;
+    return {x, y, 0};
+}
+
+Routine GamePage::CountAnimals(std::string letter) {
+    const auto character = LetterSet::Parse(letter);
+    const int count = character ? character->c - '0' : 0;
+    const std::string animal = LetterSet::AnimalOf(letter);
+    Sprite* still = animal.empty() ? nullptr : LoadAsset<Sprite>("Animals/Stills/" + animal);
+    Release(_countedObject);
+    _countedObject = Entity::Create("Counted Animals", ItemsParent.Get());
+    Storyboard* pops = GetEntity()->AddComponent<Storyboard>();
+    for (int i = 0; i < count; ++i) {
+        Entity* e = Entity::Create("Animal " + std::to_string(i + 1), _countedObject.Get());
+        auto* renderer = e->AddComponent<SpriteRenderer>();
+        renderer->sprite = still;
+        renderer->sortingOrder = 30;
+        Transform* t = e->GetTransform();
+        t->SetLocalPosition(CountedPlace(i, count));
+        t->SetLocalScale({0, 0, 1});
+        Ref<Transform> place = t;
+        // Pops up a little past its size and settles.
+        AddFade(pops, 0.35f, static_cast<float>(i) * CountingStep, [place](float v) {
+            const float s = CountedScale * v * (1 + 0.25f * std::sin(3.14159265f * v));
+            if (place) place->SetLocalScale({s, s, 1});
+        });
+    }
+    pops->Begin();
+    // One, two, three: a rising note with each animal (the numbers' names are not
+    // recorded yet); zero has a friendly one for its empty meadow.
+    for (int i = 1; i <= std::max(count, 1); ++i) {
+        if (_appMediaPlayer)
+            _appMediaPlayer->PlaySound(std::string(SoundNames::AppearingSoundsPath) +
+                                       std::to_string(i));
+        co_await WaitSeconds{CountingStep};
+    }
+    co_await WaitSeconds{CountingRest};
+    Release(_countedObject);
+    OnCartoonEnd();
 }
 
 void GamePage::OnCartoonEnd() {
@@ -523,7 +626,7 @@ void GamePage::OnCartoonEnd() {
     _cartoonEnded = true;
     Screen::SetSleepTimeout(_cashedSleepTimeOut);
     _currentLetter = _nextLetter;
-    if (_lettersData.GetNameByLetter(_currentLetter).empty()) {
+    if (!LetterSet::Parse(_currentLetter)) {
         Log::Error("GamePage: the task manager gave no next letter; the page stops here", this);
         return;
     }
@@ -537,14 +640,16 @@ void GamePage::OnCartoonEnd() {
             _appMediaPlayer->ReleaseSounds(folder);
     }
     // The defined point where the next letter's assets are all in, however far the
-    // background loads got.
-    Prepare(_currentLetter);
-    _currentCartoon = nullptr;
-    Release(_cartoonObject);
-    StartNextLetter();
-    // Freeing the last letter's templates and giving its pictures' pages back costs a
-    // few milliseconds: in the next frame, not on top of this one's new letter.
-    StartRoutine(SweepNextFrame());
+    // background loads got (and, where they come in packs, once its pack is in).
+    WhenLetterAvailable(_currentLetter, [this] {
+        Prepare(_currentLetter);
+        _currentCartoon = nullptr;
+        Release(_cartoonObject);
+        StartNextLetter();
+        // Freeing the last letter's templates and giving its pictures' pages back costs a
+        // few milliseconds: in the next frame, not on top of this one's new letter.
+        StartRoutine(SweepNextFrame());
+    });
 }
 
 Routine GamePage::SweepNextFrame() {
@@ -553,8 +658,10 @@ Routine GamePage::SweepNextFrame() {
 }
 
 void GamePage::StartNextLetter() {
-    const std::string name = _lettersData.GetNameByLetter(_currentLetter);
-    if (_appMediaPlayer) _appMediaPlayer->PlayCustomBackgroundMusic(_currentLetter.substr(0, 1));
+    const std::string name = LetterSet::TaskName(_currentLetter);
+    if (_appMediaPlayer)
+        _appMediaPlayer->PlayCustomBackgroundMusic(
+            std::string(1, LetterSet::SoundLetter(_currentLetter)));
     LoadCurrentPattern(_currentLetter, true);
     if (_currentLetterTask) {
         _currentLetterTask->InitTask(DraggablePoint.Get(), CurveHint.Get(), name, true,
@@ -580,6 +687,7 @@ void GamePage::OnNavigatedFrom() {
     _currentCartoon = nullptr;
     Release(_patternObject);
     Release(_cartoonObject);
+    Release(_countedObject);
     // The loading screen covers the page by now. The backgrounds would otherwise keep
     // two large pictures after the sweep below, and nothing sweeps on the next page.
     if (Background1) Background1->sprite = nullptr;

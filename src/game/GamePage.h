@@ -7,6 +7,13 @@
 // and then loads the next letter (Z is followed by A), which grows in over 3 s while the
 // background cross-fades over 2.4 s. Without end, until the child goes back.
 //
+// The small letters and numbers (our addition) are entered by their ids ("Small/a",
+// "Numbers/3", game/LetterSet.h) and play the same way within their set (z is followed
+// by a, 9 by 0), their progress under their set's keys. A small letter has its capital's
+// animal, cartoon, sounds and voice-overs. A number has no cartoon: once its still has
+// shown, its animals pop up one every CountingStep seconds, each with a rising note (zero:
+// its name stays on the empty meadow), and CountingRest later the next number comes.
+//
 // Timeline of one visit:
 //   OnNavigatedTo(letter)       pen deaf, letter chosen
 //   OnNavigatedToCompleted      StartGame: the letter at full size at once, no cross-fade,
@@ -25,8 +32,9 @@
 // Backgrounds are world sprite renderers behind the letter (drawn at negative sorting
 // orders): the engine draws canvases over the world, and the letter is a world object.
 //
-// An argument that names no letter (none, or anything but A..Z) logs an error and plays
-// the letter chosen with --letter, else the letter played last, else A: the page is
+// An argument that names no letter (none, or anything but a set's id) logs an error and
+// plays the letter chosen with --letter in the set chosen with --set, else that set's
+// letter played last, else its first: the page is
 // never left without a letter. A letter or cartoon template that does not load logs an
 // error; without a cartoon the page goes on to the next letter once the still has shown.
 //
@@ -37,6 +45,7 @@
 // run plays the same however fast the workers are.
 
 #include <any>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +56,7 @@
 #include "platform/assets/AssetLoad.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TimeSpan.h"
+#include "platform/math/Vector.h"
 #include "platform/render/Material.h"
 #include "platform/scene/Routine.h"
 
@@ -75,6 +85,11 @@ public:
     static constexpr const char* CartoonTemplatesPath = "Prefabs/Cartoons/";
     static constexpr float CartoonPreviewAnimationTime = 1.75f;  // seconds
     static constexpr float BackgroundsAnimationTime = 2.4f;      // seconds
+    // A number's reward (our addition): its animals pop up one every CountingStep
+    // seconds, each with a rising note, then CountingRest before the next number.
+    static constexpr float CountingStep = 0.9f;  // seconds
+    static constexpr float CountingRest = 1.6f;  // seconds
+    static constexpr float CountedScale = 0.4f;  // of a still (8 x 6 units)
 
     // Designer-set.
     std::vector<Ref<LetterAnimationsBase>> NameLettersAnimations;
@@ -106,6 +121,8 @@ public:
     SkeletonAnimation* CurrentCartoon() const;
     Entity* PatternObject() const { return _patternObject.Get(); }
     Entity* CartoonObject() const { return _cartoonObject.Get(); }
+    // The animals a number counts, while they are up (else null).
+    Entity* CountedObject() const { return _countedObject.Get(); }
     int CashedSleepTimeOut() const { return _cashedSleepTimeOut; }
     // Letters whose cartoon has ended during this visit.
     int LettersPlayed() const { return _lettersPlayed; }
@@ -129,6 +146,8 @@ private:
     void StartNextLetter();
     Routine PlayAppearingSoundAfter(float delay);
     Routine SweepNextFrame();
+    Routine CountAnimals(std::string letter);
+    static Vector3 CountedPlace(int i, int count);
     // What `letter` will need, in loading order: its pictures and the cartoon's figure,
     // then the letter object and cartoon (which refer to them), then its sounds.
     struct Needed {
@@ -140,6 +159,10 @@ private:
     std::vector<Needed> NeededFor(const std::string& letter) const;
     // Loads and holds what `letter` needs, at once (behind the loading screen).
     void Prepare(const std::string& letter);
+    // Runs `then` once what `letter` needs can be loaded (AssetStore::WhenAvailable): at
+    // once on the desktop; in the browser once its packs are in. Dropped if the page was
+    // left or moved to another letter meanwhile.
+    void WhenLetterAvailable(const std::string& letter, std::function<void()> then);
     // Starts loading it on the store's workers while the cartoon plays; the templates
     // follow once the rest is in, so building them finds what they refer to decoded.
     void PrepareInBackground(const std::string& letter);
@@ -151,6 +174,9 @@ private:
     void Release(Ref<Entity>& object);
     Storyboard* AnimatingStoryboard();
     std::string ChosenLetter(const std::any& arg);
+    // 1-based place of a letter id in its set, and its set's progress key prefix.
+    int LetterNumber(const std::string& letter);
+    static std::string SetPrefix(const std::string& letter);
     void EnsureBot();
 
     Ref<LetterTask> _currentLetterTask;
@@ -166,6 +192,7 @@ private:
     int _cashedSleepTimeOut = 0;
     Ref<Entity> _patternObject;
     Ref<Entity> _cartoonObject;
+    Ref<Entity> _countedObject;
     int _lettersPlayed = 0;
     // What the next letter needs, loaded ahead (during the cartoon) so the letter change
     // decodes nothing; held so the unused-asset sweep keeps it. The cartoon's end takes
@@ -178,6 +205,8 @@ private:
     int _othersLoading = 0;          // loads the templates wait for
     int _preparation = 0;            // which preparation a finishing load belongs to
     bool _cartoonEnded = false;
+    bool _letterReady = false;     // the entered letter is prepared
+    bool _startWhenReady = false;  // the navigation ended before it was
     // Navigated from: the page waits for its scene to go, nothing of the game goes on.
     bool _left = false;
 };

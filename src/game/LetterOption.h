@@ -8,9 +8,10 @@
 namespace tw {
 
 struct LetterOption {
-    // Takes one letter A to Z (either case); anything else is refused and changes nothing.
+    // Takes one letter A to Z (either case) or a digit 0 to 9 (a number, with --set
+    // numbers); anything else is refused and changes nothing.
     static bool Set(std::string_view value);
-    // "A" .. "Z", or empty when none was asked for.
+    // "A" .. "Z" or "0" .. "9", or empty when none was asked for.
     static const std::string& Chosen() { return chosen_; }
     static void ResetForTests() { chosen_.clear(); }
 

@@ -1,6 +1,7 @@
 #include "game/LetterTask.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "animation/DoubleAnimation.h"
 #include "animation/Eases.h"
@@ -60,6 +61,12 @@ TW_REGISTER_TYPE(LetterTask) {
     type.Field("WritingPatterns", &LetterTask::WritingPatterns);
     type.Field("WordController", &LetterTask::WordController);
     type.Field("SFXSoundsCount", &LetterTask::SFXSoundsCount);
+}
+
+std::string LetterTask::SoundLetterOf(std::string_view name) {
+    // A number is traced on the meadow, to the capital A's tracing sounds.
+    if (!name.empty() && std::isdigit(static_cast<unsigned char>(name[0]))) return "A";
+    return std::string(name.substr(0, 1));
 }
 
 std::string LetterTask::LetterName() const {
@@ -127,7 +134,7 @@ void LetterTask::InitTask(DragablePoint* draggablePoint, CurveHint* curveHint,
     }
 
     if (auto* player = dynamic_cast<MediaPlayer*>(_appMediaPlayer.get()))
-        player->SetSFXData(_currentPatternName.substr(0, 1), SFXSoundsCount);
+        player->SetSFXData(SoundLetterOf(_currentPatternName), SFXSoundsCount);
 
     _patternSkeletoneAnimations.clear();
     _cashedPatternMaterial = patternsMaterial ? Material::Copy(*patternsMaterial)
@@ -383,6 +390,9 @@ std::vector<std::string> LetterTask::VoiceOversSequence(std::string_view letter,
         language = bridge->Language();
         country = bridge->Country();
     }
+    // A number's name is not recorded yet: it is traced in silence rather than said as a
+    // letter.
+    if (!letter.empty() && std::isdigit(static_cast<unsigned char>(letter[0]))) return {};
     const std::string key = SoundNames::VoiceOverKey(letter.substr(0, 1), language, country);
     std::vector<std::string> sequence =
         tasksManager

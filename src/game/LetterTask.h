@@ -122,10 +122,14 @@ public:
     // The voice-overs said as the letter is done, in order: sound names under the media
     // player's sounds folder, in the device's language (of `bridge`, else the app's).
     std::vector<std::string> VoiceOversSequence() const;
-    // The same for `letter` before its task exists, so a page can load them ahead.
+    // The same for `letter` before its task exists, so a page can load them ahead. A
+    // number's ("3") is empty: its name is not recorded yet.
     static std::vector<std::string> VoiceOversSequence(std::string_view letter,
                                                        DefaultGameTasksManager* tasksManager,
                                                        std::shared_ptr<INativePlugin> bridge);
+    // The letter whose tracing sounds a task name plays: its first character; "A" (the
+    // meadow) for a number's.
+    static std::string SoundLetterOf(std::string_view name);
 
 protected:
     void Update() override;

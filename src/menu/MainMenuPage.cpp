@@ -24,6 +24,7 @@
 #include "promotion/INativePlugin.h"
 #include "promotion/NativePluginFactory.h"
 #include "resources/ResourcesLoaderSettingsBase.h"
+#include "ui/QuietPage.h"
 #include "ui/UIButtonSimple.h"
 
 namespace tw {
@@ -41,6 +42,8 @@ TW_REGISTER_EXTERNAL_LINK_FIELD(MainMenuPage, MoreGamesButton)
 
 void MainMenuPage::OnCreate() {
     PageBase::OnCreate();
+    // At rest for a minute, the menu and its map stop their figures and hints.
+    if (!GetComponent<QuietPage>()) GetEntity()->AddComponent<QuietPage>();
     if (!MapControllerPopUp)
         MapControllerPopUp = GetEntity()->GetComponentInChildren<tw::MapControllerPopUp>(true);
     tw::MapControllerPopUp* map = MapControllerPopUp.Get();

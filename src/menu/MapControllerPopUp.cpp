@@ -101,6 +101,12 @@ void MapControllerPopUp::Close(std::function<void()> onComplete) {
     OnCloseAction.Invoke();
 }
 
+bool MapControllerPopUp::CloseOwnLayer() {
+    if (!StickerBook || !StickerBook->IsOpen()) return false;
+    StickerBook->Close();
+    return true;
+}
+
 int MapControllerPopUp::GetTargetPartIndex() {
     const auto& parts = BackgroundIndexesMap();
     for (size_t i = 0; i < parts.size(); ++i) {

@@ -81,6 +81,8 @@ public:
     void InitMap(int openLevelsCount, int targetLevelIndex);
     // Deactivates the map and calls OnCloseAction; `onComplete` is not called.
     void Close(std::function<void()> onComplete) override;
+    // The back key shuts an open sticker book before the map.
+    bool CloseOwnLayer() override;
     // Set by the page each frame: another popup lies over the map, touches are ignored.
     void SetCoveredByPopUp(bool covered) { _coveredByPopUp = covered; }
 

@@ -37,6 +37,30 @@ void OptionsProvider::SetCompletedLevels(int value) {
     Save(kCompletedLevels, value);
 }
 
+std::string OptionsProvider::ProgressKey(std::string_view set, const char* key) {
+    if (set.empty() || set == CapitalsStickers) return key;
+    return std::string(set) + "." + key;
+}
+
+int OptionsProvider::OpenLevels(std::string_view set) const {
+    return GetValue<int>(ProgressKey(set, kOpenLevels), 0);
+}
+void OptionsProvider::SetOpenLevels(std::string_view set, int value) {
+    Save(ProgressKey(set, kOpenLevels), value);
+}
+int OptionsProvider::LastOpenLevel(std::string_view set) const {
+    return GetValue<int>(ProgressKey(set, kLastOpenLevel), 0);
+}
+void OptionsProvider::SetLastOpenLevel(std::string_view set, int value) {
+    Save(ProgressKey(set, kLastOpenLevel), value);
+}
+int OptionsProvider::CompletedLevels(std::string_view set) const {
+    return GetValue<int>(ProgressKey(set, kCompletedLevels), 0);
+}
+void OptionsProvider::SetCompletedLevels(std::string_view set, int value) {
+    Save(ProgressKey(set, kCompletedLevels), value);
+}
+
 bool OptionsProvider::EasyTracing() const {
     return GetValue<bool>(kEasyTracing, false);
 }
@@ -79,6 +103,13 @@ void OptionsProvider::ResetProgress() {
     SetOpenLevels(0);
     SetLastOpenLevel(0);
     SetCompletedLevels(0);
+    for (const char* set : {SmallStickers, NumbersStickers}) {
+        // Only sets the child has played: a first start's file stays as it was.
+        if (OpenLevels(set) == 0 && LastOpenLevel(set) == 0 && CompletedLevels(set) == 0) continue;
+        SetOpenLevels(set, 0);
+        SetLastOpenLevel(set, 0);
+        SetCompletedLevels(set, 0);
+    }
 }
 
 bool OptionsProvider::IsLetterNumber(int letterNumber, const char* what) {
@@ -100,9 +131,13 @@ void OptionsProvider::OnLetterCompleted(int letterNumber) {
 }
 
 void OptionsProvider::CountCompletedLevel() {
+    CountCompletedLevel(CapitalsStickers);
+}
+
+void OptionsProvider::CountCompletedLevel(std::string_view set) {
     // A count read from the store may stand anywhere; it stops at the top.
-    const int completed = CompletedLevels();
-    SetCompletedLevels(completed < INT_MAX ? completed + 1 : INT_MAX);
+    const int completed = CompletedLevels(set);
+    SetCompletedLevels(set, completed < INT_MAX ? completed + 1 : INT_MAX);
 }
 
 void OptionsProvider::CountLevelMapLaunch() {

@@ -48,6 +48,20 @@ public:
     std::string NewStickers(std::string_view set) const;
     void ClearNewStickers(std::string_view set);
 
+    // Progress of a set of characters by its key prefix (our addition, the sets of
+    // game/LetterSet.h): "Capitals" reads and writes the keys above, unchanged, so a file
+    // of the capitals-only game keeps working; another set keeps its own under
+    // "<set>.OpenLevels", "<set>.LastOpenLevel", "<set>.CompletedLevels" (Int, 0), with
+    // letter numbers 1-based in the set. Starting again clears every set's.
+    static constexpr const char* SmallStickers = "Small";
+    static constexpr const char* NumbersStickers = "Numbers";
+    int OpenLevels(std::string_view set) const;
+    void SetOpenLevels(std::string_view set, int value);
+    int LastOpenLevel(std::string_view set) const;
+    void SetLastOpenLevel(std::string_view set, int value);
+    int CompletedLevels(std::string_view set) const;
+    void SetCompletedLevels(std::string_view set, int value);
+
     // The progress rules, for the pages that apply them. Letter numbers outside 1..26 are
     // refused with a warning and change nothing.
     //
@@ -57,17 +71,20 @@ public:
     // rises to it (it never goes down). The completion count is separate
     // (CountCompletedLevel), as the game page counts it when the cartoon is prepared.
     void OnLetterCompleted(int letterNumber);
-    // Starting again from A: OpenLevels, LastOpenLevel and CompletedLevels back to 0.
+    // Starting again from A: OpenLevels, LastOpenLevel and CompletedLevels back to 0, the
+    // other sets' too.
     // Sound switches, easy tracing, launch counts and everything else stay.
     void ResetProgress();
-    // CompletedLevels += 1, stopping at INT_MAX.
+    // CompletedLevels += 1, stopping at INT_MAX; of the set `set` (as above) with one.
     void CountCompletedLevel();
+    void CountCompletedLevel(std::string_view set);
     // LevelMapLaunches += 1; only when the map is opened for the child, not preloaded.
     void CountLevelMapLaunch();
     // The look of the map button at 0-based `buttonIndex` for the stored progress.
     LevelLook GetLevelLook(int buttonIndex) const;
 
 private:
+    static std::string ProgressKey(std::string_view set, const char* key);
     static bool IsLetterNumber(int letterNumber, const char* what);
 };
 

@@ -105,7 +105,9 @@ void StickerBook::OnEnable() {
 }
 
 void StickerBook::OnDisable() {
-    // The map's pictures go with it: nothing here may keep the sheet.
+    // The map's pictures go with it: nothing here may keep the sheet, and the book shuts,
+    // or the map would come back with a book of blank places.
+    Close();
     _flyPending = false;
     for (Ref<Entity>& flight : _flights) {
         if (flight) Destroy(flight.Get());
@@ -208,8 +210,7 @@ void StickerBook::Bounce() {
 }
 
 UIImage* StickerBook::Place(int index) const {
-    return index >= 0 && index < PlaceCount() ? _places[static_cast<size_t>(index)].Get()
-                                              : nullptr;
+    return index >= 0 && index < PlaceCount() ? _places[static_cast<size_t>(index)].Get() : nullptr;
 }
 
 void StickerBook::TapPlace(int index) {

@@ -4,7 +4,8 @@
 // from the middle of the screen into the map's book button the next time the map shows.
 // The button opens the book: a page of the set's places (the 26 capitals today), each a
 // won sticker or an empty place; a won sticker tapped says the animal's name. The close
-// button (or the button again) shuts it; while it is open the map ignores drags.
+// button (or the button again) shuts it, and so does the map going away; while it is
+// open the map ignores drags.
 //
 // The book is made of pages, one per set of letters (Sets, "Capitals" today), so small
 // letters and numbers get a page each once they exist; a set's letters are its place

@@ -56,6 +56,18 @@ void TapHintController::StopHintTimer() {
     }
 }
 
+void TapHintController::SetQuiet(bool quiet) {
+    if (quiet) {
+        DispatcherTimer* timer = _hintTimer.Get();
+        _timerBeforeQuiet = timer && timer->IsEnabled;
+        StopHintTimer();
+        if (tw::TapHandHint* hand = TapHandHint.Get()) hand->Stop();
+    } else if (_timerBeforeQuiet) {
+        _timerBeforeQuiet = false;
+        RestartHintTimer();
+    }
+}
+
 void TapHintController::OnApplicationPause(bool) {
     RestartHintTimer();
 }

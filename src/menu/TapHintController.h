@@ -2,11 +2,14 @@
 // The level map's hint timer and its tapping hand. RestartHintTimer stops the hand and
 // counts `span` again (on the fixed step); when it runs out, it restarts itself with 7 s
 // and calls OnTickAction. Pausing or resuming the application restarts it with 7 s.
+// A quiet page (QuietPage.h) stops the timer and the hand; the next touch restarts the
+// timer with 7 s.
 #include "platform/core/Multicast.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TimeSpan.h"
 #include "platform/math/Vector.h"
 #include "platform/scene/Component.h"
+#include "ui/QuietPage.h"
 
 namespace tw {
 
@@ -14,7 +17,7 @@ class DispatcherTimer;
 class Entity;
 class TapHandHint;
 
-class TapHintController : public Component {
+class TapHintController : public Component, public IQuietable {
     TW_OBJECT(TapHintController, Component)
 public:
     static constexpr float HintSeconds = 7.0f;
@@ -31,12 +34,15 @@ public:
     void StopHintTimer();
     DispatcherTimer* HintTimer() const;
 
+    void SetQuiet(bool quiet) override;
+
 protected:
     void OnCreate() override;
     void OnApplicationPause(bool paused) override;
 
 private:
     Ref<DispatcherTimer> _hintTimer;
+    bool _timerBeforeQuiet = false;
 };
 
 }  // namespace tw

@@ -128,6 +128,7 @@ bool NavigationControl::HasPopUps() {
 void NavigationControl::CloseTopPopUp() {
     if (!HasPopUps()) return;
     const Ref<PopUpBase> top = PopUps.back();
+    if (top->CloseOwnLayer()) return;
     PopUps.pop_back();
     top->CloseAndDestroy(PopUpResult::Dismissed);
 }

@@ -78,7 +78,8 @@ public:
     // dropped first).
     bool HasPopUps();
     // Takes the last showing popup off PopUps and closes it; once it has slid out it is
-    // deactivated and destroyed.
+    // deactivated and destroyed. A popup whose own layer takes the press
+    // (PopUpBase::CloseOwnLayer) stays.
     void CloseTopPopUp();
     // The binding's UnloadAssets() when it exists and its UnloadOnDisable is off.
     virtual void UnLoadTextures();

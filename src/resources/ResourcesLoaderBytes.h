@@ -42,7 +42,7 @@ public:
     // Image extensions, tried in this order. The engine decodes PNG and JPEG; the other
     // kinds are found but fail to decode.
     static constexpr std::string_view kImageExtensions[] = {".png", ".jpg", ".jpeg", ".bmp",
-                                                            ".tif", ".tga", ".psd"};
+                                                            ".tif", ".tga", ".psd",  ".webp"};
 
     using ResourcesLoaderBase::Load;
     Asset* Load(std::string_view path, const TypeInfo& type) override;

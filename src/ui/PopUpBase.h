@@ -93,6 +93,10 @@ public:
     // Close with a callback that deactivates and destroys the popup (what the navigation
     // does); ends it with `result` unless it has one.
     void CloseAndDestroy(PopUpResult result = PopUpResult::Dismissed);
+    // The back key on this popup when it is the page's topmost: a layer of its own open
+    // over it (the level map's sticker book) shuts first. True: the press was taken and
+    // the popup stays. None in the base.
+    virtual bool CloseOwnLayer() { return false; }
 
     PopUpState State() const { return _state; }
     // Created, opening or open: not closing or closed, and not refused.

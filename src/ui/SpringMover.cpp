@@ -5,6 +5,7 @@
 #include "platform/core/TypeBuilder.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Entity.h"
+#include "platform/scene/FrameDemand.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
 
@@ -23,6 +24,7 @@ SpringMover* SpringMover::Begin(Entity* entity, Vector3 target, float strength) 
 }
 
 void SpringMover::Update() {
+    RequestNextFrame();
     Transform* t = GetTransform();
     const float dt = static_cast<float>(Time::UnscaledDeltaTime());
     // Critically damped: x'' = -k^2 (x - target) - 2 k x', integrated exactly enough

@@ -5,7 +5,6 @@
 #include "animation/DispatcherTimer.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeBuilder.h"
-#include "platform/gui/Canvas.h"
 #include "platform/gui/CanvasGroup.h"
 #include "platform/gui/UIImage.h"
 #include "platform/gui/UIText.h"
@@ -62,7 +61,6 @@ void TextPopUp::OnCreate() {
     if (!PopUp.Get()) return Refuse("frame (PopUp)");
     if (!OkButton.Get()) return Refuse("OK button (OkButton)");
     BindTextPopUp();
-    canvas = GetComponent<Canvas>();
     popupStartSize = PopUp->GetSizeDelta();
     CalculateAndSetFontSizes();
     SetMessageColorBlack(_messageColorBlack);
@@ -89,6 +87,8 @@ void TextPopUp::OnCreate() {
 
 void TextPopUp::Start() {
     PopUpBase::Start();
+    // Placed under its page now: sized for the canvas units it is drawn in.
+    CalculateAndSetFontSizes();
     SettingStretch();
     ArrangeButtons();
 }
@@ -177,8 +177,15 @@ float TextPopUp::FontUnit() {
     return k * s.y / 20.0f;
 }
 
+float TextPopUp::PixelsPerUnit() const {
+    // A popup inside a page's canvas is drawn at that canvas's scale, a root one at its
+    // own: either way its world scale.
+    const float s = GetTransform()->GetLossyScale().y;
+    return s > 0 ? s : 1.0f;
+}
+
 void TextPopUp::CalculateAndSetFontSizes() {
-    const float unit = FontUnit();
+    const float unit = FontUnit() / PixelsPerUnit();
     SetFont(Title, unit, _titleFontSize);
     SetFont(Message, unit, _messageFontSize);
     // The title and the labels stay on one line in every language.
@@ -192,9 +199,7 @@ void TextPopUp::SettingStretch() {
     RectTransform* popUp = PopUp.Get();
     if (!popUp) return;
     _fittedScreen = Stretch::ScreenSize();
-    const Canvas* c = canvas.Get();
-    const float s = c ? c->GetScaleFactor() : 1.0f;
-    const Vector2 available = _fittedScreen * (1.0f / s);
+    const Vector2 available = _fittedScreen * (1.0f / PixelsPerUnit());
     // Fitted from the start size, not the current one: fitting the current size again
     // would make every second fit larger (the relative size shrinks it each time).
     const float k = Stretch::FindScaleCoefficientUniform(available, popupStartSize);

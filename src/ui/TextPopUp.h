@@ -2,12 +2,12 @@
 // The text popup: a frame (PopUp) with a title on a ribbon (HeaderPanel), a message, a
 // row of up to three buttons (Group) and a close cross, over a gray dimming layer.
 //
-// Sizes follow the screen, measured in screen pixels (the popup's canvas normally has no
-// scaler, so one canvas unit is one pixel):
+// Sizes follow the screen, measured in screen pixels and turned into the units the popup
+// is drawn in (its own canvas's, or those of the page's canvas it sits in):
 // - fonts: unit = k x screen height / 20, k = 0.055 on a screen wider than high, else
 //   0.04; each text's font size is unit x its factor, truncated (1080 x 1920: unit 3.84,
 //   message 19 -> 72);
-// - the frame: its start size fitted into the screen / the canvas scale, times
+// - the frame: its start size fitted into the screen, times
 //   PopupRelativeSize (0.75 x 0.65 centred, 0.94 x 0.94 full screen). Fitted on the first
 //   frame, when SizeType is set and when the screen size changes.
 // The buttons of Group are spread evenly over its width (a CustomUIGrid on Group).
@@ -25,7 +25,6 @@
 
 namespace tw {
 
-class Canvas;
 class CanvasGroup;
 class RectTransform;
 class UIImage;
@@ -93,8 +92,10 @@ public:
     void SetMessageColorBlack(bool value);
     void SetCrossCancelVisible(bool visible);
 
-    // The unit of the font sizes for the current screen.
+    // The unit of the font sizes for the current screen, in pixels.
     static float FontUnit();
+    // Screen pixels per unit of the popup's layout.
+    float PixelsPerUnit() const;
     void CalculateAndSetFontSizes();
     void SettingStretch();
     Vector2 PopupStartSize() const { return popupStartSize; }
@@ -112,7 +113,6 @@ private:
     static bool Align(RectTransform* target, TextAlignment alignment, float width,
                       const char* what);
 
-    Ref<Canvas> canvas;
     Vector2 popupStartSize;
     Vector2 _fittedScreen;
     OneLineTexts _oneLine;

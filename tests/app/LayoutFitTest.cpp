@@ -2,7 +2,8 @@
 // a phone in landscape (844 x 390), a tablet (1280 x 800, 2048 x 1536) and a desktop
 // (1920 x 1080). Each text must fit its box (no line broken inside a word, no lines
 // below the box) and lie on the screen; each button must lie wholly on the screen; a
-// popup's buttons must not cover each other, nor its close cross a button of the page;
+// popup's buttons must not cover each other, nor its close cross a button of the page,
+// and its texts must be drawn large enough to read;
 // the parents' corner's panels must leave its letter strip and star row free.
 
 #include <gtest/gtest.h>
@@ -184,6 +185,19 @@ protected:
             for (const Entity* p = e; p; p = p->GetParent())
                 mine = mine || p == popup->GetEntity();
             (mine ? own : page).push_back(e);
+        });
+        // Readable on a phone too: no text of the popup drawn smaller than the rate
+        // prompt's fine print there (9 px).
+        WalkAll([&](Entity* e) {
+            auto* text = e->GetComponent<UIText>();
+            if (!text || text->text.empty() || !Shown(e)) return;
+            bool mine = false;
+            for (const Entity* p = e; p; p = p->GetParent())
+                mine = mine || p == popup->GetEntity();
+            if (!mine) return;
+            const float pixels = float(text->fontSize) * e->GetTransform()->GetLossyScale().y;
+            EXPECT_GE(pixels, 9.0f)
+                << PathOf(e) << " '" << text->text << "' at size " << text->fontSize;
         });
         for (size_t i = 0; i < own.size(); ++i)
             for (size_t j = i + 1; j < own.size(); ++j)

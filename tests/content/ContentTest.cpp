@@ -274,6 +274,20 @@ std::vector<SheetCase> NamedSheets() {
     // The level buttons navigate with their letter sprite's name.
     cases.push_back({"Map/Letters", letters});
     cases.push_back({"Map/DottedLetters", dotted});
+    // The small letters and numbers, each set in a folder of its own.
+    for (const auto& [folder, characters] :
+         {std::pair<std::string, std::string>{"Small/", "abcdefghijklmnopqrstuvwxyz"},
+          {"Numbers/", "0123456789"}}) {
+        std::vector<std::string> names, dots;
+        for (char c : characters) {
+            names.emplace_back(1, c);
+            dots.push_back(std::string(1, c) + "_dotted");
+            cases.push_back({"Letters/" + folder + c, {std::string(1, c)}});
+        }
+        cases.push_back({"Map/" + folder + "Letters", names});
+        cases.push_back({"Map/" + folder + "DottedLetters", dots});
+        if (folder == "Small/") cases.push_back({"Words/Small/Letters", names});
+    }
     for (int p = 0; p < 6; ++p)
         cases.push_back({"Map/Scenery" + std::to_string(p), {}, 1, 2048, 1536});
     cases.push_back({"Map/Decor",

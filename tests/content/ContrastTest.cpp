@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -21,8 +22,11 @@ namespace {
 using content_test::kResources;
 using content_test::Picture;
 
-// The ambience groups: a letter's theme.
+// The ambience groups: a letter's theme; a small letter has its capital's, every number
+// the meadow.
 const char* ThemeOf(char letter) {
+    if (letter >= '0' && letter <= '9') return "meadow";
+    letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
     const char* const groups[6] = {"AEGIOY", "BDFHJN", "CKMPRTW", "QSV", "LZ", "UX"};
     for (int g = 0; g < 6; ++g)
         if (std::string(groups[g]).find(letter) != std::string::npos)
@@ -47,12 +51,19 @@ TEST(ContentLetters, TrackAndEdgeStandOutOnTheirBackground) {
     for (int t = 0; t < 6; ++t)
         ASSERT_TRUE(content_test::DecodePng(
             kResources + "Backgrounds/" + content_test::kThemes[t] + ".png", backgrounds[t]));
+    std::vector<std::string> pictures;
     for (char c = 'A'; c <= 'Z'; ++c) {
+        pictures.push_back(std::string(1, c));
+        pictures.push_back("Small/" + std::string(1, static_cast<char>(std::tolower(c))));
+    }
+    for (char c = '0'; c <= '9'; ++c)
+        pictures.push_back("Numbers/" + std::string(1, c));
+    for (const std::string& name : pictures) {
+        const char c = name.back();
         std::string theme = ThemeOf(c);
-        SCOPED_TRACE(std::string(1, c) + " on " + theme);
+        SCOPED_TRACE(name + " on " + theme);
         Picture letter;
-        ASSERT_TRUE(
-            content_test::DecodePng(kResources + "Letters/" + std::string(1, c) + ".png", letter));
+        ASSERT_TRUE(content_test::DecodePng(kResources + "Letters/" + name + ".png", letter));
         const Picture* background = nullptr;
         for (int t = 0; t < 6; ++t)
             if (theme == content_test::kThemes[t]) background = &backgrounds[t];

@@ -59,8 +59,8 @@ protected:
     static Vector2 ScreenAt(float t, float dy = 0) {
         return {200 + (4 * t - 2) * 50, 150 + dy * 50};
     }
-    static void Touch(InputEventType type, Vector2 screen) {
-        Input::Post(InputEvent::Touch(type, 1, {screen.x, 300 - screen.y}));
+    static void Touch(InputEventType type, Vector2 screen, int finger = 1) {
+        Input::Post(InputEvent::Touch(type, finger, {screen.x, 300 - screen.y}));
     }
     // Holds the pen with a finger and drags it forward to about t, one window at a time.
     void DragTo(float t) {
@@ -200,6 +200,41 @@ TEST_F(DragablePointTest, ATouchSlidingOutOfThePanelKeepsThePenHeld) {
     EXPECT_FALSE(pen->IsPointerDown());
     Step();
     EXPECT_LT(pen->T, held);
+}
+
+// The pen follows the finger that took it. A child's other hand resting on the screen
+// neither moves the pen nor counts as a wrong try, coming or going; and the pen's own
+// finger lifted where the panel does not reach lets the pen go.
+TEST_F(DragablePointTest, ThePenFollowsTheFingerThatTookIt) {
+    int reports = 0;
+    pen->WrongTryAction = [&reports] { ++reports; };
+    DragTo(0.3f);
+    const Vector2 palm = ScreenAt(0.1f, -2);  // below the stroke, out of the pen's reach
+    Touch(InputEventType::TouchDown, palm, 2);
+    Step();
+    DragTo(0.6f);
+    Touch(InputEventType::TouchUp, palm, 2);
+    Step();
+    EXPECT_TRUE(pen->IsPointerDown());
+    const float held = pen->T;
+    Steps(5);
+    EXPECT_EQ(pen->T, held);  // not sliding back
+    DragTo(1.0f);
+    Release();
+    Steps(3);
+    EXPECT_EQ(reports, 0);
+    EXPECT_GE(finished, 1);
+
+    pen->Init(curve);
+    DragTo(0.4f);
+    Touch(InputEventType::TouchMove, {390, 150});  // out of the panel, and lifted there
+    Step();
+    Touch(InputEventType::TouchUp, {390, 150});
+    Steps(2);
+    EXPECT_FALSE(pen->IsPointerDown());
+    EXPECT_EQ(reports, 1);  // a try given up halfway
+    Step();
+    EXPECT_LT(pen->T, 0.4f);
 }
 
 TEST_F(DragablePointTest, NotListeningIgnoresFingersButStillSlidesAndFinishes) {

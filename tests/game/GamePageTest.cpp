@@ -25,6 +25,7 @@
 #include "game/GamePage.h"
 #include "game/LetterAnimationsBase.h"
 #include "game/LetterOption.h"
+#include "game/LetterSet.h"
 #include "game/LetterTask.h"
 #include "game/PageOption.h"
 #include "game/WordController.h"
@@ -63,6 +64,7 @@ protected:
     void Boot(uint64_t seed) {
         EntryPointBase::ResetRegistryForTests();
         LetterOption::ResetForTests();
+        LetterSetOption::ResetForTests();
         PageOption::ResetForTests();
         GamePage::SetAutoplayOption(true);
         EngineOptions o;  // the shipped assets, or a changed copy
@@ -540,6 +542,104 @@ TEST_F(GamePageTest, ALetterOnEachBackground) {
             }
         EXPECT_GT(edge, 500) << "the letter's edge drawn";
         Keep(frame, std::string("background-") + letter);
+        Shutdown();
+        Boot(7);
+    }
+}
+
+// A small letter plays as its capital does: its own object and picture, the capital's
+// animal and cartoon, the name in small letters; progress goes to the small letters'
+// keys only, and z is followed by a.
+TEST_F(GamePageTest, ASmallLetterPlaysItsCapitalsAnimalAndKeepsItsOwnProgress) {
+    GamePage* page = Open("Small/z");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->PatternObject()->GetName(), "z");
+    auto* pen = page->DraggablePoint.Get();
+    ASSERT_TRUE(StepUntil([&] { return pen->T > 0.3f; }, 600, "the bot to trace"));
+    Keep(Capture(), "small-1-tracing");
+    LetterTask* task = page->CurrentLetterTask();
+    ASSERT_TRUE(
+        StepUntil([&] { return !task->IsTracing() && !pen->IsListenPointers; }, 1500, "the word"));
+    Steps(90);
+    Keep(Capture(), "small-2-word");
+    ASSERT_TRUE(StepUntil([&] { return CartoonPlaying(); }, 900, "the cartoon"));
+    EXPECT_EQ(page->CartoonObject()->GetName(), "ZEBRA");
+    ASSERT_TRUE(PlayUntilLetter("Small/a"));
+    EXPECT_EQ(Options()->OpenLevels("Small"), 26);
+    EXPECT_EQ(Options()->LastOpenLevel("Small"), 26);
+    EXPECT_EQ(Options()->CompletedLevels("Small"), 1);
+    EXPECT_TRUE(Options()->HasSticker("Small", 'z'));
+    EXPECT_EQ(Options()->OpenLevels(), 0) << "the capitals untouched";
+    EXPECT_EQ(Options()->LastOpenLevel(), 0);
+    EXPECT_EQ(Options()->CompletedLevels(), 0);
+    EXPECT_EQ(Options()->Stickers(OptionsProvider::CapitalsStickers), "");
+}
+
+// A number counts its animals, one by one, then the next number comes; zero shows an
+// empty meadow with its name.
+TEST_F(GamePageTest, ANumberCountsItsAnimalsThenTheNextNumberComes) {
+    struct Case {
+        const char* number;
+        int animals;
+        const char* next;
+    };
+    for (const Case& c : {Case{"Numbers/3", 3, "Numbers/4"}, Case{"Numbers/0", 0, "Numbers/1"},
+                          Case{"Numbers/9", 9, "Numbers/0"}}) {
+        SCOPED_TRACE(c.number);
+        GamePage* page = Open(c.number);
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(
+            StepUntil([&] { return page->CountedObject() != nullptr; }, 3000, "the counting"));
+        EXPECT_EQ(page->CartoonObject(), nullptr);
+        // One animal after another.
+        int shown = 0, most = 0, allAt = -100;
+        for (int f = 0; f < 60 * 12 && page->CountedObject(); ++f) {
+            Step();
+            if (!page->CountedObject()) break;
+            shown = 0;
+            Entity* group = page->CountedObject();
+            for (size_t i = 0; i < group->ChildCount(); ++i)
+                shown += group->GetChild(i)->GetTransform()->GetLocalScale().x > 0.2f;
+            EXPECT_GE(shown, most) << "none goes again while counting";
+            if (shown > most) {
+                EXPECT_EQ(shown, most + 1) << "one at a time";
+                most = shown;
+                if (most == c.animals) allAt = f;
+            }
+            // The last one settled.
+            if (f == allAt + 25 && std::string(c.number) == "Numbers/3")
+                Keep(Capture(), "numbers-3-counted");
+            if (most == 0 && f == 60 && c.animals == 0) Keep(Capture(), "numbers-0-meadow");
+        }
+        EXPECT_EQ(most, c.animals);
+        ASSERT_TRUE(PlayUntilLetter(c.next, 600));
+        EXPECT_EQ(Options()->CompletedLevels("Numbers"), 1);
+        EXPECT_EQ(Options()->CompletedLevels(), 0) << "the capitals untouched";
+        Shutdown();
+        Boot(7);
+    }
+}
+
+// tracewild --set small --page Game --letter a: the page opened without a letter plays
+// the chosen set's.
+TEST_F(GamePageTest, TheSetChosenAtStartUpIsPlayedWhenNoLetterIsGiven) {
+    struct Case {
+        const char* set;
+        const char* letter;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"small", "a", "Small/a"}, Case{"numbers", "7", "Numbers/7"},
+                          Case{"small", "", "Small/a"}, Case{"capitals", "k", "K"},
+                          Case{"numbers", "b", "Numbers/0"}}) {
+        SCOPED_TRACE(std::string(c.set) + " " + c.letter);
+        ASSERT_TRUE(LetterSetOption::Set(c.set));
+        if (*c.letter) {
+            ASSERT_TRUE(LetterOption::Set(c.letter));
+        }
+        GamePage* page = Open("");
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->CurrentLetter(), c.expected);
+        ASSERT_NE(page->CurrentLetterTask(), nullptr);
         Shutdown();
         Boot(7);
     }

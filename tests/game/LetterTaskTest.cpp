@@ -5,12 +5,14 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "app/Application.h"
 #include "app/EntryPointBase.h"
 #include "game/BezierCurve.h"
 #include "game/BezierPoint.h"
 #include "game/LetterFixture.h"
+#include "game/LetterSet.h"
 #include "game/PatternPart.h"
 #include "game/WordController.h"
 #include "game/WritingPattern.h"
@@ -175,16 +177,20 @@ TEST_F(LetterTaskTest, LiftedAt96PercentTheStrokeSlidesBackAndIsTracedAgain) {
     EXPECT_EQ(bot->StrokeTries(), std::vector<int>(task->Curves.size(), 2));
 }
 
+// Every set's: the capitals, the small letters and the numbers, frame by frame.
 TEST_F(LetterTaskTest, EveryLetterIsTracedAtTheFirstTryOfEveryStroke) {
-    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    std::vector<std::string> ids;
+    for (LetterSetKind set : LetterSet::All)
+        for (int i = 0; i < LetterSet::Size(set); ++i)
+            ids.push_back(LetterSet::IdAt(set, i));
+    for (const std::string& id : ids) {
         for (uint32_t seed : {1u, 2u}) {
-            const std::string name(1, letter);
-            SCOPED_TRACE("letter " + name + ", seed " + std::to_string(seed));
+            SCOPED_TRACE("letter " + id + ", seed " + std::to_string(seed));
             TearDown();
             SetUp();
-            LetterTask* task = Load(name);
+            LetterTask* task = Load(id);
             ASSERT_NE(task, nullptr);
-            Start(task, name);
+            Start(task, LetterSet::TaskName(id));
             TracingBot* bot = AddBot(seed);
             const int frames = StepUntil([&] { return !task->IsTracing(); }, 60 * 60);
             Step();

@@ -142,5 +142,63 @@ TEST_F(ProgressTest, ProgressAndSwitchesSurviveARestart) {
     EXPECT_TRUE(after.PlaySounds());
 }
 
+// A file of the capitals-only game: its keys as that game wrote them (value and tag).
+TEST_F(ProgressTest, AFileOfTheCapitalsOnlyGameReadsUnchangedBesideTheOtherSets) {
+    Preferences& p = E().Prefs();
+    for (auto [key, value] :
+         {std::pair{"OpenLevels", 7}, {"LastOpenLevel", 5}, {"CompletedLevels", 12}}) {
+        p.SetInt(std::string(key) + "Value", value);
+        p.SetString(std::string(key) + "Type", "Int");
+    }
+    p.SetString("Stickers.CapitalsValue", "ABCDEFG");
+    p.SetString("Stickers.CapitalsType", "String");
+    p.Flush();
+    Restart();
+    OptionsProvider after;
+    EXPECT_EQ(after.OpenLevels(), 7);
+    EXPECT_EQ(after.OpenLevels(OptionsProvider::CapitalsStickers), 7);
+    EXPECT_EQ(after.LastOpenLevel(), 5);
+    EXPECT_EQ(after.CompletedLevels(), 12);
+    EXPECT_EQ(after.Stickers(OptionsProvider::CapitalsStickers), "ABCDEFG");
+    EXPECT_EQ(Looks(), std::string(7, 'c') + "n" + std::string(18, 'l'));
+    for (const char* set : {OptionsProvider::SmallStickers, OptionsProvider::NumbersStickers}) {
+        EXPECT_EQ(after.OpenLevels(set), 0) << set;
+        EXPECT_EQ(after.LastOpenLevel(set), 0) << set;
+        EXPECT_EQ(after.CompletedLevels(set), 0) << set;
+        EXPECT_FALSE(E().Prefs().HasKey(std::string(set) + ".OpenLevelsValue")) << "only read";
+    }
+}
+
+TEST_F(ProgressTest, EachSetKeepsItsOwnProgressAcrossARestart) {
+    struct Case {
+        const char* set;
+        const char* openKey;  // as stored
+        int open, last, completed;
+    };
+    const Case cases[] = {{"Capitals", "OpenLevels", 3, 2, 4},
+                          {"Small", "Small.OpenLevels", 9, 9, 10},
+                          {"Numbers", "Numbers.OpenLevels", 1, 1, 1}};
+    for (const Case& c : cases) {
+        options.SetOpenLevels(c.set, c.open);
+        options.SetLastOpenLevel(c.set, c.last);
+        options.SetCompletedLevels(c.set, c.completed);
+    }
+    Restart();
+    OptionsProvider after;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.set);
+        EXPECT_EQ(after.OpenLevels(c.set), c.open);
+        EXPECT_EQ(after.LastOpenLevel(c.set), c.last);
+        EXPECT_EQ(after.CompletedLevels(c.set), c.completed);
+        EXPECT_EQ(E().Prefs().GetInt(std::string(c.openKey) + "Value", -1), c.open);
+    }
+    EXPECT_EQ(after.OpenLevels(), 3) << "the capitals' own keys";
+    after.ResetProgress();
+    for (const Case& c : cases)
+        EXPECT_EQ(
+            after.OpenLevels(c.set) + after.LastOpenLevel(c.set) + after.CompletedLevels(c.set), 0)
+            << c.set << " starts again too";
+}
+
 }  // namespace
 }  // namespace tw::test

@@ -103,6 +103,50 @@ TEST_F(StickerBookTest, WonStickersFlyIntoTheBookOnceAndTheBookShowsThem) {
     Keep(Render(), "stickers-map-844x390");
 }
 
+// The map left with the book open lets go of the stickers' sheet; the map opened again
+// must not show that book with blank places.
+TEST_F(StickerBookTest, TheMapLeftWithTheBookOpenOpensAgainWithItsStickers) {
+    StoreProgress(2, 2);
+    StoreStickers("AB");
+    StartGame();
+    OpenMap();
+    ASSERT_TRUE(StepUntil([&] { return Book()->FlyingCount() == 0; }, 4 * 60, "the flights"));
+    Settle();
+    Book()->Open();
+    Step();
+    Map()->Close(nullptr);  // as the home button under the book, or a page leaving, does
+    Steps(10);
+    ASSERT_FALSE(Map()->GetEntity()->ActiveSelf());
+
+    OpenMap();
+    Steps(3);
+    Settle();
+    EXPECT_FALSE(Book()->IsOpen()) << "the map comes back with its book shut";
+
+    // The back key shuts the open book first, as it closes the topmost popup, then the map.
+    Book()->Open();
+    Step();
+    PressBack();
+    Steps(10);
+    EXPECT_FALSE(Book()->IsOpen());
+    EXPECT_TRUE(Map()->GetEntity()->ActiveSelf());
+    PressBack();
+    Steps(10);
+    EXPECT_FALSE(Map()->GetEntity()->ActiveSelf());
+    EXPECT_EQ(PageName(), "Main Menu");
+    OpenMap();
+    Steps(3);
+    Settle();
+    if (!Book()->IsOpen()) TapPixels(PixelsOf(Book()->BookButton->GetTransform()));
+    ASSERT_TRUE(Book()->IsOpen());
+    const char* expected[] = {"ANTELOPE", "BEAVER", "empty"};
+    for (int i = 0; i < 3; ++i) {
+        const Sprite* sprite = Book()->Place(i)->GetSprite();
+        ASSERT_NE(sprite, nullptr) << "place " << i << " is blank";
+        EXPECT_EQ(sprite->GetName(), expected[i]) << i;
+    }
+}
+
 TEST_F(StickerBookTest, AStickerIsAddedOnceAndKeptByANewProcess) {
     {
         OptionsProvider options;

@@ -16,7 +16,8 @@
 // prints the seed and event index first. At the end: events, frames, events/s, pages and
 // popups reached with their frames, holds completed, departures, restarts, the worst
 // frame and resident memory. `--every K` prints a progress line every K events; `--page`
-// starts on that page ("Game") instead of the start page; `--news 1` serves the
+// starts on that page ("Game") instead of the start page, `--set small|numbers` there on
+// the small letters or numbers; `--news 1` serves the
 // development news feed (tools/news-feed) on the loopback address, for the news popups.
 
 #include <unistd.h>
@@ -37,6 +38,7 @@
 #include "childlock/UIButtonLockableBase.h"
 #include "game/BezierCurve.h"
 #include "game/DragablePoint.h"
+#include "game/LetterSet.h"
 #include "menu/LoadLevelButton.h"
 #include "menu/MainMenuPage.h"
 #include "menu/MapControllerPopUp.h"
@@ -538,7 +540,8 @@ bool StartNewsServers(NewsServers& servers, std::string& error) {
 int Usage() {
     std::fprintf(stderr,
                  "usage: tw_monkey [--events N] [--seed S] [--assets DIR] [--max-frame-ms MS] "
-                 "[--every K] [--page TITLE] [--news 1]\n");
+                 "[--every K] [--page TITLE] [--news 1]\n"
+                 "                 [--set capitals|small|numbers]\n");
     return 2;
 }
 
@@ -565,6 +568,9 @@ int main(int argc, char** argv) {
             s.page = v;
         } else if (a == "--news") {
             s.news = std::strtol(v, nullptr, 10) != 0;
+        } else if (a == "--set") {
+            // The set the game page plays when it opens without a letter (with --page Game).
+            if (!tw::LetterSetOption::Set(v)) return Usage();
         } else {
             return Usage();
         }

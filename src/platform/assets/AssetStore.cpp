@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "platform/assets/AssetPacks.h"
 #include "platform/core/Log.h"
 #include "platform/core/TextFile.h"
 #include "platform/core/TypeInfo.h"
@@ -41,6 +42,7 @@ AssetStore::AssetStore(std::string resourcesFolder)
 }
 
 AssetStore::~AssetStore() {
+    *alive_ = false;
     DestroyAll();
     if (current == this) current = previous_;
 }
@@ -168,7 +170,8 @@ const std::string* AssetStore::FileSuffix(const ResourceKind& kind, const std::s
     auto stat = [&] {
         for (size_t i = 0; i < kind.suffixes.size(); ++i) {
             std::error_code ec;
-            if (fs::is_regular_file(folder_ + "/" + path + kind.suffixes[i], ec))
+            const std::string file = folder_ + "/" + path + kind.suffixes[i];
+            if (fs::is_regular_file(file, ec) || AssetPacks::Shared().Holds(file))
                 return static_cast<int>(i);
         }
         return -1;
@@ -242,6 +245,13 @@ Asset* AssetStore::Load(std::string_view rawPath, const TypeInfo& type, std::str
         cached->loadCount_++;
         return cached;
     }
+    if (AssetPacks& packs = AssetPacks::Shared(); packs.Waiting(at.file)) {
+        const std::string pack = packs.PackOf(at.file)->name;
+        error = at.file + ": its pack \"" + pack +
+                "\" has not arrived (wait for it: LoadAsync or WhenAvailable)";
+        packs.Request(pack, false, {}, at.file);
+        return nullptr;
+    }
     if (std::find(loading_.begin(), loading_.end(), key) != loading_.end()) {
         std::string chain;
         for (auto& l : loading_)
@@ -312,8 +322,36 @@ AssetLoadPtr AssetStore::LoadAsync(std::string_view rawPath, const TypeInfo& typ
     work->prepare = kind->prepare;
     work->requests.push_back(request);
     inFlight_[at.key] = work;
+    if (AssetPacks& packs = AssetPacks::Shared(); packs.Waiting(at.file)) {
+        // Read once its pack is in; a failed fetch makes the read fail as for a lost file.
+        packs.Request(
+            packs.PackOf(at.file)->name, false,
+            [this, work, alive = alive_](bool) {
+                if (*alive)
+                    loader_.Post([work] { RunWork(*work); }, [this, work] { HandOffAsync(work); });
+            },
+            at.file);
+        return request;
+    }
     loader_.Post([work] { RunWork(*work); }, [this, work] { HandOffAsync(work); });
     return request;
+}
+
+void AssetStore::WhenAvailable(
+    const std::vector<std::pair<std::string, const TypeInfo*>>& resources,
+    std::function<void()> then, bool blocking) {
+    AssetPacks& packs = AssetPacks::Shared();
+    std::vector<std::string> files;
+    for (const auto& [raw, type] : resources) {
+        std::string path, error;
+        Located at;
+        if (type && NormalizePath(raw, path, error) && Locate(path, *type, at) &&
+            !at.file.empty() && packs.Waiting(at.file))
+            files.push_back(at.file);
+    }
+    packs.WhenPresent(files, blocking, [then = std::move(then), alive = alive_](bool) {
+        if (*alive && then) then();
+    });
 }
 
 void AssetStore::RunWork(InFlight& work) {
@@ -414,6 +452,7 @@ void AssetStore::HandOffAsync(const std::shared_ptr<InFlight>& work) {
 
 void AssetStore::ProcessAsyncLoads() {
     assert(OnMainThread());
+    AssetPacks::Shared().Deliver();
     auto ready = std::move(readyLoads_);
     readyLoads_.clear();
     for (auto& finish : ready)
@@ -428,7 +467,8 @@ bool AssetStore::Exists(std::string_view rawPath, const TypeInfo& type) const {
         if (!kind.type->IsA(type) && !type.IsA(*kind.type)) continue;
         for (const std::string& suffix : kind.suffixes) {
             std::error_code ec;
-            if (fs::is_regular_file(folder_ + "/" + path + suffix, ec)) return true;
+            const std::string file = folder_ + "/" + path + suffix;
+            if (fs::is_regular_file(file, ec) || AssetPacks::Shared().Holds(file)) return true;
         }
     }
     return false;

@@ -130,6 +130,13 @@ public:
     // Starts loading in the background; see AssetLoad.h. A resource already loaded, or
     // missing, is done at the start of the next frame.
     AssetLoadPtr LoadAsync(std::string_view path, const TypeInfo& type);
+    // Runs `then` once every listed resource (path and type, as for Load) can be loaded
+    // with Load: at once when they can, else at a later frame's start once the packs
+    // holding them have arrived (AssetPacks.h; the page shows its loading screen
+    // meanwhile; with `blocking` false they are fetched in the background, as LoadAsync
+    // does). Not run when the store is gone by then.
+    void WhenAvailable(const std::vector<std::pair<std::string, const TypeInfo*>>& resources,
+                       std::function<void()> then, bool blocking = true);
     // Runs `work` on a loader worker and `handOff` on the main thread at a later frame's
     // delivery, as the store's own loads do (AssetLoader.h): for decoding that is not a
     // resource (a downloaded picture). The work touches no engine object. Dropped, the
@@ -254,6 +261,8 @@ private:
     std::vector<std::function<void()>> readyLoads_;
     std::map<std::string, std::shared_ptr<InFlight>, std::less<>> inFlight_;  // by key
     size_t decodes_ = 0;
+    // False once the store is gone, for pack arrivals that outlive it.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     AssetLoader loader_{
         AssetLoader::DefaultWorkers()};  // last: its workers stop before the rest goes
 };

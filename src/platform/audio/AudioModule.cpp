@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/FrameDemand.h"
 
 namespace tw {
 
@@ -75,6 +76,9 @@ int64_t AudioModule::NowFrame() const {
 
 void AudioModule::PollEvents() {
     RenderTo(NowFrame());
+    // The sound card's buffer holds a few frames' worth: while anything sounds, the mix
+    // is fed as often as frames came before (and sources' ends are seen on time).
+    if (mixer_.VoiceCount() > 0) RequestFrameIn(1.0 / 60.0);
 }
 
 void AudioModule::RenderTo(int64_t frame) {

@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/FrameDemand.h"
 #include "platform/scene/Time.h"
 
 namespace tw {
@@ -52,6 +53,7 @@ void Animator::Play(std::string_view state, float normalizedTime) {
         return;
     }
     Enter(index, normalizedTime);
+    RequestNextFrame();
 }
 
 int Animator::TriggerIndex(std::string_view trigger, const char* action) const {
@@ -69,6 +71,7 @@ void Animator::SetTrigger(std::string_view trigger) {
     EnsureController();
     const int i = TriggerIndex(trigger, "set");
     if (i >= 0) triggers_[static_cast<size_t>(i)] = true;
+    RequestNextFrame();  // the transition is taken in a frame's Update
 }
 
 void Animator::ResetTrigger(std::string_view trigger) {
@@ -98,11 +101,29 @@ void Animator::OnEnable() {
     EnsureController();
 }
 
+bool Animator::Resting(const AnimatorController& c, const AnimationClip* clip) const {
+    // A clip held at its end shows the same pose; only an exit time still ahead, or a
+    // trigger (which asks for a frame when set), can change the state.
+    if (fresh_ || speed == 0) return !fresh_;
+    if (clip) {
+        const bool holds =
+            clip->wrapMode == WrapMode::Once || clip->wrapMode == WrapMode::ClampForever;
+        if (!holds || time_ < clip->length) return false;
+    }
+    const float normalized = clip && clip->length > 0 ? time_ / clip->length : 1.0f;
+    for (const AnimatorTransitionData& t : c.transitions) {
+        if ((t.from < 0 || t.from == state_) && t.trigger < 0 && t.exitTime >= normalized)
+            return false;
+    }
+    return true;
+}
+
 void Animator::Update() {
     if (!EnsureController()) return;
     const AnimatorController& c = *controller;
     const AnimatorStateData& s = c.states[static_cast<size_t>(state_)];
     AnimationClip* clip = s.clip.Get();
+    if (!Resting(c, clip)) RequestNextFrame();
     const unsigned generation = generation_;
     const float from = time_;
     const bool includeFrom = fresh_;

@@ -54,6 +54,8 @@ private:
     bool EnsureController();
     void Enter(int state, float normalizedTime);
     int TriggerIndex(std::string_view trigger, const char* action) const;
+    // Nothing would change in the coming frames unless a trigger is set.
+    bool Resting(const AnimatorController& c, const AnimationClip* clip) const;
 
     Ref<AnimatorController> built_;
     bool everBuilt_ = false;

@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/FrameDemand.h"
 #include "platform/scene/Time.h"
 
 namespace tw {
@@ -85,6 +86,7 @@ bool ClipAnimation::Play(ClipState* state) {
         state->playedInFrame_ = Engine::Current().GetTime().frameCount;
     }
     SampleState(*state);
+    RequestNextFrame();
     return true;
 }
 
@@ -164,6 +166,9 @@ void ClipAnimation::Update() {
     }
     state->time = to;
     if (finished) state->playing_ = false;
+    // A clip clamped at its end shows the same pose from now on.
+    const bool clamped = state->wrapMode == WrapMode::ClampForever && to == from;
+    if (state->playing_ && !clamped) RequestNextFrame();
     SampleState(*state);
     Ref<ClipAnimation> self(this);
     c->ForEachEventPassed(from, to, includeFrom, state->wrapMode, [&](const AnimationEventArgs& e) {

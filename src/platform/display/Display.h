@@ -51,6 +51,15 @@ public:
 
     // Window events since the last call, in order (a window only).
     virtual void PollEvents(std::vector<InputEvent>& out) { (void)out; }
+    // Waits up to `seconds` for a window event (kept for the next PollEvents); false
+    // when there is no window to wait on.
+    virtual bool WaitEvent(double seconds) {
+        (void)seconds;
+        return false;
+    }
+    // Whether presents were asked to wait for the vertical sync (and the renderer took
+    // it; whether the driver really waits is measured by the display module).
+    virtual bool VSync() const { return false; }
     virtual void SetFullScreen(bool fullScreen) { (void)fullScreen; }
     virtual bool IsFullScreen() const { return false; }
     // Keeps the screen saver and display sleep off while true.

@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
 
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/FrameDemand.h"
+#include "platform/system/AppServices.h"
 
 namespace tw {
 
@@ -40,6 +45,22 @@ Touch* FindTouch(std::vector<Touch>& touches, int id) {
     return nullptr;
 }
 
+// Frames asked for after a present: motion that is not announced (a component moving
+// something in its Update) keeps (ambient) frames coming while it moves.
+constexpr int kFramesAfterPresent = 4;
+// A looping idle show (figures breathing, hint dots) is drawn at a third of the frame
+// rate, 20 fps on a 60 Hz display: smooth enough for slow loops, and a page at play
+// costs about half the drawing of 60 fps.
+constexpr int64_t kAmbientSpacing = 3;
+// Presents made back to back that come at least this share of the target frame time
+// apart are held by the vertical sync.
+constexpr double kHeldShare = 0.75;
+
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 }  // namespace
 
 DisplayModule::DisplayModule(Engine& engine)
@@ -66,6 +87,10 @@ DisplayModule& DisplayModule::Of(Engine& engine) {
 
 void DisplayModule::SetDisplay(std::unique_ptr<DisplayBackend> display) {
     display_ = std::move(display);
+    redraw_ = true;
+    sync_ = Sync::Unknown;
+    intervalCount_ = 0;
+    lastPresentAt_ = -1;
     if (!display_) return;
     int w = 0, h = 0;
     display_->OutputSize(w, h);
@@ -117,6 +142,7 @@ void DisplayModule::ApplyResize(int width, int height) {
     if (width <= 0 || height <= 0 || (width == width_ && height == height_)) return;
     width_ = width;
     height_ = height;
+    redraw_ = true;
     if (display_ && !display_->HasWindow()) display_->Resize(width, height);
     for (ScreenSizeListener* l : std::vector<ScreenSizeListener*>(sizeListeners_))
         l->OnScreenSizeChanged();
@@ -153,6 +179,9 @@ void DisplayModule::PollEvents() {
     while (applied < queue_.size() && Apply(queue_[applied]))
         ++applied;
     queue_.erase(queue_.begin(), queue_.begin() + static_cast<ptrdiff_t>(applied));
+    // Input moves touches through their phases over the next frames, and whatever
+    // reads held fingers or keys (a drag, a long press) needs frames while they are held.
+    if (applied > 0 || !queue_.empty() || InputHeld()) RequestNextFrame();
     // The drawable can change size without a resize event (a window moved to a screen
     // of another pixel density); the window's own size is the truth.
     if (display_ && display_->HasWindow()) {
@@ -162,6 +191,21 @@ void DisplayModule::PollEvents() {
     }
     for (InputHook hook : InputHooks())
         hook(engine_);
+}
+
+bool DisplayModule::InputHeld() const {
+    if (!input_.touches.empty()) return true;
+    for (bool held : input_.mouseHeld) {
+        if (held) return true;
+    }
+    for (bool held : input_.keyHeld) {
+        if (held) return true;
+    }
+    return false;
+}
+
+bool DisplayModule::WaitForEvent(double seconds) {
+    return display_ && display_->WaitEvent(seconds);
 }
 
 void DisplayModule::BeginInputFrame() {
@@ -287,6 +331,7 @@ bool DisplayModule::Apply(const InputEvent& e) {
         case InputEventType::Restored:
             if (minimised_) {
                 minimised_ = false;
+                redraw_ = true;
                 engine_.PostPause(false);
             }
             return true;
@@ -300,6 +345,9 @@ bool DisplayModule::Apply(const InputEvent& e) {
         case InputEventType::TextInput:
             input_.inputString += e.text;
             return true;
+        case InputEventType::Exposed:
+            redraw_ = true;
+            return true;
     }
     return true;
 }
@@ -307,6 +355,7 @@ bool DisplayModule::Apply(const InputEvent& e) {
 // ---- rendering ----
 
 void DisplayModule::Render() {
+    presented_ = false;
     const bool capture = captureNext_ || !screenshotPaths_.empty();
     const bool wanted = capture || renderEveryFrame_ || (display_ && display_->HasWindow());
     if (!wanted) return;
@@ -317,17 +366,87 @@ void DisplayModule::Render() {
         return;
     }
     if (display_->HasWindow() && minimised_ && !capture) return;
+    // Asked before the module's own requests below: whether only ambient show moves.
+    const bool fullRate = engine_.NextFrameAsked();
+    if (awakeFrames_ > 0) {
+        --awakeFrames_;
+        RequestAmbientFrame();
+    }
 
-    display_->Begin(drawer_ ? drawer_->ClearColor() : Color::Black());
+    const Color clear = drawer_ ? drawer_->ClearColor() : Color::Black();
     drawList_.Begin(display_.get(), height_);
     stats_ = {};
     if (drawer_)
         drawer_->Draw(drawList_, stats_, {static_cast<float>(width_), static_cast<float>(height_)});
-    drawList_.Flush();
+    drawList_.End(drawer_ ? drawer_->TextureStamps() : nullptr);
     stats_.quads = drawList_.Quads();
     stats_.drawCalls = drawList_.DrawCalls();
+    // The screen keeps showing the last present while nothing changed.
+    const bool unchanged =
+        drawOnChange_ && !redraw_ && !behind_ && clear == lastClear_ && drawList_.SameAsPrevious();
+    if (unchanged && !capture) return;
+    // Ambient motion alone is presented every kAmbientSpacing-th frame: the frames
+    // between wait (with vsync, each present lands on the vertical sync after them).
+    if (drawOnChange_ && !capture && !fullRate && !redraw_ &&
+        engine_.GetTime().frameCount - lastPresentFrame_ < kAmbientSpacing) {
+        behind_ = true;  // the screen is behind this list: shown with a later frame
+        RequestAmbientFrame();
+        return;
+    }
+
+    display_->Begin(clear);
+    drawList_.Submit();
     if (capture) FinishCaptures();
     display_->Present();
+    redraw_ = false;
+    behind_ = false;
+    lastClear_ = clear;
+    presented_ = true;
+    ++presentedFrames_;
+    awakeFrames_ = kFramesAfterPresent;
+    RequestAmbientFrame();
+    MeasurePresent();
+    if (presentListener_) presentListener_();
+}
+
+void DisplayModule::MeasurePresent() {
+    const double now = SteadySeconds();
+    const int64_t frame = engine_.GetTime().frameCount;
+    const bool backToBack = frame == lastPresentFrame_ + 1 && lastPresentAt_ >= 0;
+    // While vsync is trusted the loop does not pace presented frames: presents made back
+    // to back a good deal faster than the target rate mean it does not hold them (or the
+    // display is faster than the target), and the loop's pacer takes over for good. A
+    // slow machine only makes the intervals longer, which paces nothing too fast.
+    if (backToBack && sync_ != Sync::Absent && display_->HasWindow() && display_->VSync()) {
+        intervals_[intervalCount_++] = now - lastPresentAt_;
+        if (intervalCount_ == intervals_.size()) {
+            intervalCount_ = 0;
+            auto mid = intervals_.begin() + static_cast<ptrdiff_t>(intervals_.size() / 2);
+            std::nth_element(intervals_.begin(), mid, intervals_.end());
+            const int fps = engine_.App().TargetFrameRate();
+            const double target = fps > 0 ? 1.0 / fps : 1.0 / 60.0;
+            if (*mid >= kHeldShare * target) {
+                if (sync_ == Sync::Unknown) {
+                    char text[64];
+                    std::snprintf(text, sizeof text, "Vertical sync holds presents to %.1f ms",
+                                  *mid * 1000.0);
+                    Log::Info(text);
+                }
+                sync_ = Sync::Works;
+            } else {
+                sync_ = Sync::Absent;
+                Log::Info("Vertical sync does not hold presents; the loop paces itself");
+            }
+        }
+    }
+    lastPresentAt_ = now;
+    lastPresentFrame_ = frame;
+}
+
+bool DisplayModule::HeldFrameTo(double period) const {
+    (void)period;  // measured against the target rate in MeasurePresent
+    return presented_ && display_ && display_->HasWindow() && display_->VSync() &&
+           sync_ != Sync::Absent;
 }
 
 void DisplayModule::FinishCaptures() {

@@ -9,9 +9,23 @@
 // Every engine has one (made with the engine). Without a display nothing is drawn. A
 // headless engine draws only when a capture or screenshot is asked for (or when
 // SetRenderEveryFrame is on), making a software display at the screen size on first
-// need; a window (SetDisplay with CreateWindowDisplay) draws every frame.
+// need; a window (SetDisplay with CreateWindowDisplay) renders every frame.
+//
+// Draw on change: a rendered frame is first collected (DrawList); when it holds exactly
+// what the screen already shows, nothing is sent to the display and nothing presented.
+// A new display, a resize, an exposed window, a restore, a changed clear colour or a
+// texture whose pixels changed draw anew; captures always draw. A change that only
+// ambient motion made (no full-rate frame asked for) is presented every third frame. The
+// module asks the engine for the next frame (FrameDemand.h) for a few frames after a
+// present, while input events wait or are applied, and while a finger, button or key
+// is held.
+//
+// Vertical sync: a window asks for it; whether presents really wait for it is measured
+// (presents made back to back come a refresh apart), and HeldFrameTo tells the loop
+// whether to pace itself.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +64,8 @@ public:
     virtual Color ClearColor() = 0;
     // `screen` is the screen's size in pixels.
     virtual void Draw(DrawList& list, FrameStats& stats, Vector2 screen) = 0;
+    // Each texture's identity and pixel revision (DrawList::End).
+    virtual DrawList::TextureStamp TextureStamps() const { return nullptr; }
 };
 
 // Told when the screen's size changes or a display is set (canvases refit themselves).
@@ -81,6 +97,14 @@ public:
     bool UseSoftwareDisplay();
     // Headless: draw every frame, not only frames that are captured.
     void SetRenderEveryFrame(bool on) { renderEveryFrame_ = on; }
+    // Off: every rendered frame is drawn and presented even when unchanged (benchmarks
+    // that measure drawing). On by default.
+    void SetDrawOnChange(bool on) { drawOnChange_ = on; }
+    // Frames presented so far, and whether the last rendered frame presented.
+    int64_t PresentedFrames() const { return presentedFrames_; }
+    bool LastFramePresented() const { return presented_; }
+    // Called after each present (frame-interval measurements).
+    void SetPresentListener(void (*listener)()) { presentListener_ = listener; }
 
     // The next rendered frame is kept in LastCapture (a headless run renders it).
     void CaptureNextFrame() { captureNext_ = true; }
@@ -129,6 +153,8 @@ public:
 
     void PollEvents() override;
     void Render() override;
+    bool HeldFrameTo(double period) const override;
+    bool WaitForEvent(double seconds) override;
 
 private:
     void BeginInputFrame();
@@ -137,11 +163,28 @@ private:
     void ApplyResize(int width, int height);
     void CancelTouches();
     void FinishCaptures();
+    void MeasurePresent();
+    bool InputHeld() const;
 
     static DisplayModule* current_;
     Engine& engine_;
     std::unique_ptr<DisplayBackend> display_;
     bool renderEveryFrame_ = false;
+    bool drawOnChange_ = true;
+    bool redraw_ = true;   // the screen must be drawn anew (new display, resize, ...)
+    bool behind_ = false;  // an ambient change waits for its present
+    Color lastClear_;
+    bool presented_ = false;
+    int64_t presentedFrames_ = 0;
+    int awakeFrames_ = 0;  // frames still asked for after a present
+    void (*presentListener_)() = nullptr;
+    // Vertical sync, measured: intervals of presents made back to back.
+    enum class Sync { Unknown, Works, Absent };
+    Sync sync_ = Sync::Unknown;
+    double lastPresentAt_ = -1;  // steady clock seconds
+    int64_t lastPresentFrame_ = -2;
+    std::array<double, 32> intervals_{};
+    size_t intervalCount_ = 0;
     bool captureNext_ = false;
     std::vector<std::string> screenshotPaths_;
     Image lastCapture_;

@@ -1,6 +1,7 @@
 #include "platform/display/DrawList.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tw {
 
@@ -17,10 +18,8 @@ RenderVertex DrawList::MakeVertex(float x, float y, float u, float v, Color c) {
 void DrawList::Begin(DisplayBackend* display, int screenHeight) {
     display_ = display;
     height_ = static_cast<float>(screenHeight);
-    texture_ = nullptr;
-    vertices_.clear();
-    indices_.clear();
-    drawCalls_ = 0;
+    std::swap(frame_, previous_);  // buffers swap: no allocation once both are grown
+    frame_.Clear();
     quads_ = 0;
 }
 
@@ -39,12 +38,11 @@ void DrawList::AddQuad(const Texture* texture, const Vector3 corners[4], Rect uv
 
 void DrawList::AddQuad(const Texture* texture, const RenderVertex vertices[4]) {
     if (!display_) return;
-    if (texture != texture_ && !vertices_.empty()) Flush();
-    texture_ = texture;
-    const int base = static_cast<int>(vertices_.size());
-    vertices_.insert(vertices_.end(), vertices, vertices + 4);
-    const int quad[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
-    indices_.insert(indices_.end(), quad, quad + 6);
+    const int base = static_cast<int>(frame_.vertices.size());
+    if (frame_.batches.empty() || frame_.batches.back().texture != texture)
+        frame_.batches.push_back({texture, 0, base, 0});
+    frame_.batches.back().vertexCount += 4;
+    frame_.vertices.insert(frame_.vertices.end(), vertices, vertices + 4);
     ++quads_;
 }
 
@@ -76,13 +74,32 @@ bool DrawList::AddPlacedQuad(const Texture* texture, Rect uv, const Matrix4x4& m
     return true;
 }
 
-void DrawList::Flush() {
-    if (!display_ || vertices_.empty()) return;
-    display_->Draw(texture_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                   static_cast<int>(indices_.size()));
-    ++drawCalls_;
-    vertices_.clear();
-    indices_.clear();
+void DrawList::End(TextureStamp stamp) {
+    for (Batch& b : frame_.batches)
+        b.stamp = b.texture && stamp ? stamp(b.texture) : 0;
+}
+
+bool DrawList::SameAsPrevious() const {
+    // RenderVertex has no padding (it matches SDL's vertex), so bytes compare values.
+    if (frame_.batches != previous_.batches) return false;
+    if (frame_.vertices.size() != previous_.vertices.size()) return false;
+    return frame_.vertices.empty() ||
+           std::memcmp(frame_.vertices.data(), previous_.vertices.data(),
+                       frame_.vertices.size() * sizeof(RenderVertex)) == 0;
+}
+
+void DrawList::Submit() {
+    if (!display_) return;
+    for (const Batch& b : frame_.batches) {
+        const size_t need = static_cast<size_t>(b.vertexCount / 4) * 6;
+        while (indices_.size() < need) {
+            const int q = static_cast<int>(indices_.size() / 6) * 4;
+            const int quad[6] = {q, q + 1, q + 2, q, q + 2, q + 3};
+            indices_.insert(indices_.end(), quad, quad + 6);
+        }
+        display_->Draw(b.texture, frame_.vertices.data() + b.firstVertex, b.vertexCount,
+                       indices_.data(), static_cast<int>(need));
+    }
 }
 
 }  // namespace tw

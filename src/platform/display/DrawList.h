@@ -1,7 +1,13 @@
 #pragma once
 // Collects the quads of one frame and hands them to the display in batches: quads in a
 // row that use the same texture go out as one draw call. Order is kept exactly.
+//
+// The whole frame is kept until the next one, so a frame that would draw exactly what
+// the last one drew (the same vertices, textures and texture pixels) can be left
+// undrawn (draw on change): SameAsPrevious compares them byte for byte (a memcmp of the
+// vertices, far less than drawing them).
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/display/Display.h"
@@ -16,10 +22,13 @@ class Texture;
 
 class DrawList {
 public:
-    // Room for a batch of 1,024 quads from the start: frames with more quads than any
-    // before would otherwise grow the lists mid-play.
+    // Room for 1,024 quads in both kept frames from the start: frames with more quads
+    // than any before would otherwise grow the lists mid-play.
     DrawList() {
-        vertices_.reserve(4096);
+        for (Frame* f : {&frame_, &previous_}) {
+            f->vertices.reserve(4096);
+            f->batches.reserve(256);
+        }
         indices_.reserve(6144);
     }
 
@@ -43,22 +52,41 @@ public:
     bool AddPlacedQuad(const Texture* texture, Rect uv, const Matrix4x4& toScreen, Vector2 size,
                        Vector2 pivot, Color color, Vector2 screen);
 
-    // Sends what is pending; the frame's last call.
-    void Flush();
+    // Ends the frame's list; `stamp` gives each texture's identity and pixel revision
+    // (a texture whose pixels changed draws anew).
+    using TextureStamp = uint64_t (*)(const Texture* texture);
+    void End(TextureStamp stamp);
+    // Whether the list just ended holds exactly what the one before it held.
+    bool SameAsPrevious() const;
+    // Sends the list just ended to the display, batch by batch.
+    void Submit();
 
-    int DrawCalls() const { return drawCalls_; }
+    int DrawCalls() const { return static_cast<int>(frame_.batches.size()); }
     int Quads() const { return quads_; }
     float ScreenHeight() const { return height_; }
 
     static RenderVertex MakeVertex(float x, float y, float u, float v, Color color);
 
 private:
+    struct Batch {
+        const Texture* texture = nullptr;
+        uint64_t stamp = 0;
+        int firstVertex = 0, vertexCount = 0;
+        bool operator==(const Batch&) const = default;
+    };
+    struct Frame {
+        std::vector<RenderVertex> vertices;
+        std::vector<Batch> batches;
+        void Clear() {
+            vertices.clear();
+            batches.clear();
+        }
+    };
+
     DisplayBackend* display_ = nullptr;
     float height_ = 0;
-    const Texture* texture_ = nullptr;
-    std::vector<RenderVertex> vertices_;
-    std::vector<int> indices_;
-    int drawCalls_ = 0;
+    Frame frame_, previous_;
+    std::vector<int> indices_;  // 0-1-2 0-2-3 per quad, shared by every batch
     int quads_ = 0;
 };
 

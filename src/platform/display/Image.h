@@ -33,7 +33,7 @@ struct Image {
 inline constexpr int kMaxImageSide = 16384;
 inline constexpr int64_t kMaxImagePixels = int64_t{64} << 20;
 
-// PNG or JPEG bytes to pixels. Other formats, damaged data and pictures over the limits
+// PNG, JPEG or WebP bytes to pixels. Other formats, damaged data and pictures over the limits
 // above give false and a reason (the caller adds the file's name).
 bool DecodeImage(const void* data, size_t size, Image& out, std::string& error);
 bool DecodeImageFile(const std::string& path, Image& out, std::string& error);

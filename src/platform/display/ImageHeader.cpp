@@ -17,6 +17,58 @@ uint32_t Big16(const uint8_t* p) {
     return (uint32_t{p[0]} << 8) | p[1];
 }
 
+uint32_t Little32(const uint8_t* p) {
+    return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
+}
+
+uint32_t Little24(const uint8_t* p) {
+    return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16);
+}
+
+bool IsWebp(const uint8_t* p, size_t size) {
+    return p && size >= 12 && std::memcmp(p, "RIFF", 4) == 0 && std::memcmp(p + 8, "WEBP", 4) == 0;
+}
+
+// The first chunk after "RIFF" size "WEBP" says the size: VP8 (lossy) in its key frame
+// header, VP8L (lossless) in its first bits, VP8X (extended) as its canvas.
+bool ReadWebp(const uint8_t* p, size_t size, ImageHeader& out, std::string& error) {
+    if (size < 30) {
+        error = "WebP header cut short";
+        return false;
+    }
+    uint32_t width = 0, height = 0;
+    if (std::memcmp(p + 12, "VP8 ", 4) == 0) {
+        if (p[23] != 0x9D || p[24] != 0x01 || p[25] != 0x2A) {
+            error = "damaged WebP header (no VP8 start code)";
+            return false;
+        }
+        width = (p[26] | (uint32_t{p[27]} << 8)) & 0x3FFF;
+        height = (p[28] | (uint32_t{p[29]} << 8)) & 0x3FFF;
+    } else if (std::memcmp(p + 12, "VP8L", 4) == 0) {
+        if (p[20] != 0x2F) {
+            error = "damaged WebP header (no VP8L signature)";
+            return false;
+        }
+        const uint32_t bits = Little32(p + 21);
+        width = (bits & 0x3FFF) + 1;
+        height = ((bits >> 14) & 0x3FFF) + 1;
+    } else if (std::memcmp(p + 12, "VP8X", 4) == 0) {
+        width = Little24(p + 24) + 1;
+        height = Little24(p + 27) + 1;
+    } else {
+        error = "damaged WebP header (first chunk \"" +
+                std::string(reinterpret_cast<const char*>(p + 12), 4) + "\")";
+        return false;
+    }
+    if (width == 0 || height == 0) {
+        error = "damaged WebP header (size " + std::to_string(width) + " x " +
+                std::to_string(height) + ")";
+        return false;
+    }
+    out = {ImageFormat::Webp, static_cast<int>(width), static_cast<int>(height)};
+    return true;
+}
+
 bool ReadPng(const uint8_t* p, size_t size, ImageHeader& out, std::string& error) {
     // Signature, then IHDR as the first chunk: length 13, type, width, height.
     if (size < 24) {
@@ -108,7 +160,8 @@ bool ReadImageHeader(const void* data, size_t size, ImageHeader& out, std::strin
     if (IsPng(p, size)) return ReadPng(p, size, out, error);
     if (p && size >= 3 && p[0] == 0xFF && p[1] == 0xD8 && p[2] == 0xFF)
         return ReadJpeg(p, size, out, error);
-    error = "not a PNG or JPEG picture";
+    if (IsWebp(p, size)) return ReadWebp(p, size, out, error);
+    error = "not a PNG, JPEG or WebP picture";
     return false;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The size a PNG or JPEG file declares, read from its header without decoding, so a
+// The size a PNG, JPEG or WebP file declares, read from its header without decoding, so a
 // picture too large for the engine is refused before any pixel memory is taken. Costs a
 // few byte reads (a JPEG: one per segment before its frame header).
 
@@ -8,7 +8,7 @@
 
 namespace tw {
 
-enum class ImageFormat { Png, Jpeg };
+enum class ImageFormat { Png, Jpeg, Webp };
 
 struct ImageHeader {
     ImageFormat format = ImageFormat::Png;
@@ -16,9 +16,10 @@ struct ImageHeader {
     int height = 0;
 };
 
-// The format and declared size of PNG bytes (from IHDR) or JPEG bytes (from the first
-// frame header, found the way the JPEG decoder finds it). False and a reason when the
-// bytes are neither, or the header is damaged or cut short.
+// The format and declared size of PNG bytes (from IHDR), JPEG bytes (from the first
+// frame header, found the way the JPEG decoder finds it) or WebP bytes (from the first
+// chunk: VP8, VP8L or VP8X). False and a reason when the bytes are none of them, or the
+// header is damaged or cut short.
 bool ReadImageHeader(const void* data, size_t size, ImageHeader& out, std::string& error);
 
 // False and a reason when PNG bytes do not hold every chunk whole up to IEND. The PNG

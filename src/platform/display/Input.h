@@ -111,6 +111,7 @@ enum class InputEventType {
     Resized,    // position: the new size of the drawable area in pixels
     Quit,       // the window was closed
     TextInput,  // text: characters typed while text input is on (UTF-8)
+    Exposed,    // the window's picture was lost (uncovered, renderer reset): draw it again
 };
 
 struct InputEvent {

@@ -6,6 +6,7 @@
 #include "platform/core/TypeBuilder.h"
 #include "platform/display/Input.h"
 #include "platform/display/ScreenKeyboard.h"
+#include "platform/scene/FrameDemand.h"
 #include "platform/scene/Time.h"
 #include "platform/text/TextLayout.h"
 
@@ -166,6 +167,11 @@ void InputField::LateUpdate() {
     }
     const float since = Time::UnscaledTime() - blinkStart_;
     const bool on = caretBlinkRate <= 0 || std::fmod(since * caretBlinkRate * 2, 2.0f) < 1.0f;
+    if (caretBlinkRate > 0) {
+        // The next blink.
+        const float half = 0.5f / caretBlinkRate;
+        RequestFrameIn(half - std::fmod(since, half));
+    }
     if (on) {
         t->ShowCaret(caret_, caretColor, caretWidth);
     } else {

@@ -8,6 +8,7 @@
 #include "platform/gui/UIImage.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/EngineInternal.h"
+#include "platform/scene/FrameDemand.h"
 #include "platform/scene/Time.h"
 
 namespace tw {
@@ -156,6 +157,7 @@ void UISelectable::LateUpdate() {
     if (!g) return;
     if (transition == Transition::ColorTint && fadeLength_ > 0 && fadeTime_ < fadeLength_) {
         fadeTime_ += Time::UnscaledDeltaTime();
+        RequestNextFrame();
         g->SetTint(Color::Lerp(fadeFrom_, fadeTo_, std::min(fadeTime_ / fadeLength_, 1.0f)));
     } else if (transition == Transition::SpriteSwap) {
         // Every frame: the sprites of a state may be changed while it shows.

@@ -9,6 +9,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/physics/SpringJoint2D.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/FrameDemand.h"
 #include "platform/scene/Time.h"
 
 namespace tw {
@@ -98,8 +99,19 @@ void PhysicsWorld::Sync() {
 void PhysicsWorld::FixedStepEnd() {
     Sync();
     world_->Step(Time::FixedDeltaTime(), velocityIterations, positionIterations);
-    for (Rigidbody2D* b : bodies_)
+    bool moving = false;
+    for (Rigidbody2D* b : bodies_) {
         b->SyncAfterStep();
+        // Kinematic bodies never fall asleep: they move only with a velocity.
+        const bool still =
+            b->IsKinematic() && b->GetVelocity() == Vector2{} && b->GetAngularVelocity() == 0;
+        moving = moving || (b->IsAwake() && b->bodyType != RigidbodyType2D::Static && !still);
+    }
+    // Bodies in motion move their objects on every step; asleep, they wait for a touch.
+    if (moving) {
+        RequestNextFrame();
+        RequestFixedSteps(1);
+    }
 }
 
 std::vector<BoxCollider2D*> PhysicsWorld::OverlapPointAll(Vector2 point) {

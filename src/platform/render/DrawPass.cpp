@@ -30,6 +30,14 @@ const bool registered = [] {
 
 }  // namespace
 
+DrawList::TextureStamp DrawPass::TextureStamps() const {
+    // The instance id tells a texture made at a freed one's address apart.
+    return [](const Texture* t) -> uint64_t {
+        return (static_cast<uint64_t>(static_cast<uint32_t>(t->GetInstanceID())) << 32) ^
+               t->Revision();
+    };
+}
+
 Color DrawPass::ClearColor() {
     const Camera* camera = Camera::Main();
     return camera ? camera->backgroundColor : Color::Black();

@@ -24,6 +24,7 @@ public:
 
     Color ClearColor() override;
     void Draw(DrawList& list, FrameStats& stats, Vector2 screen) override;
+    DrawList::TextureStamp TextureStamps() const override;
 
 private:
     struct WorldItem {

@@ -13,7 +13,7 @@ namespace {
 const bool registered = [] {
     ResourceKind kind{
         &Sprite::StaticType(),
-        {".png", ".jpg", ".jpeg"},
+        {".png", ".jpg", ".jpeg", ".webp"},
         [](std::string, const ResourceSource& source,
            std::string& error) -> std::unique_ptr<Asset> {
             auto* texture = dynamic_cast<Texture*>(source.loadAs(Texture::StaticType(), error));

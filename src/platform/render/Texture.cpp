@@ -55,7 +55,7 @@ std::unique_ptr<Asset> FinishTexture(std::shared_ptr<void> prepared, const Resou
 
 const bool registered = [] {
     ResourceKind kind{&Texture::StaticType(),
-                      {".png", ".jpg", ".jpeg"},
+                      {".png", ".jpg", ".jpeg", ".webp"},
                       [](std::string bytes, const ResourceSource& source,
                          std::string& error) -> std::unique_ptr<Asset> {
                           std::shared_ptr<void> image =

@@ -1,7 +1,7 @@
 #pragma once
 // A picture in 8-bit RGBA held by the engine: made empty at a size, or decoded from PNG
-// or JPEG bytes or files. Load<Texture>("Images/x") reads Images/x.png, .jpg or .jpeg
-// from the resources folder.
+// or JPEG or WebP bytes or files. Load<Texture>("Images/x") reads Images/x.png, .jpg, .jpeg or
+// .webp from the resources folder.
 //
 // A picture may be a sprite sheet: its meta text beside it ("Images/x.png.meta", format
 // in SpriteMeta.h) lists named rectangles, the sheet's pixels per unit and the wrap mode.

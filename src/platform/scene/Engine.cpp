@@ -172,16 +172,22 @@ DateTime Engine::Now() const {
 
 // ---- frames ----
 
-void Engine::Step(double frameTime) {
+void Engine::Step(double frameTime, double restTime) {
     assert(!inFrame_ && "Step called from inside a frame");
     if (frameTime < 0) frameTime = 0;
+    if (restTime < 0) restTime = 0;
     inFrame_ = true;
     time_.frameCount++;
     time_.unscaledDeltaTime = frameTime;
     time_.deltaTime = std::min(frameTime, Time::MaximumDeltaTime) * time_.timeScale;
-    time_.time += time_.deltaTime;
-    time_.unscaledTime += frameTime;
-    if (options_.headless) time_.realtime += frameTime;
+    // A rest counts on every clock and for the fixed steps; only the frame time leaves it
+    // out, so whatever starts in this frame (on a tick, on a touch) starts smoothly.
+    const double rest = std::min(restTime, kMaxRestSeconds);
+    time_.time += time_.deltaTime + rest * time_.timeScale;
+    time_.fixedAccumulator += rest * time_.timeScale;
+    time_.unscaledTime += frameTime + restTime;
+    if (options_.headless) time_.realtime += frameTime + restTime;
+    if (time_.realtime >= wakeAt_) wakeAt_ = FrameDemand::Never;  // due: asked again if still so
 
     // 1. platform events
     ForEachModule([](EngineModule* m) { m->PollEvents(); });
@@ -226,6 +232,43 @@ void Engine::Step(double frameTime) {
     assets_->ProcessUnloads();
     FlushGraveyard();
     ForEachModule([](EngineModule* m) { m->FrameEnd(); });
+    GatherDemand();
+}
+
+void Engine::RequestFrameIn(double seconds) {
+    const double at = time_.realtime + (seconds > 0 ? seconds : 0);
+    if (at < wakeAt_) wakeAt_ = at;
+}
+
+void Engine::RequestFixedSteps(int steps) {
+    if (steps < 1) return;
+    const uint64_t target = time_.fixedStepCount + static_cast<uint64_t>(steps);
+    // A target already reached is spent: the new one replaces it.
+    if (wakeFixedStep_ <= time_.fixedStepCount || target < wakeFixedStep_) wakeFixedStep_ = target;
+}
+
+double Engine::FixedWakeAt() const {
+    if (wakeFixedStep_ == UINT64_MAX || time_.timeScale <= 0) return FrameDemand::Never;
+    if (wakeFixedStep_ <= time_.fixedStepCount) return time_.realtime;
+    // The accumulator holds the scaled time already gathered towards the next step.
+    const double scaled =
+        static_cast<double>(wakeFixedStep_ - time_.fixedStepCount) * time_.fixedDeltaTime -
+        time_.fixedAccumulator;
+    return time_.realtime + std::max(scaled, 0.0) / time_.timeScale;
+}
+
+void Engine::GatherDemand() {
+    // What the engine itself still has to do in a next frame.
+    if (!startQueue_.empty() || !destroyQueue_.empty() || !pendingAppEvents_.empty() ||
+        scenes_->HasPendingWork() || assets_->PendingLoads() > 0) {
+        wantNextFrame_ = true;
+    }
+    routines_->AddFrameDemand();
+    if (wakeFixedStep_ <= time_.fixedStepCount) wakeFixedStep_ = UINT64_MAX;  // that step ran
+    demand_ = {wantNextFrame_, wantAmbientFrame_ && !wantNextFrame_,
+               std::min(wakeAt_, FixedWakeAt())};
+    wantNextFrame_ = false;
+    wantAmbientFrame_ = false;
 }
 
 void Engine::StepFrames(int count, double frameTime) {
@@ -235,23 +278,61 @@ void Engine::StepFrames(int count, double frameTime) {
 
 int Engine::Run() {
     using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
     const auto start = Clock::now();
     auto last = start;
+    auto deadline = start;  // when the next paced frame is due
+    bool rested = false;    // the loop rested since the last frame
     while (!quit_ && !app_->QuitRequested()) {
-        auto frameStart = Clock::now();
-        double dt = std::chrono::duration<double>(frameStart - last).count();
+        const auto frameStart = Clock::now();
+        double dt = time_.frameCount == 0 ? 0.0 : seconds(frameStart - last);
         last = frameStart;
-        if (!options_.headless)
-            time_.realtime = std::chrono::duration<double>(frameStart - start).count();
-        Step(time_.frameCount == 0 ? 0.0 : dt);
-        int fps = app_->TargetFrameRate();
-        if (fps > 0) {
-            auto next = frameStart + std::chrono::duration_cast<Clock::duration>(
-                                         std::chrono::duration<double>(1.0 / fps));
-            std::this_thread::sleep_until(next);
+        if (!options_.headless) time_.realtime = seconds(frameStart - start);
+        const double frameRealtime = time_.realtime;
+        // After a rest the frame is one period long and the rest is counted apart.
+        const int targetFps = app_->TargetFrameRate();
+        const double frameTime = rested && targetFps > 0 ? std::min(dt, 1.0 / targetFps) : dt;
+        Step(frameTime, dt - frameTime);
+        rested = false;
+        if (quit_ || app_->QuitRequested()) break;
+        const int fps = app_->TargetFrameRate();
+        const double period = fps > 0 ? 1.0 / fps : 0.0;
+        const auto now = Clock::now();
+        double until = kMaxRestSeconds;  // the earliest deadline, at most the longest rest
+        if (demand_.wakeAt < FrameDemand::Never)
+            until = std::min(until, demand_.wakeAt - (frameRealtime + seconds(now - frameStart)));
+        if (!demand_.nextFrame && !demand_.ambient) {
+            // Nothing moves: no frames until an event or the earliest deadline.
+            if (until > 0) Rest(until);
+            rested = true;
+            deadline = Clock::now();
+            continue;
         }
+        if (period <= 0) continue;
+        // Ambient frames are paced as any: the display presents every third one.
+        const auto step =
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
+        bool held = false;
+        ForEachModule([&](EngineModule* m) { held = held || m->HeldFrameTo(period); });
+        if (held) {
+            // The present waited for the display's vertical sync; a next frame that
+            // presents nothing (an unchanged picture) is paced a period from it.
+            deadline = now;
+            continue;
+        }
+        // Deadlines a period apart hold the rate without drift; after falling more than
+        // a frame behind the pacer starts again from now instead of hurrying.
+        deadline += step;
+        if (deadline + step < now) deadline = now;
+        std::this_thread::sleep_until(deadline);
     }
     return 0;
+}
+
+void Engine::Rest(double seconds) {
+    bool waited = false;
+    ForEachModule([&](EngineModule* m) { waited = waited || m->WaitForEvent(seconds); });
+    if (!waited) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
 void Engine::RunFixedSteps() {

@@ -14,8 +14,10 @@
 //   8. deferred destruction, scene unloads, then pending asset unloads
 // Exactly one engine exists at a time (Engine::Current()); tests make one per test.
 // Headless runs are stepped by the caller with a given frame time; Run() is the real
-// loop, paced to the target frame rate.
+// loop: paced to the target frame rate while something moves, resting otherwise (draw
+// on change, FrameDemand.h).
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -25,6 +27,7 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/Ref.h"
 #include "platform/scene/EngineModule.h"
+#include "platform/scene/FrameDemand.h"
 #include "platform/scene/Routine.h"
 
 namespace tw {
@@ -84,10 +87,16 @@ public:
     const EngineOptions& Options() const { return options_; }
     const std::string& AssetsFolder() const { return options_.assetsFolder; }
 
-    // Frames.
-    void Step(double frameTime = 1.0 / 60.0);
+    // Frames. `restTime`: how long the loop rested before this frame, with nothing
+    // moving (Run); it counts on the clocks and for the fixed steps (at most
+    // kMaxRestSeconds of it) but not in the frame time, so what starts in the frame after
+    // a rest does not jump.
+    void Step(double frameTime = 1.0 / 60.0, double restTime = 0);
     void StepFrames(int count, double frameTime = 1.0 / 60.0);
-    // Runs until a quit is requested; returns the exit code.
+    // Runs until a quit is requested; returns the exit code. Frames follow at the target
+    // frame rate while the next one is asked for (held by the display's vertical sync
+    // where it works, else by a deadline pacer); otherwise the loop waits for a platform
+    // event or the earliest deadline (FrameDemand.h).
     int Run();
     bool InFrame() const { return inFrame_; }
     TimeState& GetTime() { return time_; }
@@ -131,6 +140,24 @@ public:
     // Components known to the frame loop (for tests and tools).
     size_t LiveComponentCount() const;
 
+    // Draw on change (FrameDemand.h has the free functions components call).
+    void RequestNextFrame() { wantNextFrame_ = true; }
+    void RequestAmbientFrame() { wantAmbientFrame_ = true; }
+    // Whether the next frame was asked for at the full rate so far (in this frame).
+    bool NextFrameAsked() const { return wantNextFrame_; }
+    // A frame by `seconds` of real time after the current frame's time.
+    void RequestFrameIn(double seconds);
+    // A frame by the `steps`-th fixed step from now (counted in steps, so the frame that
+    // wakes always holds that step).
+    void RequestFixedSteps(int steps);
+    // What the last frame asked for, the engine's own needs included, and whatever was
+    // asked since.
+    FrameDemand Demand() const {
+        return {demand_.nextFrame || wantNextFrame_,
+                (demand_.ambient || wantAmbientFrame_) && !(demand_.nextFrame || wantNextFrame_),
+                std::min(wakeAt_, FixedWakeAt())};
+    }
+
 private:
     friend class EngineInternal;  // the engine's own hooks (EngineInternal.h)
 
@@ -155,6 +182,10 @@ private:
     void RunFixedSteps();
     void RunStarts();
     void DispatchFocusAndPause();
+    void GatherDemand();
+    double FixedWakeAt() const;
+    // Rests until a platform event or `seconds` have passed.
+    void Rest(double seconds);
     // By index, without copying the list (no allocation per frame); a module removed
     // during the walk is skipped, one added joins at the end.
     template <class F>
@@ -194,6 +225,12 @@ private:
     bool flushingGraveyard_ = false;
     std::vector<Entity*> entitiesWithHoles_;              // components_ slots emptied while busy
     std::vector<std::pair<int, bool>> pendingAppEvents_;  // (0 focus / 1 pause, value)
+
+    bool wantNextFrame_ = false;  // asked since the last frame's demand was taken
+    bool wantAmbientFrame_ = false;
+    double wakeAt_ = FrameDemand::Never;   // kept until it passes
+    uint64_t wakeFixedStep_ = UINT64_MAX;  // kept until that fixed step ran
+    FrameDemand demand_;
 };
 
 // Marks an object for destruction at the end of the frame (at once outside a running

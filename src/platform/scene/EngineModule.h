@@ -15,6 +15,19 @@ public:
     virtual void Render() {}
     // After the frame's deferred destruction.
     virtual void FrameEnd() {}
+
+    // The real loop's pacing and rest (a window's display answers these).
+    // Whether the frame just rendered was held to `period` seconds by the display (a
+    // present that waited for a vertical sync of about that period).
+    virtual bool HeldFrameTo(double period) const {
+        (void)period;
+        return false;
+    }
+    // Waits up to `seconds` for a platform event; false when this module cannot wait.
+    virtual bool WaitForEvent(double seconds) {
+        (void)seconds;
+        return false;
+    }
 };
 
 }  // namespace tw

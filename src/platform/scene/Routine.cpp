@@ -6,6 +6,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/EngineInternal.h"
+#include "platform/scene/FrameDemand.h"
 #include "platform/scene/RoutineScheduler.h"
 
 namespace tw {
@@ -277,6 +278,29 @@ void RoutineScheduler::Compact() {
     if (iterating_ > 0 || !dirty_) return;
     std::erase_if(routines_, [](const std::shared_ptr<RoutineState>& s) { return s->finished; });
     dirty_ = false;
+}
+
+void RoutineScheduler::AddFrameDemand() {
+    const TimeState& t = engine_.GetTime();
+    for (const auto& s : routines_) {
+        if (s->finished || s->stopRequested) continue;
+        switch (s->wait) {
+            case WaitKind::Seconds:
+                RequestFrameInScaled(s->resumeAt - t.time);
+                break;
+            case WaitKind::RealSeconds:
+                engine_.RequestFrameIn(s->resumeAt - t.realtime);
+                break;
+            case WaitKind::FixedStep:
+                RequestFixedSteps(1);
+                break;
+            case WaitKind::Routine:
+                break;  // the routine waited for has a wait of its own
+            default:
+                engine_.RequestNextFrame();  // polled each frame
+                break;
+        }
+    }
 }
 
 size_t RoutineScheduler::RunningCount() const {

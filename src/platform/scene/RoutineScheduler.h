@@ -27,6 +27,10 @@ public:
     void ResumeEndOfFrame();
 
     size_t RunningCount() const;
+    // Asks the engine for the frames the waiting routines need (FrameDemand.h): the next
+    // frame for frame, end-of-frame, condition and operation waits, a deadline for
+    // seconds and fixed-step waits.
+    void AddFrameDemand();
 
     // Used by the awaiters.
     Engine& GetEngine() { return engine_; }

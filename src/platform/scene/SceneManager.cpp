@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/assets/AssetPacks.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/EngineInternal.h"
@@ -28,7 +29,22 @@ bool SceneManager::SceneExists(const std::string& name) const {
         return false;
     }
     std::error_code ec;
-    return fs::is_regular_file(PathOf(name), ec);
+    return fs::is_regular_file(PathOf(name), ec) || AssetPacks::Shared().Holds(PathOf(name));
+}
+
+bool SceneManager::PacksReady(const std::string& name) const {
+    AssetPacks& packs = AssetPacks::Shared();
+    if (!packs.Active()) return true;
+    std::vector<std::string> needed = packs.ScenePacks(name);
+    if (const AssetPacks::Pack* own = packs.PackOf(PathOf(name))) needed.push_back(own->name);
+    bool ready = true;
+    for (const std::string& pack : needed) {
+        if (packs.Ready(pack)) continue;
+        ready = false;
+        // Once while in flight; the page shows its loading screen.
+        packs.Request(pack, true, {}, PathOf(name));
+    }
+    return ready;
 }
 
 std::vector<std::string> SceneManager::AvailableScenes() const {
@@ -120,9 +136,15 @@ Scene* SceneManager::ActiveSceneForNewObjects() {
 void SceneManager::ProcessLoads() {
     auto loads = std::move(pendingLoads_);
     pendingLoads_.clear();
-    for (auto& load : loads) {
-        std::string error = LoadInto(load.name);
-        load.op->Finish(error);
+    for (size_t i = 0; i < loads.size(); ++i) {
+        // A scene whose packs are on their way waits, and the loads after it too (in order).
+        if (!PacksReady(loads[i].name)) {
+            pendingLoads_.insert(pendingLoads_.begin(), std::make_move_iterator(loads.begin() + i),
+                                 std::make_move_iterator(loads.end()));
+            return;
+        }
+        std::string error = LoadInto(loads[i].name);
+        loads[i].op->Finish(error);
     }
 }
 

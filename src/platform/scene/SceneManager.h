@@ -6,7 +6,9 @@
 // OnCreate/OnEnable run, and the operation is done in that frame. UnloadSceneAsync
 // destroys the scene's objects at the end of the current frame. A scene file that
 // fails to load leaves nothing behind; the operation finishes with the error, which is
-// also logged.
+// also logged. Where the assets come in packs (AssetPacks.h), a queued load waits for
+// the packs of its scene (and the loads queued after it wait behind it); LoadSceneNow
+// does not wait.
 
 #include <memory>
 #include <string>
@@ -50,8 +52,12 @@ public:
     void ProcessLoads();
     void ProcessUnloads();
     void DestroyAll();
+    // Loads or unloads queued for a coming frame.
+    bool HasPendingWork() const { return !pendingLoads_.empty() || !pendingUnloads_.empty(); }
 
 private:
+    // True when the packs the scene needs have arrived (AssetPacks.h); else asks for them.
+    bool PacksReady(const std::string& name) const;
     struct PendingLoad {
         std::string name;
         AsyncOperationPtr op;

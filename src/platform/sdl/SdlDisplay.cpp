@@ -160,7 +160,16 @@ std::unique_ptr<SdlDisplay> SdlDisplay::OpenWindow(const WindowSettings& setting
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
-    d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_ACCELERATED);
+    // Presents wait for the display's vertical sync where the renderer offers it; the
+    // display module measures whether they really do. A browser paces its frames itself.
+#ifdef __EMSCRIPTEN__
+    const Uint32 vsync = 0;
+#else
+    const Uint32 vsync = SDL_RENDERER_PRESENTVSYNC;
+#endif
+    d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (!d->renderer_ && vsync)
+        d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_ACCELERATED);
     if (!d->renderer_) {
         Log::Warning(std::string("No GPU renderer (") + SDL_GetError() +
                      "); drawing with the software renderer");
@@ -174,6 +183,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::OpenWindow(const WindowSettings& setting
     if (SDL_GetRendererInfo(d->renderer_, &info) == 0) {
         d->maxTextureWidth_ = info.max_texture_width;
         d->maxTextureHeight_ = info.max_texture_height;
+        d->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     }
     SDL_EnableScreenSaver();
     // SDL starts text input with the video system on desktops; it stays off until a
@@ -407,9 +417,21 @@ float SdlDisplay::Dpi() const {
 
 void SdlDisplay::PollEvents(std::vector<InputEvent>& out) {
     if (!window_) return;
+    for (const SDL_Event& e : waited_)
+        Translate(e, out);
+    waited_.clear();
     SDL_Event event;
     while (SDL_PollEvent(&event))
         Translate(event, out);
+}
+
+bool SdlDisplay::WaitEvent(double seconds) {
+    if (!window_) return false;
+    // Whole milliseconds, rounded up: waking before a deadline would only wait again.
+    const int ms = static_cast<int>(std::ceil(std::max(seconds, 0.0) * 1000.0));
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, ms) == 1) waited_.push_back(event);
+    return true;
 }
 
 int SdlDisplay::FingerSlot(SDL_FingerID finger, bool allocate) {
@@ -450,6 +472,7 @@ void SdlDisplay::Translate(const SDL_Event& e, std::vector<InputEvent>& out) {
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
             DropTextures();  // made again on their next draw
+            out.push_back(InputEvent::Window(InputEventType::Exposed));
             break;
         case SDL_WINDOWEVENT:
             if (e.window.windowID != SDL_GetWindowID(window_)) break;
@@ -470,6 +493,9 @@ void SdlDisplay::Translate(const SDL_Event& e, std::vector<InputEvent>& out) {
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     out.push_back(InputEvent::Resize(outW, outH));
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    out.push_back(InputEvent::Window(InputEventType::Exposed));
                     break;
                 case SDL_WINDOWEVENT_CLOSE:
                     out.push_back(InputEvent::Window(InputEventType::Quit));

@@ -37,6 +37,8 @@ public:
     bool ReadPixels(Image& out) override;
     void Present() override;
     void PollEvents(std::vector<InputEvent>& out) override;
+    bool WaitEvent(double seconds) override;
+    bool VSync() const override { return vsync_; }
     void SetFullScreen(bool fullScreen) override;
     bool IsFullScreen() const override;
     void SetKeepAwake(bool keepAwake) override;
@@ -77,6 +79,8 @@ private:
     // mid-play allocates no entry.
     std::vector<std::unordered_map<int, Cached>::node_type> spareTextures_;
     unsigned frames_ = 0;
+    bool vsync_ = false;
+    std::vector<SDL_Event> waited_;  // taken while waiting, translated at the next poll
     // Engine finger id = index; SDL finger ids are arbitrary numbers.
     std::vector<SDL_FingerID> fingers_;
     std::vector<bool> fingerUsed_;

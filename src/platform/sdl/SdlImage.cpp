@@ -1,5 +1,5 @@
-// JPEG decoding and PNG writing with SDL2_image; PNG decoding is the engine's own
-// (display/PngDecode.h).
+// JPEG and WebP decoding and PNG writing with SDL2_image; PNG decoding is the engine's
+// own (display/PngDecode.h).
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -60,17 +60,18 @@ bool DecodeImage(const void* data, size_t size, Image& out, std::string& error) 
         !CheckPngChunks(data, size, error))
         return false;
     if (header.format == ImageFormat::Png) return DecodePng(data, size, out, error);
-    // SDL_image starts its JPEG library on first use, unguarded; pictures may be decoded
-    // on the asset loader's workers.
-    static std::mutex jpegMutex;
-    std::lock_guard<std::mutex> lock(jpegMutex);
+    // SDL_image starts its JPEG and WebP libraries on first use, unguarded; pictures may
+    // be decoded on the asset loader's workers.
+    static std::mutex decoderMutex;
+    std::lock_guard<std::mutex> lock(decoderMutex);
     ReleaseSdlThreadDataAtThreadEnd();
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (!rw) {
         error = SDL_GetError();
         return false;
     }
-    SDL_Surface* loaded = IMG_LoadJPG_RW(rw);
+    SDL_Surface* loaded =
+        header.format == ImageFormat::Webp ? IMG_LoadWEBP_RW(rw) : IMG_LoadJPG_RW(rw);
     SDL_RWclose(rw);
     if (!loaded) {
         error = IMG_GetError();

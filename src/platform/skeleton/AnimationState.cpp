@@ -6,6 +6,7 @@
 #include "platform/core/Object.h"
 #include "platform/math/Mathf.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/FrameDemand.h"
 #include "platform/skeleton/Skeleton.h"
 #include "platform/skeleton/SkeletonData.h"
 
@@ -62,7 +63,18 @@ const AnimationState::TrackEntry* AnimationState::SetAnimation(int track, std::s
     if (slot && slot->animation != a) slot->animation->ResetKeyed(*skeleton_);
     slot = TrackEntry{a, std::string(name), loop};
     slot->setInFrame = CurrentFrame();
+    RequestNextFrame();
     return &*slot;
+}
+
+AnimationState::Motion AnimationState::GetMotion() const {
+    Motion m = Motion::None;
+    for (const std::optional<TrackEntry>& e : tracks_) {
+        if (!e) continue;
+        if (e->fresh || (!e->loop && !e->complete)) return Motion::Once;
+        if (e->loop) m = Motion::Loops;
+    }
+    return m;
 }
 
 void AnimationState::ClearTrack(int track) {

@@ -88,6 +88,11 @@ public:
 
     // Seconds; negative values count as 0.
     void Update(float delta);
+    // What an Update with time to spend would change: nothing (every track held at its
+    // end, or none), only looping tracks, or a track set but not yet shown or not yet at
+    // its end.
+    enum class Motion { None, Loops, Once };
+    Motion GetMotion() const;
     void Apply();
 
     // Raised with the track and the animation's name.

@@ -5,6 +5,7 @@
 #include "platform/render/WorldGraphic.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Entity.h"
+#include "platform/scene/FrameDemand.h"
 
 namespace tw {
 
@@ -86,6 +87,18 @@ void SkeletonPlayer::SetToSetupPose() {
 void SkeletonPlayer::AdvancePlayer(float frameDelta) {
     if (freeze || !EnsureBuilt()) return;
     state_.Update(frameDelta * std::max(timeScale, 0.0f));
+    if (timeScale <= 0) return;
+    // A looping animation is the figure's idle show, drawn at the ambient rate.
+    switch (state_.GetMotion()) {
+        case AnimationState::Motion::Once:
+            RequestNextFrame();
+            break;
+        case AnimationState::Motion::Loops:
+            RequestAmbientFrame();
+            break;
+        case AnimationState::Motion::None:
+            break;
+    }
 }
 
 void SkeletonPlayer::ApplyPlayer() {

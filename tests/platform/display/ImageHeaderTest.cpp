@@ -1,4 +1,4 @@
-// Picture headers: the size a PNG or JPEG declares is read before decoding, and a picture
+// Picture headers: the size a PNG, JPEG or WebP declares is read before decoding, and a picture
 // larger than the engine takes is refused without the decoder allocating for it (in the
 // sanitizer build, decoding a 100000 x 100000 header would abort on the allocation).
 
@@ -75,12 +75,48 @@ Bytes Jpeg(uint16_t width, uint16_t height, uint8_t frameMarker = 0xC0) {
     return out;
 }
 
+// A WebP up to its first chunk's size fields: "RIFF" size "WEBP", then `chunk`.
+Bytes Webp(const char* chunk, uint32_t width, uint32_t height) {
+    Bytes out = {'R', 'I', 'F', 'F', 0x40, 0, 0, 0, 'W', 'E', 'B', 'P'};
+    out.insert(out.end(), chunk, chunk + 4);
+    out.insert(out.end(), {0x20, 0, 0, 0});
+    auto le = [&](uint32_t v, int n) {
+        for (int i = 0; i < n; ++i)
+            out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    if (std::string(chunk) == "VP8 ") {
+        out.insert(out.end(), {0x50, 0x02, 0x00, 0x9D, 0x01, 0x2A});  // key frame, start code
+        le(width, 2);
+        le(height, 2);
+    } else if (std::string(chunk) == "VP8L") {
+        out.push_back(0x2F);
+        le(((width - 1) & 0x3FFF) | (((height - 1) & 0x3FFF) << 14), 4);
+    } else {
+        out.insert(out.end(), {0x10, 0, 0, 0});  // flags (alpha), reserved
+        le(width - 1, 3);
+        le(height - 1, 3);
+    }
+    out.resize(std::max<size_t>(out.size(), 32), 0);
+    return out;
+}
+
+// A 3 x 2 lossless WebP (cwebp -lossless -exact): red, green, blue; clear white,
+// half-clear dark blue, black.
+const Bytes kWebp3x2 = {0x52, 0x49, 0x46, 0x46, 0x3e, 0x00, 0x00, 0x00, 0x57, 0x45, 0x42, 0x50,
+                        0x56, 0x50, 0x38, 0x4c, 0x31, 0x00, 0x00, 0x00, 0x2f, 0x02, 0x40, 0x00,
+                        0x10, 0x2f, 0x20, 0x10, 0x20, 0x88, 0xf0, 0x9f, 0x6a, 0x43, 0x48, 0x90,
+                        0xd0, 0xfd, 0xbf, 0x57, 0x81, 0x00, 0x41, 0x89, 0xff, 0x4a, 0x04, 0x92,
+                        0x36, 0xae, 0xf9, 0x9b, 0x3f, 0xc0, 0xb1, 0xc9, 0xb1, 0xab, 0x06, 0x81,
+                        0x00, 0x19, 0xa2, 0xc5, 0x92, 0x88, 0xfe, 0x47, 0x0e, 0x00};
+
 TEST(ImageHeaderTest, ReadsTheDeclaredSizeOrSaysWhyNot) {
     Bytes sosFirst = {0xFF, 0xD8, 0xFF, 0xDA, 0x00, 0x02};
     Bytes strayBytes = Jpeg(7, 5);
     strayBytes.insert(strayBytes.begin() + 10, {0x12, 0x34});  // skipped, as the decoder does
     Bytes noIhdr = Png(4, 4);
     noIhdr[12] = 'X';
+    Bytes noStartCode = Webp("VP8 ", 4, 4);
+    noStartCode[23] = 0;
     const struct {
         const char* name;
         Bytes bytes;
@@ -99,7 +135,18 @@ TEST(ImageHeaderTest, ReadsTheDeclaredSizeOrSaysWhyNot) {
         {"jpeg with data before its frame", sosFirst, 0, 0, "no frame header"},
         {"jpeg cut in its frame header", Head(Jpeg(4, 4), 17), 0, 0, "cut short"},
         {"jpeg cut before its frame", Head(Jpeg(4, 4), 8), 0, 0, "cut short"},
-        {"gif", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0}, 0, 0, "not a PNG or JPEG picture"},
+        {"lossy webp", Webp("VP8 ", 640, 480), 640, 480, nullptr},
+        {"lossless webp", Webp("VP8L", 16384, 3), 16384, 3, nullptr},
+        {"extended webp", Webp("VP8X", 100000, 7), 100000, 7, nullptr},
+        {"webp without its start code", noStartCode, 0, 0, "no VP8 start code"},
+        {"webp of no width", Webp("VP8 ", 0, 5), 0, 0, "size 0 x 5"},
+        {"webp of another chunk", Webp("ALPH", 1, 1), 0, 0, "first chunk \"ALPH\""},
+        {"webp cut in its header", Head(Webp("VP8L", 4, 4), 24), 0, 0, "cut short"},
+        {"gif",
+         {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0},
+         0,
+         0,
+         "not a PNG, JPEG or WebP picture"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,6 +161,25 @@ TEST(ImageHeaderTest, ReadsTheDeclaredSizeOrSaysWhyNot) {
             EXPECT_THAT(error, HasSubstr(c.reason));
         }
     }
+}
+
+TEST(ImageHeaderTest, AWebpDecodesToItsPixelsAndAnOversizedOneIsRefusedFirst) {
+    Image image;
+    std::string error;
+    ASSERT_TRUE(DecodeImage(kWebp3x2.data(), kWebp3x2.size(), image, error)) << error;
+    ASSERT_EQ(image.width, 3);
+    ASSERT_EQ(image.height, 2);
+    const Rgba8 want[] = {{255, 0, 0, 255},   {0, 255, 0, 255},  {0, 0, 255, 255},
+                          {255, 255, 255, 0}, {10, 20, 30, 128}, {0, 0, 0, 255}};
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(image.pixels[i].r, want[i].r) << i;
+        EXPECT_EQ(image.pixels[i].g, want[i].g) << i;
+        EXPECT_EQ(image.pixels[i].b, want[i].b) << i;
+        EXPECT_EQ(image.pixels[i].a, want[i].a) << i;
+    }
+    const Bytes huge = Webp("VP8X", 40000, 40000);
+    EXPECT_FALSE(DecodeImage(huge.data(), huge.size(), image, error));
+    EXPECT_THAT(error, HasSubstr("larger than the engine takes"));
 }
 
 TEST(ImageHeaderTest, LimitsAreSixteenThousandOnASideAndSixtyFourMegapixels) {

@@ -1,6 +1,7 @@
 // The display module with a window: the window's events take the same path as posted
 // ones; screen size, fullscreen (F11) and keeping the screen awake reach the window; a
-// window draws every frame it is not minimised. A fake window stands in for SDL's.
+// window presents when its picture must change (first frame, uncovered, resized,
+// restored) and never while minimised. A fake window stands in for SDL's.
 
 #include <gtest/gtest.h>
 
@@ -100,15 +101,34 @@ TEST_F(WindowTest, F11SwitchesFullscreenAndTheNewSizeFollows) {
     EXPECT_EQ(Screen::Width(), 1000);
 }
 
-TEST_F(WindowTest, AWindowDrawsEveryFrameButNotWhileMinimised) {
+TEST_F(WindowTest, AWindowPresentsWhenItsPictureMustChangeButNotWhileMinimised) {
+    DisplayModule& display = DisplayModule::Of(E());
     Steps(3);
-    EXPECT_EQ(window_->frames, 3);
+    EXPECT_EQ(window_->frames, 1) << "an unchanged picture is presented once";
+    struct Case {
+        const char* why;
+        InputEvent event;
+    };
+    const Case cases[] = {
+        {"uncovered", InputEvent::Window(InputEventType::Exposed)},
+        {"resized", InputEvent::Resize(800, 600)},
+    };
+    for (const Case& c : cases) {
+        const int before = window_->frames;
+        Input::Post(c.event);
+        Steps(2);
+        EXPECT_EQ(window_->frames, before + 1) << c.why;
+    }
     Input::Post(InputEvent::Window(InputEventType::Minimised));
     Steps(2);
-    EXPECT_EQ(window_->frames, 3);
+    const int minimised = window_->frames;
     Input::Post(InputEvent::Window(InputEventType::Restored));
     Step();
-    EXPECT_EQ(window_->frames, 4);
+    EXPECT_EQ(window_->frames, minimised + 1) << "a restored window draws again";
+
+    display.SetDrawOnChange(false);
+    Steps(3);
+    EXPECT_EQ(window_->frames, minimised + 4) << "without draw on change every frame presents";
 }
 
 }  // namespace

@@ -123,8 +123,10 @@ TEST_F(TextureTest, BadPicturesAreRefusedAndChangeNothing) {
         const char* reason;
     } cases[] = {
         {"empty", {}, "no data"},
-        {"not a picture", {'h', 'e', 'l', 'l', 'o'}, "not a PNG or JPEG picture"},
-        {"a bitmap", {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "not a PNG or JPEG picture"},
+        {"not a picture", {'h', 'e', 'l', 'l', 'o'}, "not a PNG, JPEG or WebP picture"},
+        {"a bitmap",
+         {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         "not a PNG, JPEG or WebP picture"},
         {"cut short", std::vector<uint8_t>(png.begin(), png.begin() + 40), nullptr},
     };
     for (const auto& c : cases) {

@@ -35,6 +35,21 @@ inline const AmbienceGroup& GroupOf(char letter) {
     return kGroups[0];
 }
 
+// The numbers' names, spelled on their letter objects in small letters, and the animal
+// each number counts (none for zero: an empty meadow).
+inline const std::array<const char*, 10> kNumberNames = {"zero", "one", "two",   "three", "four",
+                                                         "five", "six", "seven", "eight", "nine"};
+inline const std::array<const char*, 10> kNumberAnimals = {
+    "", "DUCK", "CAT", "GOAT", "SEAL", "PARROT", "QUAIL", "BEAVER", "HAMSTER", "NEWT"};
+
+// The theme of any character to trace: a small letter has its capital's, every number
+// the meadow its animals come out on.
+inline const char* ThemeOf(char c) {
+    if (c >= '0' && c <= '9') return "meadow";
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return GroupOf(c).theme;
+}
+
 // The base name of a letter's tracing sounds: "A_grass_trace", then "B_trace" .. "Z_trace".
 inline std::string TracingBase(char letter) {
     return letter == 'A' ? std::string("A_grass_trace") : std::string(1, letter) + "_trace";

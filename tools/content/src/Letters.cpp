@@ -307,7 +307,7 @@ void DrawArrowHead(cairo_t* cr, double x, double y, double dx, double dy, double
     cairo_fill(cr);
 }
 
-void ContactSheet(const Paths& paths, const std::vector<Letter>& letters) {
+void ContactSheet(const Paths& paths, const std::vector<Letter>& letters, const char* file) {
     const int columns = 7, cell = 300, label = 34;
     int rows = static_cast<int>((letters.size() + columns - 1) / columns);
     Surface s = NewSurface(columns * cell, rows * (cell + label));
@@ -356,7 +356,7 @@ void ContactSheet(const Paths& paths, const std::vector<Letter>& letters) {
                             (l.strokes.size() == 1 ? " stroke)" : " strokes)");
         CentredText(cr, title, ox + cell / 2.0, oy + label / 2.0 + 4);
     }
-    WriteFile(paths.docs / "letters.png", EncodePng(s));
+    WriteFile(paths.docs / file, EncodePng(s));
 }
 
 nlohmann::json Vec(double x, double y) {
@@ -382,7 +382,7 @@ Point SegmentPoint(const Anchor& a, const Anchor& b, double u) {
     return {a.x + (b.x - a.x) * u, a.y + (b.y - a.y) * u};
 }
 
-std::vector<Letter> ReadLetters(const fs::path& file) {
+std::vector<Letter> ReadLetters(const fs::path& file, const std::string& characters) {
     std::vector<std::string> lines = SourceLines(ReadText(file));
     std::vector<Letter> letters;
     for (size_t n = 0; n < lines.size(); ++n) {
@@ -394,9 +394,10 @@ std::vector<Letter> ReadLetters(const fs::path& file) {
             return ToNumber(w[i], where);
         };
         if (w[0] == "letter") {
-            if (w.size() != 4 || w[1].size() != 1 || w[1][0] < 'A' || w[1][0] > 'Z' ||
-                w[2] != "variants")
-                throw ContentError(where + ": expected 'letter L variants N'");
+            if (w.size() != 4 || w[1].size() != 1 ||
+                characters.find(w[1][0]) == std::string::npos || w[2] != "variants")
+                throw ContentError(where + ": expected 'letter L variants N', L one of " +
+                                   characters);
             Letter l;
             l.letter = w[1][0];
             l.variants = static_cast<int>(num(3));
@@ -445,18 +446,17 @@ std::vector<Letter> ReadLetters(const fs::path& file) {
                 throw ContentError(std::string("letter ") + l.letter +
                                    ": a stroke needs two anchors");
     }
-    if (letters.size() != 26) throw ContentError(file.string() + ": expected the 26 letters");
+    if (letters.size() != characters.size())
+        throw ContentError(file.string() + ": expected the " + std::to_string(characters.size()) +
+                           " characters " + characters);
     for (size_t i = 0; i < letters.size(); ++i)
-        if (letters[i].letter != static_cast<char>('A' + i))
-            throw ContentError(file.string() + ": letters must run from A to Z in order");
+        if (letters[i].letter != characters[i])
+            throw ContentError(file.string() + ": characters must run as " + characters);
     return letters;
 }
 
-void WriteLetters(const Paths& paths, const std::vector<Letter>& letters) {
-    size_t maxStrokes = 0;
-    for (const Letter& l : letters)
-        maxStrokes = std::max(maxStrokes, l.strokes.size());
-
+void WriteLetters(const Paths& paths, const CharacterSet& set, const std::vector<Letter>& letters) {
+    const std::string folder = set.folder;
     int pictureSize =
         static_cast<int>(std::lround((kLetterBox + 2 * kPictureMargin) * kPictureScale));
     nlohmann::json doc;
@@ -476,7 +476,7 @@ void WriteLetters(const Paths& paths, const std::vector<Letter>& letters) {
     nlohmann::json list = nlohmann::json::array();
     for (const Letter& l : letters) {
         std::string name(1, l.letter);
-        WritePicture(paths, "Letters/" + name, LetterPicture(l));
+        WritePicture(paths, "Letters/" + folder + name, LetterPicture(l));
         nlohmann::json strokes = nlohmann::json::array();
         for (size_t k = 0; k < l.strokes.size(); ++k) {
             nlohmann::json anchors = nlohmann::json::array();
@@ -490,22 +490,12 @@ void WriteLetters(const Paths& paths, const std::vector<Letter>& letters) {
                                {"anchors", anchors}});
         }
         list.push_back({{"letter", name},
-                        {"picture", "Letters/" + name},
+                        {"picture", "Letters/" + folder + name},
                         {"tracingSoundVariants", l.variants},
                         {"strokes", strokes}});
     }
     doc["letters"] = list;
-    WriteFile(paths.resources / "Letters/Strokes.json", doc.dump(1) + "\n");
-
-    SheetBuilder markers;
-    for (size_t k = 1; k <= maxStrokes; ++k) {
-        markers.Add("Start" + std::to_string(k), Marker(static_cast<int>(k), true));
-        markers.Add("End" + std::to_string(k), Marker(static_cast<int>(k), false));
-    }
-    markers.Write(paths, "Letters/Markers");
-    WritePicture(paths, "Letters/Pen", Pen());
-    WritePicture(paths, "Letters/HintDot", HintDot());
-    WritePicture(paths, "Letters/StartArrow", StartArrow());
+    WriteFile(paths.resources / ("Letters/" + folder + "Strokes.json"), doc.dump(1) + "\n");
 
     SheetBuilder mapLetters, dotted;
     for (size_t i = 0; i < letters.size(); ++i) {
@@ -513,23 +503,37 @@ void WriteLetters(const Paths& paths, const std::vector<Letter>& letters) {
         mapLetters.Add(name, MapLetter(letters[i], kBright[i % 6], false));
         dotted.Add(name + "_dotted", MapLetter(letters[i], "", true));
     }
-    mapLetters.Write(paths, "Map/Letters");
-    dotted.Write(paths, "Map/DottedLetters");
+    mapLetters.Write(paths, "Map/" + folder + "Letters");
+    dotted.Write(paths, "Map/" + folder + "DottedLetters");
 
-    ContactSheet(paths, letters);
+    ContactSheet(paths, letters, set.sheet);
 }
 
-void WriteWordLetters(const Paths& paths) {
+void WriteMarkers(const Paths& paths, size_t strokes) {
+    SheetBuilder markers;
+    for (size_t k = 1; k <= strokes; ++k) {
+        markers.Add("Start" + std::to_string(k), Marker(static_cast<int>(k), true));
+        markers.Add("End" + std::to_string(k), Marker(static_cast<int>(k), false));
+    }
+    markers.Write(paths, "Letters/Markers");
+    WritePicture(paths, "Letters/Pen", Pen());
+    WritePicture(paths, "Letters/HintDot", HintDot());
+    WritePicture(paths, "Letters/StartArrow", StartArrow());
+}
+
+namespace {
+
+void WriteWordSheet(const Paths& paths, char first, char last, const std::string& resourcePath) {
     const double fontSize = 230;
-    // Every capital shares one height and baseline, so letters laid out on one line with
-    // centred pivots stand on the same baseline.
+    // Every letter of the sheet shares one height and baseline, so letters laid out on one line
+    // with centred pivots stand on the same baseline.
     Surface probe = NewSurface(8, 8);
     Context pc = NewContext(probe);
     SelectFont(pc.get(), fontSize);
     cairo_font_extents_t fe;
     cairo_font_extents(pc.get(), &fe);
     double top = 0, bottom = 0;
-    for (char ch = 'A'; ch <= 'Z'; ++ch) {
+    for (char ch = first; ch <= last; ++ch) {
         std::string t(1, ch);
         cairo_text_extents_t e;
         cairo_text_extents(pc.get(), t.c_str(), &e);
@@ -539,7 +543,7 @@ void WriteWordLetters(const Paths& paths) {
     const double outline = 14, pad = 6;
     int height = static_cast<int>(std::ceil(bottom - top + 2 * outline + 2 * pad + 8));
     SheetBuilder sheet;
-    for (char ch = 'A'; ch <= 'Z'; ++ch) {
+    for (char ch = first; ch <= last; ++ch) {
         std::string t(1, ch);
         cairo_text_extents_t e;
         cairo_text_extents(pc.get(), t.c_str(), &e);
@@ -561,11 +565,18 @@ void WriteWordLetters(const Paths& paths) {
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_set_line_width(cr, 2 * outline);
         cairo_stroke_preserve(cr);
-        SetColor(cr, ParseColor(kBright[(ch - 'A') % 6]));
+        SetColor(cr, ParseColor(kBright[(ch - first) % 6]));
         cairo_fill(cr);
         sheet.Add(t, std::move(s));
     }
-    sheet.Write(paths, "Words/Letters");
+    sheet.Write(paths, resourcePath);
+}
+
+}  // namespace
+
+void WriteWordLetters(const Paths& paths) {
+    WriteWordSheet(paths, 'A', 'Z', "Words/Letters");
+    WriteWordSheet(paths, 'a', 'z', "Words/Small/Letters");
 }
 
 }  // namespace content

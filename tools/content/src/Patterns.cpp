@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "Catalogue.h"
@@ -182,16 +183,24 @@ std::vector<Piece> LayPieces(const GameCurve& curve) {
 }
 
 Json Renderer(const Json& sprite, int order, Json color = nullptr) {
-    Json fields{{"sprite", sprite}, {"sortingOrder", order}};
+    Json fields = Json::object();
+    if (!sprite.is_null()) fields["sprite"] = sprite;
+    fields["sortingOrder"] = order;
     if (!color.is_null()) fields["color"] = color;
     return Json{{"type", "SpriteRenderer"}, {"fields", fields}};
 }
 
-Json LetterTemplate(const Letter& letter, const std::string& animal) {
+// `word` is spelled with the sheet "Words/" + folder + "Letters" ("Words/Small/Letters"
+// for the numbers' names too); `still` may be empty (zero counts nothing).
+Json LetterTemplate(const Letter& letter, const CharacterSet& set, const std::string& spelled,
+                    const std::string& still) {
     int nextId = 1;
     auto id = [&] { return nextId++; };
     const std::string name(1, letter.letter);
-    const std::string theme = GroupOf(letter.letter).theme;
+    const std::string theme = ThemeOf(letter.letter);
+    const std::string folder = set.folder;
+    const std::string wordSheet =
+        std::string("Words/") + (folder == "Numbers/" ? "Small/" : folder) + "Letters";
     const std::string figure = PieceFigure(theme);
 
     const int rootId = id(), taskId = id();
@@ -199,9 +208,10 @@ Json LetterTemplate(const Letter& letter, const std::string& animal) {
     const int previewId = id(), previewRendererId = id();
 
     Json letterChildren = Json::array();
-    letterChildren.push_back({{"name", "Picture"},
-                              {"id", pictureId},
-                              {"components", Json::array({Renderer("Letters/" + name, 0)})}});
+    letterChildren.push_back(
+        {{"name", "Picture"},
+         {"id", pictureId},
+         {"components", Json::array({Renderer("Letters/" + folder + name, 0)})}});
     letterChildren.back()["components"][0]["id"] = pictureRendererId;
 
     Json curveRefs = Json::array(), patternRefs = Json::array();
@@ -317,11 +327,11 @@ Json LetterTemplate(const Letter& letter, const std::string& animal) {
     Json moving = Json::array(), letterRefs = Json::array();
     Json first;
     Json muted = nullptr;
-    for (size_t i = 0; i < animal.size(); ++i) {
-        const char c = animal[i];
+    for (size_t i = 0; i < spelled.size(); ++i) {
+        const char c = spelled[i];
         const int objectId = id(), rendererId = id();
         Json fields{{"sortingOrder", 20}};
-        if (c != ' ') fields["sprite"] = {{"asset", "Words/Letters"}, {"name", std::string(1, c)}};
+        if (c != ' ') fields["sprite"] = {{"asset", wordSheet}, {"name", std::string(1, c)}};
         Json object{
             {"name", c == ' ' ? std::string("Space") : std::string(1, c)},
             {"id", objectId},
@@ -335,7 +345,7 @@ Json LetterTemplate(const Letter& letter, const std::string& animal) {
             moving.push_back(object);
     }
     Json word{
-        {"name", "Word " + animal},
+        {"name", "Word " + spelled},
         {"id", wordId},
         {"transform", {{"localScale", Vec3(kWordScale, kWordScale, 1)}}},
         {"components", Json::array({{{"id", controllerId},
@@ -347,10 +357,11 @@ Json LetterTemplate(const Letter& letter, const std::string& animal) {
         {"children",
          Json::array({first, {{"name", "Moving Part"}, {"id", movingId}, {"children", moving}}})}};
 
-    std::string still = "Animals/Stills/" + animal;
     Json preview{{"name", "Animal Preview"},
                  {"id", previewId},
-                 {"components", Json::array({Renderer(still, -1, Json::array({1, 1, 1, 0}))})}};
+                 {"components",
+                  Json::array({Renderer(still.empty() ? Json() : Json("Animals/Stills/" + still),
+                                        -1, Json::array({1, 1, 1, 0}))})}};
     preview["components"][0]["id"] = previewRendererId;
 
     Json root{{"name", name},
@@ -377,14 +388,28 @@ Json LetterTemplate(const Letter& letter, const std::string& animal) {
 }  // namespace
 
 void GeneratePatterns(const Paths& paths) {
-    const std::vector<Letter> letters = ReadLetters(paths.sources / "letters.txt");
-    for (const Letter& l : letters) {
-        const std::string animal = kAnimals[static_cast<size_t>(l.letter - 'A')];
-        WriteFile(
-            paths.resources / ("Prefabs/Patterns/" + std::string(1, l.letter) + ".template.json"),
-            LetterTemplate(l, animal).dump(1) + "\n");
+    size_t count = 0;
+    for (const CharacterSet& set : kSets) {
+        for (const Letter& l : ReadLetters(paths.sources / set.source, set.characters)) {
+            std::string word, still;
+            if (l.letter >= '0' && l.letter <= '9') {
+                word = kNumberNames[static_cast<size_t>(l.letter - '0')];
+                still = kNumberAnimals[static_cast<size_t>(l.letter - '0')];
+            } else {
+                const bool small = l.letter >= 'a';
+                still = kAnimals[static_cast<size_t>(l.letter - (small ? 'a' : 'A'))];
+                word = still;
+                if (small)
+                    for (char& c : word)
+                        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            }
+            WriteFile(paths.resources / ("Prefabs/Patterns/" + std::string(set.folder) +
+                                         std::string(1, l.letter) + ".template.json"),
+                      LetterTemplate(l, set, word, still).dump(1) + "\n");
+            ++count;
+        }
     }
-    Info("patterns: 26 letter templates");
+    Info("patterns: " + std::to_string(count) + " letter templates");
 }
 
 }  // namespace content

@@ -12,6 +12,7 @@
 #include "Catalogue.h"
 #include "Contrast.h"
 #include "Image.h"
+#include "Letters.h"
 
 namespace content {
 
@@ -51,13 +52,13 @@ std::vector<LetterContrast> MeasureTrackContrast(const Paths& paths) {
     const double fill = Luminance(strokes["picture"]["trackColor"].get<std::string>());
     const double edge = Luminance(strokes["picture"]["borderColor"].get<std::string>());
     std::vector<LetterContrast> out;
-    for (const AmbienceGroup& group : kGroups) {
-        const Pixels background =
-            ReadPng(paths.resources / "Backgrounds" / (std::string(group.theme) + ".png"));
-        for (const char* c = group.letters; *c; ++c) {
-            const Pixels letter =
-                ReadPng(paths.resources / "Letters" / (std::string(1, *c) + ".png"));
-            LetterContrast result{*c, group.theme, 1e9, 1e9, contrast::Ratio(fill, edge)};
+    for (const CharacterSet& set : kSets) {
+        for (const char* c = set.characters; *c; ++c) {
+            const std::string theme = ThemeOf(*c);
+            const Pixels background = ReadPng(paths.resources / "Backgrounds" / (theme + ".png"));
+            const Pixels letter = ReadPng(paths.resources / "Letters" /
+                                          (std::string(set.folder) + std::string(1, *c) + ".png"));
+            LetterContrast result{*c, theme, 1e9, 1e9, contrast::Ratio(fill, edge)};
             auto ink = [&](int x, int y) { return letter.At(x, y)[3] > 128; };
             auto scene = [&](int x, int y) {  // opaque: BGRA as is
                 const unsigned char* p = background.At(x, y);
@@ -75,8 +76,6 @@ std::vector<LetterContrast> MeasureTrackContrast(const Paths& paths) {
             out.push_back(result);
         }
     }
-    std::sort(out.begin(), out.end(),
-              [](const LetterContrast& a, const LetterContrast& b) { return a.letter < b.letter; });
     return out;
 }
 

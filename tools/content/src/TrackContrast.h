@@ -20,7 +20,9 @@ struct LetterContrast {
     double fill = 0;
 };
 
-// Reads Letters/A..Z, Letters/Strokes.json and Backgrounds/THEME from the resources.
+// Reads every set's letter pictures (Letters/A, Letters/Small/a, Letters/Numbers/0 ..),
+// Letters/Strokes.json and Backgrounds/THEME from the resources; capitals, small
+// letters, then numbers, each in its order.
 std::vector<LetterContrast> MeasureTrackContrast(const Paths& paths);
 // Measures, writes the table between the contrast markers of docs/content.md, and fails
 // (ContentError naming the letters) when an edge's 5th percentile or a fill is under

@@ -3,6 +3,7 @@
 //   twcontent --root REPO [--work DIR]
 //             [--only letters,words,sounds,speech,art,localized,patterns,stickers]
 
+#include <algorithm>
 #include <iostream>
 #include <set>
 #include <sstream>
@@ -14,7 +15,14 @@
 using namespace content;
 
 void content::GenerateLetters(const Paths& paths) {
-    WriteLetters(paths, ReadLetters(paths.sources / "letters.txt"));
+    size_t strokes = 0;
+    for (const CharacterSet& set : kSets) {
+        const std::vector<Letter> letters = ReadLetters(paths.sources / set.source, set.characters);
+        for (const Letter& l : letters)
+            strokes = std::max(strokes, l.strokes.size());
+        WriteLetters(paths, set, letters);
+    }
+    WriteMarkers(paths, strokes);
 }
 void content::GenerateWords(const Paths& paths) {
     WriteWordLetters(paths);
