@@ -1,7 +1,9 @@
 #pragma once
+
 // The fixed vocabulary the content follows: the 26 animals by letter, the six ambience
 // groups' themes and where the checks find the shipped resources.
 
+#include <array>
 #include <string>
 
 namespace content_test {
@@ -14,8 +16,9 @@ inline const char* const kAnimals[26] = {
     "OSTRICH",     "PARROT",     "QUAIL",      "RACCOON",  "SEAL",  "TIGER",    "URCHIN",
     "VIPER SNAKE", "WOODPECKER", "X RAY FISH", "YAK",      "ZEBRA"};
 // The interface languages besides English whose letter names are spoken in their own
-// folder (VoiceOvers.LetterNames/German/A ..).
-inline const char* const kSpokenLanguages[3] = {"German", "French", "Spanish"};
+// folder (VoiceOvers.LetterNames/German/A ..): none yet, since no voice of those languages
+// can be had; they keep the English names. A language added here must ship all 26.
+inline constexpr std::array<const char*, 0> kSpokenLanguages{};
 inline const char* const kThemes[6] = {"meadow", "river", "childroom",
                                        "circus", "space", "sea_shore"};
 

@@ -315,16 +315,25 @@ TEST_F(GamePageTest, TheLetterNameIsSaidInTheInterfaceLanguage) {
         const char* letter;
         const char* letterName;
     };
-    bool firstCase = true;
+    // No other language's clips are shipped yet: a copy of the assets gets a German A and
+    // a Spanish Z, while French has none and falls back to English like an unsupported one.
+    Shutdown();
+    CopyAssets();
+    const std::string names = assets_->Path() + "/assets/Resources/Sounds/VoiceOvers.LetterNames/";
+    for (const auto& [language, letter] : {std::pair{"German", "A"}, std::pair{"Spanish", "Z"}}) {
+        std::filesystem::create_directories(names + language);
+        std::filesystem::copy_file(std::string(TW_ASSETS_DIR) +
+                                       "/Resources/Sounds/VoiceOvers.LetterNames/" + letter +
+                                       ".ogg",
+                                   names + language + "/" + letter + ".ogg");
+    }
     for (const Case& c : {Case{SystemLanguage::German, "A", "VoiceOvers.LetterNames/German/A"},
                           Case{SystemLanguage::Spanish, "Z", "VoiceOvers.LetterNames/Spanish/Z"},
+                          Case{SystemLanguage::French, "A", "VoiceOvers.LetterNames/A"},
                           Case{SystemLanguage::Italian, "A", "VoiceOvers.LetterNames/A"}}) {
         SCOPED_TRACE(c.letterName);
-        if (!firstCase) {
-            Shutdown();
-            Boot(7);
-        }
-        firstCase = false;
+        Shutdown();
+        Boot(7);
         engine_->App().SetSystemLanguage(c.device);
         ASSERT_NE(Open(c.letter), nullptr);
         std::vector<std::string> said;

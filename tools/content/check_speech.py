@@ -188,6 +188,8 @@ def sets_of(resources):
     out = []
     for language in ["English", "German", "French", "Spanish"]:
         sub = "" if language == "English" else language
+        if sub and not os.path.isdir(os.path.join(sounds, "VoiceOvers.LetterNames", sub)):
+            continue  # not shipped: the game says the English names
         out.append((f"letter names, {language}",
                     os.path.join(sounds, "VoiceOvers.LetterNames", sub), language, LETTERS,
                     letter_candidates(language)))
