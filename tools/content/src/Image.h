@@ -32,6 +32,8 @@ void SelectFont(cairo_t* cr, double size);
 void CentredText(cairo_t* cr, const std::string& text, double cx, double cy);
 // A five-pointed star's path round (cx, cy), a point up; `outer` and `inner` the radii.
 void StarPath(cairo_t* cr, double cx, double cy, double outer, double inner);
+// A rectangle's path with corners rounded by `r`, as a new sub-path.
+void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 
 // "#RRGGBB" or "#RRGGBBAA".
 struct Rgba {

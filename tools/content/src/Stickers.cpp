@@ -15,17 +15,7 @@ namespace content {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kStickerWidth = 208, kStickerHeight = 160;
-
-void Rounded(cairo_t* cr, double x, double y, double w, double h, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
-    cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
-    cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
-    cairo_close_path(cr);
-}
 
 Surface Sticker(const fs::path& still) {
     cairo_surface_t* raw = cairo_image_surface_create_from_png(still.string().c_str());
@@ -38,16 +28,16 @@ Surface Sticker(const fs::path& still) {
     Surface s = NewSurface(kStickerWidth, kStickerHeight);
     Context c = NewContext(s);
     cairo_t* cr = c.get();
-    Rounded(cr, 6, 9, kStickerWidth - 12, kStickerHeight - 12, 22);
+    RoundedRect(cr, 6, 9, kStickerWidth - 12, kStickerHeight - 12, 22);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.2);
     cairo_fill(cr);
-    Rounded(cr, 6, 4, kStickerWidth - 12, kStickerHeight - 12, 22);
+    RoundedRect(cr, 6, 4, kStickerWidth - 12, kStickerHeight - 12, 22);
     SetColor(cr, ParseColor("#FFFFFF"));
     cairo_fill_preserve(cr);
     cairo_save(cr);
     cairo_clip(cr);
-    const double scale = std::min((kStickerWidth - 28.0) / Width(animal),
-                                  (kStickerHeight - 26.0) / Height(animal));
+    const double scale =
+        std::min((kStickerWidth - 28.0) / Width(animal), (kStickerHeight - 26.0) / Height(animal));
     cairo_translate(cr, (kStickerWidth - Width(animal) * scale) / 2,
                     4 + (kStickerHeight - 12 - Height(animal) * scale) / 2);
     cairo_scale(cr, scale, scale);
@@ -55,7 +45,7 @@ Surface Sticker(const fs::path& still) {
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BEST);
     cairo_paint(cr);
     cairo_restore(cr);
-    Rounded(cr, 6, 4, kStickerWidth - 12, kStickerHeight - 12, 22);
+    RoundedRect(cr, 6, 4, kStickerWidth - 12, kStickerHeight - 12, 22);
     cairo_set_line_width(cr, 5);
     SetColor(cr, ParseColor("#FFD23F"));
     cairo_stroke(cr);
@@ -67,7 +57,7 @@ Surface EmptyPlace() {
     Surface s = NewSurface(kStickerWidth, kStickerHeight);
     Context c = NewContext(s);
     cairo_t* cr = c.get();
-    Rounded(cr, 8, 6, kStickerWidth - 16, kStickerHeight - 16, 22);
+    RoundedRect(cr, 8, 6, kStickerWidth - 16, kStickerHeight - 16, 22);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
     cairo_fill_preserve(cr);
     const double dash[2] = {14, 10};
@@ -88,10 +78,10 @@ Surface BookButton() {
     Surface s = NewSurface(size, size);
     Context c = NewContext(s);
     cairo_t* cr = c.get();
-    Rounded(cr, 30, 24, 126, 146, 18);
+    RoundedRect(cr, 30, 24, 126, 146, 18);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.22);
     cairo_fill(cr);
-    Rounded(cr, 26, 14, 126, 146, 18);
+    RoundedRect(cr, 26, 14, 126, 146, 18);
     SetColor(cr, ParseColor("#E8554E"));
     cairo_fill_preserve(cr);
     cairo_set_line_width(cr, 7);
