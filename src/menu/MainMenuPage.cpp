@@ -16,6 +16,8 @@
 #include "platform/assets/AssetStore.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/display/Display.h"
+#include "platform/display/DisplayModule.h"
 #include "platform/gui/Button.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Engine.h"
@@ -165,9 +167,24 @@ void MainMenuPage::LoadMapPicturesAhead() {
         for (const AssetToLoad& picture : *list) {
             std::string path = picture.PathWithoutExtension();
             if (!path.empty() && path.front() == '/') path.erase(0, 1);
-            _mapPicturesAhead.push_back(store.LoadAsync(path, Texture::StaticType()));
+            AssetLoadPtr load = store.LoadAsync(path, Texture::StaticType());
+            if (load->IsDone())
+                UploadMapPictureAhead(load.get());
+            else
+                load->Completed += [](AssetLoad* done) { UploadMapPictureAhead(done); };
+            _mapPicturesAhead.push_back(std::move(load));
         }
     }
+}
+
+void MainMenuPage::UploadMapPictureAhead(AssetLoad* load) {
+    // Held decoded until the map is shown, the eight pictures cost 87 MiB on the title
+    // screen; in the renderer they cost nothing more there, and a resource's picture
+    // lets its pixels go once uploaded. The opening then draws them at once.
+    const auto* picture = dynamic_cast<const Texture*>(load->GetAsset());
+    DisplayModule* module = DisplayModule::Current();
+    DisplayBackend* display = module ? module->GetDisplay() : nullptr;
+    if (picture && display) display->Upload(*picture);
 }
 
 void MainMenuPage::ReleaseMapPicturesAhead() {

@@ -70,6 +70,7 @@ private:
     void BindMapPictures();
     void LoadMapPicturesAhead();
     void ReleaseMapPicturesAhead();
+    static void UploadMapPictureAhead(AssetLoad* load);
     void SetupSoundButtons();
     void SetMainMenuAnimationsState(bool freeze);
     void OnMoreGamesClicked();

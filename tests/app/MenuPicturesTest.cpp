@@ -248,5 +248,58 @@ TEST_F(MenuPicturesTest, LargePicturesStayOnlyWhileShown) {
     EXPECT_FALSE(Resident("Animals/Stills/FLAMINGO"));
 }
 
+TEST_F(MenuPicturesTest, TheMapsPicturesWaitInTheRendererAndEveryPartShowsThem) {
+    StoreProgress(9, 9);  // the map opens on part 2 (I-L)
+    // A display from the start, as a window has: headless it is made at the first capture.
+    StartGame([this](Application&) { ASSERT_TRUE(Display().UseSoftwareDisplay()); });
+    WaitForBackgroundLoads();
+    std::vector<const Texture*> pictures;
+    for (const char* name : {"Map/Scenery0", "Map/Scenery1", "Map/Scenery2", "Map/Scenery3",
+                             "Map/Scenery4", "Map/Scenery5", "Map/Letters", "Map/DottedLetters"}) {
+        const auto* t =
+            dynamic_cast<const Texture*>(E().Assets().FindLoaded(name, Texture::StaticType()));
+        ASSERT_NE(t, nullptr) << name;
+        EXPECT_FALSE(t->HasPixelsInMemory()) << name << ": uploaded ahead, its pixels gone";
+        pictures.push_back(t);
+    }
+    auto noneDecoded = [&] {
+        for (const Texture* t : pictures)
+            if (t->HasPixelsInMemory()) return ::testing::AssertionFailure() << t->GetPath();
+        return ::testing::AssertionSuccess();
+    };
+
+    OpenMap();
+    EXPECT_EQ(Map()->CurrentPartIndex(), 2);
+    std::vector<Image> parts(6);
+    parts[2] = Render();
+    EXPECT_TRUE(noneDecoded()) << "the opening frame drew from the renderer";
+    const int width = 1280;
+    for (int part = 3; part < 6; ++part) {
+        Swipe({1000, 60}, -0.4f * width, 30);
+        Settle();
+        ASSERT_EQ(Map()->CurrentPartIndex(), part);
+        parts[part] = Render();
+    }
+    for (int part = 4; part >= 0; --part) {
+        Swipe({300, 60}, 0.4f * width, 30);
+        Settle();
+        ASSERT_EQ(Map()->CurrentPartIndex(), part);
+        if (part < 2) parts[part] = Render();
+    }
+    EXPECT_TRUE(noneDecoded()) << "no frame decoded a picture";
+
+    // The same parts drawn from pictures read again and uploaded at their draw.
+    for (int part = 0; part < 6; ++part) {
+        Display().GetDisplay()->ResetRenderer();
+        Map()->CenterMap(part, true, nullptr);
+        Step();
+        const Image want = Render();
+        for (int y = 40; y < 800; y += 190)
+            for (int x = 40; x < 1280; x += 300)
+                ASSERT_TRUE(Near(Pixel(parts[part], x, y), Pixel(want, x, y), 8))
+                    << "part " << part << " at " << x << "," << y;
+    }
+}
+
 }  // namespace
 }  // namespace tw::test

@@ -48,6 +48,11 @@ public:
     // Throws the renderer's textures away, as a lost device does; each texture is made
     // and uploaded again at its next draw. Tests and drivers call it.
     virtual void ResetRenderer() {}
+    // Hands a texture to the renderer before its first draw (a picture loaded ahead of
+    // being shown), so a resource's picture lets its decoded pixels go now rather than
+    // when it is first drawn. Costs the upload (a copy of its pixels) on the calling
+    // thread; displays holding no textures of their own do nothing.
+    virtual void Upload(const Texture& texture) { (void)texture; }
 
     // Window events since the last call, in order (a window only).
     virtual void PollEvents(std::vector<InputEvent>& out) { (void)out; }

@@ -31,6 +31,7 @@ public:
     // A headless display makes its renderer anew; a window drops its textures as on
     // SDL's device reset.
     void ResetRenderer() override;
+    void Upload(const Texture& texture) override { TextureFor(texture); }
     void Begin(Color clear) override;
     void Draw(const Texture* texture, const RenderVertex* vertices, int vertexCount,
               const int* indices, int indexCount) override;

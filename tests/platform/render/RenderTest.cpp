@@ -214,6 +214,19 @@ TEST_F(RenderTest, APictureLetsItsPixelsGoOnceUploadedAndIsReadAgainWhenNeeded) 
     EXPECT_TRUE(own->HasPixelsInMemory());
     EXPECT_EQ(texture->GetWidth(), 20);
 
+    // Handed over ahead of its first draw (a picture loaded ahead): gone at once, drawn.
+    writePicture("ahead");
+    Sprite* ahead = E().Assets().Load<Sprite>("Images/ahead");
+    ASSERT_TRUE(ahead);
+    Texture* own2 = SolidTexture(Color::Green(), 4, 4);
+    Display().GetDisplay()->Upload(*ahead->GetTexture());
+    Display().GetDisplay()->Upload(*own2);
+    EXPECT_FALSE(ahead->GetTexture()->HasPixelsInMemory());
+    EXPECT_TRUE(own2->HasPixelsInMemory()) << "nothing to read its pixels again from";
+    Place("Ahead", ahead, {0, -0.5f, 0});
+    EXPECT_TRUE(Near(At(Render(), 195, 50), kRed));
+    EXPECT_FALSE(ahead->GetTexture()->HasPixelsInMemory());
+
     // A lost renderer: the picture is read from its file again, drawn, and let go.
     std::filesystem::remove(gonePath);
     Display().GetDisplay()->ResetRenderer();
