@@ -35,12 +35,14 @@ bool ParentsCornerLayout::Remember(Entity* page) {
 }
 
 void ParentsCornerLayout::Fit(Entity* page) {
-    const Vector2 screen = Stretch::ScreenSize();
-    if (screen.x == _fittedFor.x && screen.y == _fittedFor.y) return;
     if (!page || !Remember(page)) return;
+    // Keyed on the canvas's scale too: it may follow the screen a frame late.
+    const Vector2 screen = Stretch::ScreenSize();
     const float scale = page->GetTransform()->GetLossyScale().y;
     if (scale <= 0) return;  // the canvas is not laid out yet
+    if (screen.x == _fittedFor.x && screen.y == _fittedFor.y && scale == _fittedScale) return;
     _fittedFor = screen;
+    _fittedScale = scale;
 
     // The settings rows exist from the page's first frame; their texts set its growth.
     const float minUnits = MinTextPixels / scale;

@@ -6,7 +6,8 @@
 // draws its texts at that size, and both reach down to just above the letter strip
 // (LetterStripReserve of the canvas's height), which leaves the settings room for more
 // rows. Screens where every text already reads keep the designed layout untouched.
-// Fit is cheap when the screen has not changed; a missing panel is logged once.
+// Fit is cheap while the screen and the canvas keep their size; a missing panel is
+// logged once.
 
 #include <vector>
 
@@ -38,6 +39,7 @@ private:
     Designed _settings, _progress;
     std::vector<std::pair<UIText*, int>> _progressFonts;
     Vector2 _fittedFor{-1, -1};
+    float _fittedScale = -1;
     bool _remembered = false, _missing = false;
 };
 
