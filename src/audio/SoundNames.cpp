@@ -47,6 +47,15 @@ std::string SoundNames::VoiceOverKey(std::string_view letter, std::string_view l
     return key;
 }
 
+std::string SoundNames::LocalizedVoiceOver(std::string_view name, std::string_view language) {
+    if (language.empty() || language == "English" || !name.starts_with(VoiceOversLetterNamesPath) ||
+        name.size() == VoiceOversLetterNamesPath.size())
+        return std::string(name);
+    const std::string_view key = name.substr(VoiceOversLetterNamesPath.size());
+    return std::string(VoiceOversLetterNamesPath) + std::string(language) + "/" +
+           std::string(key.substr(0, 1));
+}
+
 std::string SoundNames::NameAppearingSound(int styleNumber) {
     return std::string(EffectsNameAppearingPath) + std::to_string(styleNumber);
 }

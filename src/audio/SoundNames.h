@@ -52,6 +52,11 @@ struct SoundNames {
     // "Z_british". Empty for an empty `letter`.
     static std::string VoiceOverKey(std::string_view letter, std::string_view language,
                                     std::string_view country);
+    // A voice-over said in the interface language: a letter name's clip in `language`'s
+    // folder ("VoiceOvers.LetterNames/" + "German/" + letter; Z has one form there), for
+    // any language but English (or none). Every other name (the animal says the word on
+    // screen, which is English) comes back as it is.
+    static std::string LocalizedVoiceOver(std::string_view name, std::string_view language);
     // "Effects/NameApearing/type" + styleNumber.
     static std::string NameAppearingSound(int styleNumber);
     // "Effects/Appearing/Appearing" + number (1 .. 9).

@@ -20,6 +20,8 @@
 #include "game/StrokeDemonstration.h"
 #include "game/WordController.h"
 #include "game/WritingPattern.h"
+#include "platform/assets/AssetStore.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/render/Camera.h"
@@ -27,10 +29,12 @@
 #include "platform/render/Material.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/Entity.h"
 #include "platform/scene/Transform.h"
 #include "platform/skeleton/SkeletonAnimation.h"
 #include "promotion/INativePlugin.h"
+#include "ui/AppLocalizer.h"
 
 namespace tw {
 
@@ -390,9 +394,23 @@ std::vector<std::string> LetterTask::VoiceOversSequence(std::string_view letter,
     // letter.
     if (!letter.empty() && std::isdigit(static_cast<unsigned char>(letter[0]))) return {};
     const std::string key = SoundNames::VoiceOverKey(letter.substr(0, 1), language, country);
-    if (tasksManager) return tasksManager->GetVoiceOversSequence(key);
-    return {std::string(SoundNames::VoiceOversLetterNamesPath) + key,
-            std::string(SoundNames::VoiceOversAnimalNamesPath) + key};
+    std::vector<std::string> sequence =
+        tasksManager
+            ? tasksManager->GetVoiceOversSequence(key)
+            : std::vector<std::string>{std::string(SoundNames::VoiceOversLetterNamesPath) + key,
+                                       std::string(SoundNames::VoiceOversAnimalNamesPath) + key};
+    // Said in the interface language where its clip is shipped; English otherwise.
+    const SystemLanguage shown = AppLocalizer::InterfaceLanguage(AppLocalizer::Find());
+    const std::string* name = EnumInfoOf<SystemLanguage>().NameOf(static_cast<int64_t>(shown));
+    if (!name) return sequence;
+    const AssetStore& store = Engine::Current().Assets();
+    for (std::string& sound : sequence) {
+        std::string localized = SoundNames::LocalizedVoiceOver(sound, *name);
+        if (localized != sound &&
+            store.Exists(std::string(SoundNames::SoundsPath) + localized, AudioClip::StaticType()))
+            sound = std::move(localized);
+    }
+    return sequence;
 }
 
 void LetterTask::ShowAnimalAnimation() {

@@ -1,5 +1,7 @@
 #include "ui/AppLocalizer.h"
 
+#include <algorithm>
+
 #include <stdexcept>
 
 #include "app/EntryPointBase.h"
@@ -39,6 +41,21 @@ std::optional<tw::SystemLanguage> AppLocalizer::LanguageFromOption(std::string_v
     const tw::SystemLanguage fromLocale = AppServices::LanguageFromLocale(std::string(text));
     if (fromLocale == tw::SystemLanguage::Unknown) return std::nullopt;
     return fromLocale;
+}
+
+tw::SystemLanguage AppLocalizer::InterfaceLanguage(const AppLocalizer* localizer) {
+    if (!localizer || localizer->IsDefaultValues()) return tw::SystemLanguage::English;
+    tw::SystemLanguage language;
+    try {
+        language = localizer->GetCurrentLanguage();
+    } catch (const std::exception&) {
+        return tw::SystemLanguage::English;
+    }
+    const auto& supported = localizer->SupportedLanguages;
+    if (language == tw::SystemLanguage::Unknown ||
+        std::find(supported.begin(), supported.end(), language) == supported.end())
+        return tw::SystemLanguage::English;
+    return language;
 }
 
 AppLocalizer* AppLocalizer::Find() {

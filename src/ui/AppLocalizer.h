@@ -37,6 +37,10 @@ public:
     // A language by its enumeration name ("German"), or by a locale code ("de",
     // "fr_CA"): what --lang takes. None for anything else.
     static std::optional<tw::SystemLanguage> LanguageFromOption(std::string_view text);
+    // The language the interface shows: the current language when it is one of
+    // SupportedLanguages, else English (default values, an unknown or unsupported
+    // language, or a SelectedLanguage that names none). English without a localizer.
+    static tw::SystemLanguage InterfaceLanguage(const AppLocalizer* localizer);
     // The AppLocalizer on the entry component's scene object; without an entry (a scene
     // opened alone) the first one in the loaded scenes; else none.
     static AppLocalizer* Find();

@@ -23,6 +23,7 @@ namespace {
 
 using content_test::kAnimals;
 using content_test::kResources;
+using content_test::kSpokenLanguages;
 using content_test::kThemes;
 using content_test::Picture;
 using content_test::Sound;
@@ -60,13 +61,21 @@ std::vector<SoundCase> NamedSounds() {
     std::vector<std::string> keys = Letters();
     for (const char* folder :
          {"VoiceOvers.LetterNames/", "VoiceOvers.AnimalNames/", "VoiceOvers.LetterSounds/"}) {
-        for (const std::string& k : keys)
-            cases.push_back({folder + k, 0.3, 2.0, false});
+        for (const std::string& k : keys) {
+            // A stop's letter sound is its burst and at most 80 ms of vowel.
+            const bool stop = std::string(folder) == "VoiceOvers.LetterSounds/" &&
+                              std::string("BCDGHJKPTWY").find(k) != std::string::npos;
+            cases.push_back({folder + k, stop ? 0.2 : 0.3, 2.0, false});
+        }
         if (std::string(folder) != "VoiceOvers.LetterSounds/") {
             cases.push_back({std::string(folder) + "Z_us", 0.3, 2.0, false});
             cases.push_back({std::string(folder) + "Z_british", 0.3, 2.0, false});
         }
     }
+    for (const char* language : kSpokenLanguages)
+        for (const std::string& k : keys)
+            cases.push_back(
+                {std::string("VoiceOvers.LetterNames/") + language + "/" + k, 0.3, 2.0, false});
     // The menu music plays on while a child looks round the title screen and the map: a
     // minute and a half before it repeats.
     cases.push_back({"MainMusic", 90.0, 120.0, true});

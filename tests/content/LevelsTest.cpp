@@ -76,6 +76,9 @@ std::vector<std::string> VoiceOvers() {
             v.push_back(std::string("VoiceOvers.") + folder + "/Z_british");
         }
     }
+    for (const char* language : content_test::kSpokenLanguages)
+        for (char c = 'A'; c <= 'Z'; ++c)
+            v.push_back(std::string("VoiceOvers.LetterNames/") + language + "/" + c);
     return v;
 }
 
@@ -89,6 +92,20 @@ TEST(ContentLevels, EveryVoiceOverHasOneLoudnessAndShortQuietEdges) {
         EXPECT_LE(e.lead, 0.085);
         EXPECT_GE(e.trail, 0.035);
         EXPECT_LE(e.trail, 0.085);
+    }
+}
+
+// A click: a 10 ms window more than 20 dB over the windows a window away on both sides
+// (a speech onset is quiet on one side only).
+TEST(ContentLevels, NoVoiceOverClicks) {
+    for (const std::string& path : VoiceOvers()) {
+        SCOPED_TRACE(path);
+        Extent e = SoundExtent(Load(path));
+        for (size_t k = 2; k + 2 < e.windows.size(); ++k) {
+            if (Db(e.windows[k] / e.loudest) < -60) continue;
+            double side = std::max(e.windows[k - 2], e.windows[k + 2]);
+            EXPECT_LT(Db(e.windows[k] / side), 20) << "a click at " << k * 5 << " ms";
+        }
     }
 }
 
@@ -163,8 +180,23 @@ TEST(ContentLevels, FinalFricativesAreHeard) {
     }
 }
 
+// Normalised autocorrelation of [at, at + w) at its best lag of a voice's pitch
+// (80-400 Hz): near 1 for a vowel or a sound that repeats, low for fresh noise.
+double Periodicity(const std::vector<double>& x, size_t at, size_t w, int rate) {
+    size_t lo = static_cast<size_t>(rate / 400), hi = static_cast<size_t>(rate / 80);
+    double best = 0;
+    for (size_t lag = lo; lag <= hi && at + lag + w <= x.size(); ++lag) {
+        double sum = 0, n0 = 0, n1 = 0;
+        for (size_t i = at; i < at + w; ++i)
+            sum += x[i] * x[i + lag], n0 += x[i] * x[i], n1 += x[i + lag] * x[i + lag];
+        best = std::max(best, sum / std::sqrt(n0 * n1 + 1e-20));
+    }
+    return best;
+}
+
 // f l m n s v z are held: one sound of 0.6 to 0.9 s that never drops out on the way
-// (no "s-s-s", no gap in the middle of a "vvv").
+// (no "s-s-s", no gap in the middle of a "vvv"); the hiss of f s v z is noise, not one
+// stretch of it repeated (a frozen buzz); a stop keeps at most 80 ms of vowel.
 TEST(ContentLevels, HeldLetterSoundsHoldAndStopSoundsStayShort) {
     for (char c : std::string("FLMNSVZ")) {
         std::string path = std::string("VoiceOvers.LetterSounds/") + c;
@@ -180,6 +212,25 @@ TEST(ContentLevels, HeldLetterSoundsHoldAndStopSoundsStayShort) {
         for (size_t k = from; k < to && k < e.windows.size(); ++k)
             EXPECT_GT(Db(e.windows[k] / e.loudest), -20) << "drops out at " << k * 5 << " ms";
     }
+    for (char c : std::string("FSVZ")) {
+        std::string path = std::string("VoiceOvers.LetterSounds/") + c;
+        SCOPED_TRACE(path);
+        Sound s = Load(path);
+        Extent e = SoundExtent(s);
+        // The hiss: three differences lift the highs by 18 dB an octave.
+        std::vector<double> hiss(s.samples.begin(), s.samples.end());
+        for (int pass = 0; pass < 3; ++pass)
+            for (size_t i = hiss.size() - 1; i > 0; --i)
+                hiss[i] -= hiss[i - 1];
+        const size_t w = static_cast<size_t>(0.04 * s.rate), span = e.last - e.first;
+        std::vector<double> p;
+        for (size_t at = e.first + span / 10; at + w < e.last - span / 10;
+             at += static_cast<size_t>(0.02 * s.rate))
+            p.push_back(Periodicity(hiss, at, w, s.rate));
+        ASSERT_FALSE(p.empty());
+        std::nth_element(p.begin(), p.begin() + static_cast<long>(p.size() / 2), p.end());
+        EXPECT_LT(p[p.size() / 2], 0.5) << "the hiss repeats";
+    }
     for (char c : std::string("BCDGHJKPTWY")) {
         std::string path = std::string("VoiceOvers.LetterSounds/") + c;
         SCOPED_TRACE(path);
@@ -187,6 +238,17 @@ TEST(ContentLevels, HeldLetterSoundsHoldAndStopSoundsStayShort) {
         Extent e = SoundExtent(s);
         EXPECT_LE(static_cast<double>(e.last - e.first) / s.rate, 0.3)
             << "a full vowel after the stop";
+        // The vowel: 10 ms windows within 30 dB of the loudest that are periodic.
+        std::vector<double> x(s.samples.begin(), s.samples.end());
+        const size_t w = static_cast<size_t>(0.01 * s.rate), hop = w / 2;
+        size_t first = x.size(), last = 0;
+        for (size_t k = 0; k < e.windows.size(); ++k) {
+            if (Db(e.windows[k] / e.loudest) < -30 || Periodicity(x, k * hop, w, s.rate) < 0.7)
+                continue;
+            first = std::min(first, k * hop), last = k * hop + w;
+        }
+        EXPECT_LE(static_cast<double>(last - std::min(first, last)) / s.rate, 0.09)
+            << "more than 80 ms of vowel";
     }
 }
 

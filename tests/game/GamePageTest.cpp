@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -43,6 +44,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Transform.h"
 #include "platform/skeleton/SkeletonAnimation.h"
+#include "platform/system/AppServices.h"
 #include "platform/system/Preferences.h"
 #include "support/EngineTest.h"
 #include "support/Screenshots.h"
@@ -302,6 +304,52 @@ TEST_F(GamePageTest, TheTenthLetterPlaysAppearingSoundOneAgain) {
     for (const auto& [name, source] : Player()->NameSoundMap)
         voiceOvers += name.starts_with("VoiceOvers.");
     EXPECT_LE(voiceOvers, 2);
+}
+
+// The letter's name is said in the interface language where its clip is shipped (Z has
+// one form there); the animal's name stays the word on screen; a language the game is
+// not made in hears English.
+TEST_F(GamePageTest, TheLetterNameIsSaidInTheInterfaceLanguage) {
+    struct Case {
+        SystemLanguage device;
+        const char* letter;
+        const char* letterName;
+    };
+    // No other language's clips are shipped yet: a copy of the assets gets a German A and
+    // a Spanish Z, while French has none and falls back to English like an unsupported one.
+    Shutdown();
+    CopyAssets();
+    const std::string names = assets_->Path() + "/assets/Resources/Sounds/VoiceOvers.LetterNames/";
+    for (const auto& [language, letter] : {std::pair{"German", "A"}, std::pair{"Spanish", "Z"}}) {
+        std::filesystem::create_directories(names + language);
+        std::filesystem::copy_file(std::string(TW_ASSETS_DIR) +
+                                       "/Resources/Sounds/VoiceOvers.LetterNames/" + letter +
+                                       ".ogg",
+                                   names + language + "/" + letter + ".ogg");
+    }
+    for (const Case& c : {Case{SystemLanguage::German, "A", "VoiceOvers.LetterNames/German/A"},
+                          Case{SystemLanguage::Spanish, "Z", "VoiceOvers.LetterNames/Spanish/Z"},
+                          Case{SystemLanguage::French, "A", "VoiceOvers.LetterNames/A"},
+                          Case{SystemLanguage::Italian, "A", "VoiceOvers.LetterNames/A"}}) {
+        SCOPED_TRACE(c.letterName);
+        Shutdown();
+        Boot(7);
+        engine_->App().SetSystemLanguage(c.device);
+        ASSERT_NE(Open(c.letter), nullptr);
+        std::vector<std::string> said;
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                said.clear();
+                for (const auto& [name, source] : Player()->NameSoundMap)
+                    if (name.starts_with("VoiceOvers.")) said.push_back(name);
+                return said.size() >= 2;
+            },
+            1500, "the voice-overs"));
+        std::sort(said.begin(), said.end());
+        const std::string animal =
+            std::string("VoiceOvers.AnimalNames/") + (c.letter[0] == 'Z' ? "Z_british" : c.letter);
+        EXPECT_EQ(said, (std::vector<std::string>{animal, c.letterName}));
+    }
 }
 
 // Leaving restores the sleep timeout (0 before any cartoon), stops the sounds and the

@@ -13,7 +13,7 @@ cd "$root"
 packages=(
   build-essential cmake ninja-build pkg-config nlohmann-json3-dev
   libcairo2-dev librsvg2-dev
-  festival festvox-us-slt-hts vorbis-tools
+  festival festvox-us-slt-hts vorbis-tools python3-venv
   fonts-sil-andika fonts-dejavu-core
 )
 missing=()

@@ -8,7 +8,7 @@ namespace content {
 void GenerateLetters(const Paths& paths);    // letters, markers, pen, map letters, contact sheet
 void GenerateWords(const Paths& paths);      // the word letters of the animal names
 void GenerateSounds(const Paths& paths);     // music, ambience, tracing, effects, cartoons
-void GenerateSpeech(const Paths& paths);     // voice-overs through Festival
+void GenerateSpeech(const Paths& paths);     // voice-overs: Piper, or Festival without it
 void GenerateArt(const Paths& paths);        // animals, scenery, interface, figures
 void GenerateLocalized(const Paths& paths);  // pictures with words, per interface language
 void GeneratePatterns(const Paths& paths);   // the letters' objects (templates)
