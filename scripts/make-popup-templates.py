@@ -225,9 +225,12 @@ def image_popup():
 
 
 def write_simple_image_popup(b, name, gray, gray_image, colored, foreground, extras, yes, later,
-                             cancel, close):
-    """A simple image popup's widget (frame, picture, `extras`, buttons) and canvas."""
-    widget = b.obj("PopUpWidget", at((0, 0), (902, 622)), [],
+                             cancel, close, smallest_font=0):
+    """A simple image popup's widget (frame, picture, `extras`, buttons) and canvas; with
+    `smallest_font`, the widget grows on a short screen until that font reads at 12 px."""
+    readable = [b.comp("ReadableScale", MinTextPixels=12, SmallestFontSize=smallest_font,
+                       MaxScreenFraction=0.9)] if smallest_font else []
+    widget = b.obj("PopUpWidget", at((0, 0), (902, 622)), readable,
                    [colored, foreground] + extras + [yes, later, cancel, close])
     comps, container = canvas_components(b, scaled=True)
     comps.append(b.comp(
@@ -336,7 +339,7 @@ def rate_us_popup():
     for o in (later, cancel, close):
         o["components"].append(b.comp("UIButtonSimple"))
     write_simple_image_popup(b, "RateUsPopUp", gray, gray_image, colored, foreground,
-                             art + [ribbon], yes, later, cancel, close)
+                             art + [ribbon], yes, later, cancel, close, smallest_font=30)
 
 
 def ref_id(component):

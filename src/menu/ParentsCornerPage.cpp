@@ -111,6 +111,7 @@ void ParentsCornerPage::Update() {
     PageBase::Update();
     // The letters read the fingers themselves; an open popup must not scroll them.
     if (StripManager* strip = Strip.Get()) strip->IsManipulationsEnabled = !HasPopUps();
+    _layout.Fit(GetEntity());
 }
 
 void ParentsCornerPage::BuildSettings() {

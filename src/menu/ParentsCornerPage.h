@@ -28,6 +28,7 @@
 
 #include <string>
 
+#include "menu/ParentsCornerLayout.h"
 #include "navigation/PageBase.h"
 #include "platform/core/Ref.h"
 
@@ -96,6 +97,8 @@ private:
     void SetMusic(bool on);
     void SetSounds(bool on);
     static OptionsProvider* Options();
+
+    ParentsCornerLayout _layout;
 };
 
 }  // namespace tw

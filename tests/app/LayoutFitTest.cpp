@@ -173,8 +173,23 @@ protected:
         });
     }
 
+    // No shown text under `root` drawn smaller than `pixels` high.
+    void CheckTextHeight(Entity* root, float pixels) {
+        WalkAll([&](Entity* e) {
+            auto* text = e->GetComponent<UIText>();
+            if (!text || text->text.empty() || !Shown(e)) return;
+            bool mine = false;
+            for (const Entity* p = e; p; p = p->GetParent())
+                mine = mine || p == root;
+            if (!mine) return;
+            const float drawn = float(text->fontSize) * e->GetTransform()->GetLossyScale().y;
+            EXPECT_GE(drawn, pixels)
+                << PathOf(e) << " '" << text->text << "' at size " << text->fontSize;
+        });
+    }
+
     // The topmost popup's buttons apart, its cross clear of the page's buttons.
-    void CheckPopUp(const std::string& where) {
+    void CheckPopUp(const std::string& where, float minTextPixels) {
         SCOPED_TRACE(where);
         PopUpBase* popup = PopUpBase::Topmost();
         ASSERT_NE(popup, nullptr);
@@ -186,19 +201,7 @@ protected:
                 mine = mine || p == popup->GetEntity();
             (mine ? own : page).push_back(e);
         });
-        // Readable on a phone too: no text of the popup drawn smaller than the rate
-        // prompt's fine print there (9 px).
-        WalkAll([&](Entity* e) {
-            auto* text = e->GetComponent<UIText>();
-            if (!text || text->text.empty() || !Shown(e)) return;
-            bool mine = false;
-            for (const Entity* p = e; p; p = p->GetParent())
-                mine = mine || p == popup->GetEntity();
-            if (!mine) return;
-            const float pixels = float(text->fontSize) * e->GetTransform()->GetLossyScale().y;
-            EXPECT_GE(pixels, 9.0f)
-                << PathOf(e) << " '" << text->text << "' at size " << text->fontSize;
-        });
+        CheckTextHeight(popup->GetEntity(), minTextPixels);
         for (size_t i = 0; i < own.size(); ++i)
             for (size_t j = i + 1; j < own.size(); ++j)
                 EXPECT_FALSE(Overlap(ScreenRect(own[i]), ScreenRect(own[j])))
@@ -213,10 +216,14 @@ protected:
         }
     }
 
-    void Open(const std::string& name) {
+    // Readable on a phone: no popup text drawn under 9 px; what the grown-ups must read
+    // (the rate prompt, the parents' corner) no smaller than 12 px.
+    static constexpr float kMinTextPixels = 9, kGrownUpsTextPixels = 12;
+
+    void Open(const std::string& name, float minTextPixels = kMinTextPixels) {
         Steps(60);
         CheckEverything(name);
-        CheckPopUp(name);
+        CheckPopUp(name, minTextPixels);
         Keep(Render(), Shot(name));
     }
     void CloseTopmost() {
@@ -280,7 +287,7 @@ TEST_P(LayoutFitTest, EveryPageAndPopupInEveryLanguage) {
         }
         ASSERT_NE(menu->CreateSimpleImagePopUp(EntryPointBase::Current->RateUsTemplate.Get()),
                   nullptr);
-        Open("rate");
+        Open("rate", kGrownUpsTextPixels);
         CloseTopmost();
         if (menu->CreateInputPopUp()) {
             Open("input");
@@ -334,6 +341,7 @@ TEST_P(LayoutFitTest, EveryPageAndPopupInEveryLanguage) {
         ASSERT_NE(corner, nullptr);
         // The strip scrolls its letters past the screen's edges on purpose.
         CheckEverything("the parents' corner", {"Strip/"});
+        CheckTextHeight(corner->GetEntity(), kGrownUpsTextPixels);
         Keep(Render(), Shot("parents"));
         const Rect strip = ScreenRect(corner->Strip->GetEntity());
         Rect stars{};

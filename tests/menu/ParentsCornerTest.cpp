@@ -1,7 +1,8 @@
 // The parents' corner in the shipped game, headless at 1280 x 800: reached from the
 // menu through the hold-to-unlock button, its switches written to the same
 // options the menu and the media player use, the easy-tracing switch reaching a pen,
-// the letters strip and the progress bar, and "start again from A" behind its popup.
+// the letters strip and the progress bar, "start again from A" behind its popup, and the
+// panels refitted when the screen turns to a phone held sideways and back.
 
 #include <gtest/gtest.h>
 
@@ -305,6 +306,41 @@ TEST_F(ParentsCornerTest, TheLettersStripFollowsTheFingerAndSpringsBackFromItsSt
     StepSeconds(3);
     EXPECT_NEAR(strip->GetPosition().x, rest, 0.05f);  // the left spring pulled it back
     Keep(Render(), "parents-corner-strip");
+}
+
+}  // namespace
+}  // namespace tw::test
+
+namespace tw::test {
+namespace {
+
+// Turned from a tablet to a phone held sideways and back: the grown-ups' texts read at
+// 12 px on the phone, and the tablet gets its designed panels back exactly.
+TEST_F(ParentsCornerTest, ThePanelsRefitWhenTheScreenChanges) {
+    OpenCorner();
+    Entity* corner = Page()->GetEntity();
+    RectTransform* progress = corner->FindChild("ProgressPanel")->GetRectTransform();
+    RectTransform* settings = corner->FindChild("SettingsPanel")->GetRectTransform();
+    UIText* hint = corner->FindChild("ProgressPanel/Hint")->GetComponent<UIText>();
+    const Vector2 size = progress->GetSizeDelta(), at = settings->GetAnchoredPosition();
+    const int font = hint->fontSize;
+    auto drawn = [&] {
+        return float(hint->fontSize) * hint->GetEntity()->GetTransform()->GetLossyScale().y;
+    };
+
+    Input::Post(InputEvent::Resize(844, 390));
+    Steps(3);
+    EXPECT_GE(drawn(), 12.0f);
+    EXPECT_GT(progress->GetSizeDelta().x, size.x);
+    EXPECT_GT(settings->GetLocalScale().y, 1.0f);
+
+    Input::Post(InputEvent::Resize(kWidth, kHeight));
+    Steps(3);
+    EXPECT_EQ(hint->fontSize, font);
+    EXPECT_EQ(progress->GetSizeDelta().x, size.x);
+    EXPECT_EQ(progress->GetSizeDelta().y, size.y);
+    EXPECT_EQ(settings->GetAnchoredPosition().x, at.x);
+    EXPECT_EQ(settings->GetLocalScale().y, 1.0f);
 }
 
 }  // namespace
